@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts Velocitrone. Arguments go to the program.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup
+scripts/build build
+if [ -z "${DISPLAY:-}" ]; then
+    read -r disp xpid wpid < <(scripts/xserver)
+    echo "run.sh: no DISPLAY; started a private Xvfb on $disp for Velocitrone"
+    trap 'kill $wpid $xpid 2>/dev/null || true' EXIT
+    export DISPLAY=$disp
+fi
+build/velocitrone "$@"

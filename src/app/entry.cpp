@@ -1,0 +1,106 @@
+#include "app/entry.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+#include "app/about_form.h"
+#include "app/globals.h"
+#include "app/main_form.h"
+#include "app/options_form.h"
+#include "app/status_form.h"
+#include "app/tray_info.h"
+#include "platform/app_dir.h"
+#include "platform/platform.h"
+#include "platform/termination_signals.h"
+
+namespace {
+
+const char* const usage =
+    "Usage: velocitrone [traybar | restore]\n"
+    "       velocitrone --help | --version\n"
+    "\n"
+    "  (no argument)  start, or show the running instance\n"
+    "  traybar        start hidden behind the tray icon (used by the autostart entry)\n"
+    "  restore        undo the program's system changes and end\n";
+
+void reportFatal(const char* what) {
+    std::fprintf(stderr, "velocitrone: %s\n", what);
+    QMessageBox::critical(nullptr, "Velocitrone", QString::fromUtf8(what));
+}
+
+void runWindows(QApplication& app) {
+    auto* mainForm = new TMainForm;
+    mainForm->OptionsForm = new TOptionsForm;
+    mainForm->AboutForm = new TAboutForm;
+    mainForm->StatusForm = new TStatusForm;
+    mainForm->TrayInfo = new TTrayInfo;
+
+    // The end of the desktop session and termination signals save the settings and end.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, mainForm,
+                     [mainForm](QSessionManager&) { mainForm->endSession(); });
+    int fd = watchTerminationSignals();
+    if (fd >= 0) {
+        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, mainForm);
+        QObject::connect(notifier, &QSocketNotifier::activated, mainForm, [mainForm, fd] {
+            char buf[16];
+            while (read(fd, buf, sizeof buf) > 0) {
+            }
+            mainForm->endSession();
+        });
+    }
+
+    app.exec();
+    delete mainForm->TrayInfo;
+    delete mainForm->StatusForm;
+    delete mainForm->AboutForm;
+    delete mainForm->OptionsForm;
+    delete mainForm;
+}
+
+} // namespace
+
+int velocitroneMain(int argc, char** argv) {
+    std::string first = argc > 1 ? argv[1] : "";
+    if (first == "--help") {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (first == "--version") {
+        std::puts("Velocitrone 2.04");
+        return 0;
+    }
+
+    std::unique_ptr<Platform> real = makeLinuxPlatform();
+    setPlatform(real.get());
+    buildGlobalState(chooseAppDir(executablePath()), first);
+
+    if (first != "restore") {
+        bool exists = false;
+        platform().mutexes->CreateMutexA(InstanceMutexName, exists); // held for the whole run
+        if (exists) {
+            // Another instance runs: ask it to show itself and leave without a window.
+            bool ignored = false;
+            platform().mutexes->CreateMutexA(ShowRequestMutexName, ignored);
+            platform().clock->Sleep(1000);
+            return 0;
+        }
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Velocitrone");
+    QApplication::setQuitOnLastWindowClosed(false);
+    try {
+        runWindows(app);
+    } catch (const std::exception& e) {
+        reportFatal(e.what());
+    } catch (...) {
+        reportFatal("");
+    }
+    return 0;
+}

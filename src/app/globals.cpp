@@ -1,0 +1,42 @@
+#include "app/globals.h"
+
+std::string StartArg;
+std::string AppDir;
+std::string SettingsPath;
+
+const char* const InstanceMutexName = "VelocitroneMutex_6c178ac212f";
+const char* const ShowRequestMutexName = "VelocitroneMutex_89ef7a3893a";
+const char* const RestoreModeMutexName = "VelocitroneMutex_12617f7c91b";
+
+std::string SystemTasks;
+std::string SettingsText;
+std::string DefaultSettingsText;
+std::vector<std::string> SpywareStopList;
+std::vector<std::string> NewTaskNames;
+std::vector<int32_t> NewTaskIds;
+std::map<int32_t, bool> KnownProcesses;
+std::vector<unsigned long> HiddenWindows;
+std::string HiddenForApp;
+
+float SmoothedLoads[7] = {};
+bool AutoRecoveryActive = false;
+
+void buildGlobalState(const std::string& appDir, const std::string& firstArg) {
+    StartArg = firstArg;
+    AppDir = appDir;
+    if (!AppDir.empty() && AppDir.back() != '/')
+        AppDir += '/';
+    SettingsPath = AppDir + "settings.dat";
+    SystemTasks = ",explorer.exe,taskmgr.exe,";
+    SettingsText.clear();
+    DefaultSettingsText.clear();
+    SpywareStopList.clear();
+    NewTaskNames.clear();
+    NewTaskIds.clear();
+    KnownProcesses.clear();
+    HiddenWindows.clear();
+    HiddenForApp.clear();
+    for (float& f : SmoothedLoads)
+        f = 0;
+    AutoRecoveryActive = false;
+}

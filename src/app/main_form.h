@@ -1,0 +1,140 @@
+#pragma once
+#include <QWidget>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QSystemTrayIcon;
+class QTimer;
+class TOptionsForm;
+class TAboutForm;
+class TStatusForm;
+class TTrayInfo;
+
+// The main window: a page list on the left, ten pages, and the timers that drive the program.
+class TMainForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The secondary windows, created after this one (the entry point wires them).
+    TOptionsForm* OptionsForm = nullptr;
+    TAboutForm* AboutForm = nullptr;
+    TStatusForm* StatusForm = nullptr;
+    TTrayInfo* TrayInfo = nullptr;
+
+    // Controls that carry user choices, in design order; the settings file follows this order.
+    const std::vector<QWidget*>& designControls() const { return designControls_; }
+
+    // Page menu and pages.
+    QListWidget* PageMenu = nullptr;
+    QStackedWidget* Pages = nullptr;
+    QPushButton* close = nullptr;
+    QPushButton* minimize = nullptr;
+    QPushButton* mExit = nullptr;
+    QPushButton* mOptions = nullptr;
+    QPushButton* mAbout = nullptr;
+    QPushButton* opt_tcpip = nullptr;
+    QPushButton* opt_http = nullptr;
+
+    // CPU page
+    QCheckBox* c_pri_system = nullptr;
+    QLineEdit* cpu_limit = nullptr;
+    QCheckBox* c_high_app = nullptr;
+    QCheckBox* c_low_app = nullptr;
+    QComboBox* high_app = nullptr;
+    QComboBox* low_app = nullptr;
+    QCheckBox* log_scale_cpu = nullptr;
+    // Memory page
+    QCheckBox* free_ram_auto = nullptr;
+    QLineEdit* ram_limit = nullptr;
+    QCheckBox* alert_page = nullptr;
+    QLineEdit* page_limit = nullptr;
+    QLineEdit* ram_qk = nullptr;
+    QCheckBox* use_ram_qk = nullptr;
+    QCheckBox* log_scale_mem = nullptr;
+    // Internet page
+    QLineEdit* con_speed = nullptr;
+    QComboBox* con_type = nullptr;
+    QComboBox* con_speed_unit = nullptr;
+    QCheckBox* log_scale_net = nullptr;
+    // Anti-Crash page
+    QCheckBox* crash_recovery = nullptr;
+    QCheckBox* quick_keys = nullptr;
+    QLineEdit* quick = nullptr;
+    QCheckBox* restart_shell = nullptr;
+    // Popup and Security pages
+    QCheckBox* block_pops = nullptr;
+    QCheckBox* allow_pops = nullptr;
+    QCheckBox* det_sec = nullptr;
+    QCheckBox* ask_sec = nullptr;
+    // Disk page
+    QLineEdit* max_r = nullptr;
+    QLineEdit* max_w = nullptr;
+    QLineEdit* max_rw = nullptr;
+    QCheckBox* log_scale_disk = nullptr;
+
+    QTimer* InitTimer = nullptr;
+    QTimer* UpdateTimer = nullptr;
+    QTimer* TrapTimer = nullptr;
+    QSystemTrayIcon* TrayIcon = nullptr;
+    QMenu* TrayMenu = nullptr;
+
+    // Timer events and handlers under their design names.
+    void InitTimerTimer();
+    void UpdateTimerTimer();
+    void TrapTimerTimer();
+    void PageMenuClick();
+    void closeClick();
+    void mExitClick();
+    void FreeRAMClick();
+    void UpdateStartupShortcut();
+
+    // Shows the window and brings the program to the front.
+    void showAndRaise();
+    // Closes the main window for good (Exit), which saves the settings first.
+    bool exitProgram();
+    // What the end of the desktop session and SIGTERM do: save the settings and end.
+    void endSession();
+
+    bool isClosing() const { return closing_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    template <class W> W* designControl(W* w, const char* name);
+    void buildPages();
+    void buildTray();
+    void restoreSequence();
+    // Steps whose subsystems connect later; each does nothing until then.
+    void readProductConstants();
+    void recordWindowsStartup();
+    void loadSpywareStopList();
+    void updateProbeAndMarkKnown();
+    void runRestoreOptimizers();
+    void enableDisabledAutostarts();
+    void openProcessDatabase();
+    void composeOverview();
+    void showStartupPage();
+    void refreshTray();
+    void addSecondPoints(const float* points);  // CPU, RAM, page, network, disk read, disk write
+    void addMinutePoints(const float* points);  // CPU, network, disk total
+    void runPriorityRules();
+    void blockPopups(bool allowSelected);
+    void stopListedSpyware();
+    void watchSecurityThreats();
+
+    std::vector<QWidget*> designControls_;
+    bool closing_ = false;
+};
+
+TMainForm* MainForm(); // the one main window, or nullptr

@@ -1,0 +1,80 @@
+// The one-shot initialisation that runs 100 ms after the message loop starts, and the
+// restore sequence of a start with "restore".
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <sys/stat.h>
+
+#include "app/globals.h"
+#include "app/main_form.h"
+#include "app/options_form.h"
+#include "app/settings.h"
+#include "app/status_form.h"
+#include "monitors/os_name.h"
+#include "platform/platform.h"
+
+namespace {
+bool fileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+} // namespace
+
+void TMainForm::InitTimerTimer() {
+    InitTimer->stop();
+    CollectSettings(*this);
+    DefaultSettingsText = SettingsText;
+    if (fileExists(SettingsPath))
+        LoadSettingsFile(*this);
+    updateProbeAndMarkKnown();
+    UpdateStartupShortcut();
+    opt_tcpip->setText(fileExists(AppDir + "inet_opt.dat") ? "Restore Internet Settings"
+                                                            : "Optimize Internet Settings");
+    opt_http->setText(fileExists(AppDir + "http_opt.dat") ? "Restore Browser Settings"
+                                                           : "Optimize Browser Settings");
+    PageMenu->setCurrentRow(0);
+    PageMenu->update();
+    if (StartArg != "traybar")
+        PageMenuClick();
+    // helper.exe is a Windows 9x/NT companion; Linux takes the XP branch and never starts it.
+    std::string os = GetOsName();
+    (void)os;
+    if (StartArg == "restore")
+        restoreSequence();
+    openProcessDatabase();
+    UpdateTimer->start();
+}
+
+void TMainForm::restoreSequence() {
+    hide();
+    bool exists = false;
+    platform().mutexes->CreateMutexA(RestoreModeMutexName, exists); // held until this process ends
+    platform().clock->Sleep(1000);
+    if (StatusForm)
+        StatusForm->setCancelVisible(false);
+    if (opt_tcpip->text().contains("Restore") || opt_http->text().contains("Restore"))
+        runRestoreOptimizers();
+    enableDisabledAutostarts();
+    if (OptionsForm)
+        OptionsForm->load_at_startup->setChecked(false);
+    UpdateStartupShortcut();
+    // The program ends once control is back in the message loop.
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+}
+
+// Steps of other subsystems. Each is connected when its subsystem is built; until then it
+// leaves the program as it is.
+void TMainForm::readProductConstants() {}
+void TMainForm::recordWindowsStartup() {}
+void TMainForm::loadSpywareStopList() {}
+void TMainForm::updateProbeAndMarkKnown() {}
+void TMainForm::runRestoreOptimizers() {}
+void TMainForm::enableDisabledAutostarts() {}
+void TMainForm::openProcessDatabase() {}
+void TMainForm::composeOverview() {}
+void TMainForm::showStartupPage() {}
+void TMainForm::UpdateStartupShortcut() {}
+void TMainForm::FreeRAMClick() {}
+void TMainForm::TrapTimerTimer() {}

@@ -1,0 +1,23 @@
+#pragma once
+#include <QWidget>
+
+class QCheckBox;
+class QRadioButton;
+class QPushButton;
+
+// The options window: start with the session, tray icon and what it shows.
+class TOptionsForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TOptionsForm(QWidget* parent = nullptr);
+    const std::vector<QWidget*>& designControls() const { return designControls_; }
+
+    QCheckBox* show_tray = nullptr;
+    QCheckBox* load_at_startup = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* draw_tray_stats = nullptr;
+    QPushButton* cancel = nullptr;
+
+private:
+    std::vector<QWidget*> designControls_;
+};

@@ -1,0 +1,46 @@
+#include "monitors/mem_info.h"
+
+#include <cmath>
+
+#include "platform/platform.h"
+
+namespace {
+MemoryStatus status() { return platform().memory->GlobalMemoryStatus(); }
+} // namespace
+
+uint32_t memoryLoadPercent(uint64_t total, uint64_t avail) {
+    uint64_t perCent = total / 100;
+    if (perCent == 0)
+        return 0;
+    uint64_t share = avail / perCent;
+    return share >= 100 ? 0 : uint32_t(100 - share);
+}
+
+double GetTotalPhys() { return double(status().totalPhys); }
+double GetAvailPhys() { return double(status().availPhys); }
+double GetTotalPageFile() { return double(status().totalPageFile); }
+double GetAvailPageFile() { return double(status().availPageFile); }
+
+double GetMemoryLoad() {
+    MemoryStatus s = status();
+    return memoryLoadPercent(s.totalPhys, s.availPhys);
+}
+
+double GetPageFileLoad() {
+    MemoryStatus s = status();
+    return memoryLoadPercent(s.totalPageFile, s.availPageFile);
+}
+
+std::string FormatMegabytes(double bytes) {
+    // Truncated toward zero to a 64-bit count, so amounts of 2 GB and more print right.
+    int64_t count = 0;
+    if (std::isnan(bytes))
+        count = 0;
+    else if (bytes >= 9.2e18)
+        count = INT64_MAX;
+    else if (bytes <= -9.2e18)
+        count = INT64_MIN;
+    else
+        count = int64_t(bytes);
+    return std::to_string(count / 1048576 + 1) + " MB";
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+
+#include "platform/clock.h"
+#include "platform/memory.h"
+#include "platform/mutexes.h"
+#include "platform/processes.h"
+
+// The operating-system services the program uses. main() installs the Linux set; tests install
+// a simulated machine. Nothing outside src/platform talks to the OS directly.
+struct Platform {
+    virtual ~Platform() = default;
+    std::unique_ptr<Clock> clock;
+    std::unique_ptr<Mutexes> mutexes;
+    std::unique_ptr<Memory> memory;
+    std::unique_ptr<Processes> processes;
+};
+
+Platform& platform();
+// Makes p the active set (not owned); returns the previous one.
+Platform* setPlatform(Platform* p);
+
+// The real services of this machine.
+std::unique_ptr<Platform> makeLinuxPlatform();

@@ -1,0 +1,82 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "platform/platform.h"
+
+// A scriptable machine for tests. Time only moves when a test or Sleep moves it.
+class SimClock : public Clock {
+public:
+    uint32_t GetTickCount() override { return uint32_t(ms_); }
+    void Sleep(uint32_t ms) override { ms_ += ms; }
+    double Now() override { return nowDays_ + double(ms_ - startMs_) / 86400000.0; }
+    int64_t QueryPerformanceCounter() override { return int64_t(ms_) * 10000; }
+    int64_t QueryPerformanceFrequency() override { return 10000000; }
+
+    void advance(uint64_t ms) { ms_ += ms; }
+    void setTick(uint32_t tick) { ms_ = (ms_ & ~uint64_t(0xFFFFFFFF)) | tick; }
+    void setNow(double days) { nowDays_ = days, startMs_ = ms_; }
+
+private:
+    uint64_t ms_ = 1000000;
+    uint64_t startMs_ = 1000000;
+    double nowDays_ = 46000.5;
+};
+
+// Named mutexes as a table of holders. hold() stands for another process owning one.
+class SimMutexes : public Mutexes {
+public:
+    Handle CreateMutexA(const std::string& name, bool& alreadyExists) override;
+    void CloseHandle(Handle h) override;
+
+    void hold(const std::string& name) { ++holders_[name]; }
+    void release(const std::string& name);
+    bool exists(const std::string& name) const;
+
+private:
+    std::map<std::string, int> holders_;
+    std::map<Handle, std::string> handles_;
+    Handle next_ = 1;
+};
+
+class SimMemory : public Memory {
+public:
+    MemoryStatus GlobalMemoryStatus() override { return status; }
+    MemoryStatus status{100000000, 50000000, 200000000, 150000000};
+};
+
+struct SimProcess {
+    uint32_t priorityClass = NORMAL_PRIORITY_CLASS;
+};
+
+class SimProcesses : public Processes {
+public:
+    int32_t GetCurrentProcessId() override { return ownPid; }
+    uint32_t GetPriorityClass(int32_t pid) override;
+    bool SetPriorityClass(int32_t pid, uint32_t cls) override;
+    bool MayRaiseOwnPriority() override { return mayRaise; }
+
+    int32_t ownPid = 4242;
+    bool mayRaise = true;
+    std::map<int32_t, SimProcess> table{{4242, {}}};
+};
+
+class SimPlatform : public Platform {
+public:
+    SimPlatform();
+    SimClock& simClock() { return static_cast<SimClock&>(*clock); }
+    SimMutexes& simMutexes() { return static_cast<SimMutexes&>(*mutexes); }
+    SimMemory& simMemory() { return static_cast<SimMemory&>(*memory); }
+    SimProcesses& simProcesses() { return static_cast<SimProcesses&>(*processes); }
+};
+
+// Installs a fresh simulated machine for the life of the object.
+class ScopedSimPlatform {
+public:
+    ScopedSimPlatform() : old_(setPlatform(&sim)) {}
+    ~ScopedSimPlatform() { setPlatform(old_); }
+    SimPlatform sim;
+
+private:
+    Platform* old_;
+};
