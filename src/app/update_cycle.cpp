@@ -148,6 +148,7 @@ void TMainForm::UpdateTimerTimer() {
     } else if (!Cycle.AutoRecoveryLatch) {
         Cycle.AutoRecoveryLatch = true;
         AutoRecoveryActive = true;
+        ++Cycle.AutoRecoveries;
         letPendingMessagesRun();
         try {
             FreeRAMClick();

@@ -30,6 +30,7 @@ uint32_t SimProcesses::GetPriorityClass(int32_t pid) {
 }
 
 bool SimProcesses::SetPriorityClass(int32_t pid, uint32_t cls) {
+    priorityLog.push_back({pid, cls});
     auto it = table.find(pid);
     if (it == table.end())
         return false;

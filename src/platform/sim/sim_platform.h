@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -59,6 +60,7 @@ public:
     int32_t ownPid = 4242;
     bool mayRaise = true;
     std::map<int32_t, SimProcess> table{{4242, {}}};
+    std::vector<std::pair<int32_t, uint32_t>> priorityLog; // every change asked for, in order
 };
 
 class SimPlatform : public Platform {

@@ -1,0 +1,48 @@
+#pragma once
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/main_form.h"
+#include "app/options_form.h"
+#include "app/ui_support.h"
+#include "app/update_cycle.h"
+#include "platform/sim/sim_platform.h"
+
+// A main window on the simulated machine, with its files in a fresh folder and the user's
+// message boxes recorded instead of shown.
+class MainFormFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        buildGlobalState(dir.path().toStdString(), startArg());
+        Cycle = UpdateCycleState{};
+        setMessageSink([this](MessageKind k, const std::string& t) { messages.push_back({k, t}); });
+        form = std::make_unique<TMainForm>();
+        options = std::make_unique<TOptionsForm>();
+        form->OptionsForm = options.get();
+        form->InitTimer->stop();
+        form->TrapTimer->stop();
+    }
+    void TearDown() override {
+        form.reset();
+        options.reset();
+        setMessageSink(nullptr);
+    }
+    virtual std::string startArg() const { return ""; }
+    std::string file(const char* name) const { return dir.filePath(name).toStdString(); }
+
+    QTemporaryDir dir;
+    ScopedSimPlatform plat;
+    SimPlatform& sim = plat.sim;
+    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<TOptionsForm> options;
+    std::vector<std::pair<MessageKind, std::string>> messages;
+};

@@ -1,0 +1,112 @@
+#include <QCheckBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <stdexcept>
+
+#include "support/main_form_fixture.h"
+
+namespace {
+
+class StartUp : public MainFormFixture {};
+
+TEST_F(StartUp, ConstructionLeavesTheProgramAtHighPriority) {
+    EXPECT_EQ(sim.simProcesses().GetPriorityClass(sim.simProcesses().ownPid), HIGH_PRIORITY_CLASS);
+    EXPECT_EQ(form->windowTitle(), "Velocitrone");
+    EXPECT_EQ(form->PageMenu->count(), 10);
+    EXPECT_EQ(form->PageMenu->item(6)->text(), "Anti-Crash");
+    EXPECT_TRUE(form->InitTimer->interval() == 100 && form->UpdateTimer->interval() == 500 &&
+                form->TrapTimer->interval() == 100);
+    EXPECT_FALSE(form->UpdateTimer->isActive());
+}
+
+TEST_F(StartUp, InitialisationShowsTheOverviewAndStartsTheCycle) {
+    QFile(QString::fromStdString(file("inet_opt.dat"))).open(QIODevice::WriteOnly);
+    form->InitTimerTimer();
+    EXPECT_FALSE(form->InitTimer->isActive());
+    EXPECT_TRUE(form->UpdateTimer->isActive());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->PageMenu->currentRow(), 0);
+    EXPECT_EQ(form->opt_tcpip->text(), "Restore Internet Settings");
+    EXPECT_EQ(form->opt_http->text(), "Optimize Browser Settings");
+    form->hide();
+}
+
+TEST_F(StartUp, CloseAndMinimiseButtonsOnlyHide) {
+    form->show();
+    form->close->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->isClosing());
+    form->show();
+    form->minimize->click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->isClosing());
+}
+
+TEST_F(StartUp, ExitClosesForGood) {
+    form->show();
+    form->mExit->click();
+    EXPECT_TRUE(form->isClosing());
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(StartUp, AnExceptionInATimerEventIsShownAndEndsOnlyThatEvent) {
+    int runs = 0;
+    runGuarded([&] {
+        ++runs;
+        throw std::runtime_error("PSysProbe::update, gone");
+    });
+    runGuarded([&] { ++runs; });
+    EXPECT_EQ(runs, 2);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].first, MessageKind::Error);
+    EXPECT_EQ(messages[0].second, "PSysProbe::update, gone");
+}
+
+class TraybarStart : public MainFormFixture {
+    std::string startArg() const override { return "traybar"; }
+};
+
+TEST_F(TraybarStart, WaitsTenSecondsAndStaysHidden) {
+    // The fixture built the window; construction slept ten simulated seconds.
+    TMainForm second;
+    uint32_t before = sim.simClock().GetTickCount();
+    TMainForm third;
+    EXPECT_EQ(sim.simClock().GetTickCount() - before, 10000u);
+    form->InitTimerTimer();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->UpdateTimer->isActive());
+}
+
+class RestoreStart : public MainFormFixture {
+    std::string startArg() const override { return "restore"; }
+};
+
+TEST_F(RestoreStart, HoldsItsMutexUnchecksAutostartAndEndsHidden) {
+    options->load_at_startup->setChecked(true);
+    form->InitTimerTimer();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(sim.simMutexes().exists(RestoreModeMutexName));
+    EXPECT_FALSE(options->load_at_startup->isChecked());
+}
+
+TEST(Priority, NeverLowersItselfWhenItCouldNotRiseAgain) {
+    ScopedSimPlatform p;
+    buildGlobalState("/nonexistent/", "");
+    SimProcesses& procs = p.sim.simProcesses();
+    procs.mayRaise = false;
+    procs.table[procs.ownPid].priorityClass = NORMAL_PRIORITY_CLASS;
+    TMainForm form;
+    form.InitTimer->stop();
+    using Change = std::pair<int32_t, uint32_t>;
+    EXPECT_EQ(procs.priorityLog, (std::vector<Change>{{procs.ownPid, HIGH_PRIORITY_CLASS}}));
+    procs.mayRaise = true;
+    procs.priorityLog.clear();
+    TMainForm again;
+    again.InitTimer->stop();
+    EXPECT_EQ(procs.priorityLog, (std::vector<Change>{{procs.ownPid, IDLE_PRIORITY_CLASS},
+                                                      {procs.ownPid, HIGH_PRIORITY_CLASS}}));
+}
+
+} // namespace
