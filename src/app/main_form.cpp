@@ -295,9 +295,10 @@ void TMainForm::changeEvent(QEvent* e) {
     // Minimising from the window manager hides the window too, as the minimise button does.
     if (e->type() == QEvent::WindowStateChange && isMinimized())
         QTimer::singleShot(0, this, [this] {
+            // Leave the minimised state first: hiding an iconic window leaves it mapped.
             if (isMinimized()) {
-                hide();
                 setWindowState(windowState() & ~Qt::WindowMinimized);
+                hide();
             }
         });
     QWidget::changeEvent(e);

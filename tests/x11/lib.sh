@@ -1,0 +1,50 @@
+# Shared helpers of the window tests; sourced, not run.
+
+# Runs the calling script again in a private network namespace when possible (root), so the
+# program's per-user instance names cannot meet a copy that someone runs on the same machine.
+isolate() {
+    if [ -z "${VT_ISOLATED:-}" ] && [ "$(id -u)" = 0 ] && unshare -n true 2>/dev/null; then
+        exec env VT_ISOLATED=1 unshare -n bash "$@"
+    fi
+}
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# A private copy of the program, so its files land in a temporary folder.
+setup_copy() {
+    work=$(mktemp -d)
+    cp "$1" "$work/velocitrone"
+    exe="$work/velocitrone"
+    export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+    mkdir -p "$HOME"
+    pids=()
+    trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# Waits up to $2 seconds for a visible top-level window of pid $1 titled Velocitrone.
+wait_window() {
+    local deadline=$(($(now_ms) + ${2:-10} * 1000))
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        win=$(xdotool search --onlyvisible --pid "$1" --name '^Velocitrone$' 2>/dev/null | head -n1 || true)
+        [ -n "$win" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to $2 seconds for pid $1 to end; its exit status is in $status.
+wait_exit() {
+    local deadline=$(($(now_ms) + ${2:-10} * 1000))
+    while kill -0 "$1" 2>/dev/null; do
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        if ! ps -o stat= -p "$1" | grep -q Z; then sleep 0.05; else break; fi
+    done
+    status=0
+    wait "$1" || status=$?
+    return 0
+}

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# One ordinary instance per user: a second start brings the first to the front and ends
+# without a window; "restore" runs beside it and ends by itself; "Restore" is no mode.
+set -euo pipefail
+here=$(dirname "$0")
+source "$here/lib.sh"
+isolate "$0" "$@"
+[ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
+setup_copy "$1"
+
+"$exe" &
+first=$!
+pids+=("$first")
+wait_window "$first" 15 || fail "first instance showed no window"
+main=$win
+
+xdotool windowminimize "$main"
+sleep 1
+xdotool search --onlyvisible --pid "$first" --name '^Velocitrone$' >/dev/null 2>&1 &&
+    fail "minimising should hide the main window"
+
+start=$(now_ms)
+"$exe" &
+second=$!
+pids+=("$second")
+sleep 0.3
+xdotool search --pid "$second" >/dev/null 2>&1 && fail "the second start created a window"
+wait_exit "$second" 5 || fail "the second start did not end"
+took=$(($(now_ms) - start))
+[ "$status" = 0 ] || fail "second start exit status $status"
+[ "$took" -ge 900 ] && [ "$took" -le 2500 ] || fail "the second start took $took ms, not about a second"
+wait_window "$first" 3 || fail "the first instance did not show itself"
+[ "$(xdotool getactivewindow)" = "$win" ] || fail "the first instance is not in front"
+echo "second start ended after $took ms; first instance shown and active"
+
+"$exe" restore &
+restore=$!
+pids+=("$restore")
+wait_exit "$restore" 20 || fail "restore did not end by itself"
+[ "$status" = 0 ] || fail "restore exit status $status"
+kill -0 "$first" || fail "restore ended the running instance"
+echo "restore ran beside the instance and ended"
+
+"$exe" Restore &
+capital=$!
+pids+=("$capital")
+wait_exit "$capital" 5 || fail "\"Restore\" should be an ordinary second start and end"
+echo "\"Restore\" behaved as an ordinary start"
+
+kill -TERM "$first"
+wait_exit "$first" 10 || fail "SIGTERM did not end the program"
+[ "$status" = 0 ] || fail "exit status after SIGTERM: $status"
+
+# With nothing running, "Restore" starts an ordinary instance with a window.
+"$exe" Restore &
+alone=$!
+pids+=("$alone")
+wait_window "$alone" 15 || fail "\"Restore\" alone did not start an ordinary instance"
+kill -TERM "$alone"
+wait_exit "$alone" 10 || fail "SIGTERM did not end the program"
+echo "1 passed, 0 failed"
