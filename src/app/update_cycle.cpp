@@ -13,6 +13,7 @@
 #include "app/options_form.h"
 #include "app/ui_support.h"
 #include "monitors/disk_info.h"
+#include "monitors/load_sampler.h"
 #include "monitors/mem_info.h"
 #include "monitors/net_info.h"
 #include "monitors/sys_info.h"
@@ -28,16 +29,6 @@ double connectionSpeed(const char* conSpeedText, int unitIndex) {
     if (unitIndex == 1)
         speed *= 1000;
     return speed;
-}
-
-double networkShare(double bitsPerSecond, double speed) {
-    return speed == 0 ? bitsPerSecond : bitsPerSecond / (speed * 0.01);
-}
-
-double clampLoad(double v) {
-    if (!(v >= 0))
-        return 0;
-    return v > 100 ? 100 : v;
 }
 
 int32_t truncToInt32(double v) {
@@ -78,21 +69,10 @@ void TMainForm::UpdateTimerTimer() {
         showAndRaise();
 
     // 2.-5. Sample, scale the network rate to the connection, clamp and smooth.
-    float v[7];
-    v[LoadCpu] = float(GetCpuLoad());
-    v[LoadRam] = float(GetMemoryLoad());
-    v[LoadPage] = float(GetPageFileLoad());
-    v[LoadNet] = float(GetNetworkRate());
-    v[LoadDiskRead] = float(GetDiskReadLoad());
-    v[LoadDiskWrite] = float(GetDiskWriteLoad());
-    v[LoadDiskTotal] = float(GetDiskTotalLoad());
     std::string speedText = text(con_speed);
     Cycle.ConnectionSpeed = connectionSpeed(speedText.c_str(), con_speed_unit->currentIndex());
-    v[LoadNet] = float(networkShare(v[LoadNet], Cycle.ConnectionSpeed));
-    for (int i = 0; i < 7; ++i) {
-        v[i] = float(clampLoad(v[i]));
-        SmoothedLoads[i] = float(0.2 * v[i] + 0.8 * SmoothedLoads[i]);
-    }
+    LoadSample sample = sampleLoads(Cycle.ConnectionSpeed, SmoothedLoads);
+    const float* v = sample.values;
 
     // 6.-7. Tray picture and visibility.
     refreshTray();

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "monitors/load_sampler.h" // networkShare, clampLoad
+
 // What the update cycle keeps from one 500 ms cycle to the next.
 struct UpdateCycleState {
     int32_t SecondSums[6] = {}; // CPU, RAM, page file, network, disk read, disk write
@@ -24,9 +26,5 @@ extern UpdateCycleState Cycle;
 // The connection speed in bits per second from the con_speed text and the unit index
 // (0 Kbps, 1 Mbps); 0 when the text is empty.
 double connectionSpeed(const char* conSpeedText, int unitIndex);
-// A received bit rate as a share of that speed in percent; the raw rate when the speed is 0.
-double networkShare(double bitsPerSecond, double speed);
-// A sample clamped to 0..100; NaN counts as 0.
-double clampLoad(double v);
 // A value truncated toward zero to a 32-bit integer, saturating at its ends.
 int32_t truncToInt32(double v);

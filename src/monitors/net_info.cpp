@@ -1,4 +1,86 @@
 #include "monitors/net_info.h"
 
-// Not measured yet: the interface-table sampler replaces this.
-double GetNetworkRate() { return 0.0; }
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+struct RowState {
+    uint32_t tick = 0;     // GetTickCount of the last reading
+    uint32_t octets = 0;   // dwInOctets of the last reading
+    bool seenNow = false;  // present in the table of the current call
+};
+
+// Per interface, by name, so that rows appearing or vanishing do not shift the others.
+std::map<std::string, RowState> rowStates;
+std::vector<IfRow> table; // reused between calls
+
+const char* typeName(uint32_t type) {
+    switch (type) {
+    case IF_TYPE_ETHERNET_CSMACD: return "LAN";
+    case IF_TYPE_PPP: return "Modem";
+    case IF_TYPE_SOFTWARE_LOOPBACK: return "Loopback";
+    default: return "";
+    }
+}
+
+// A value truncated toward zero, as decimal text.
+std::string truncatedText(double v) {
+    if (!(std::fabs(v) < 9.2e18))
+        v = std::isnan(v) ? 0 : (v > 0 ? 9.2e18 : -9.2e18);
+    return std::to_string((long long)std::trunc(v));
+}
+
+} // namespace
+
+double GetNetworkRate() {
+    if (!platform().networkTable->GetIfTable(table))
+        return 0;
+    uint32_t now = platform().clock->GetTickCount();
+    for (auto& [name, state] : rowStates)
+        state.seenNow = false;
+    double sum = 0;
+    for (const IfRow& row : table) {
+        auto [it, isNew] = rowStates.try_emplace(row.name);
+        RowState& s = it->second;
+        if (!isNew && !s.seenNow) {
+            // The difference of the byte counters modulo 2^32 is right across a wrap for up
+            // to 2 GiB per interval. A counter that went back was reset (the interface was
+            // re-created): it starts a new baseline instead of giving a negative rate.
+            int32_t bytes = int32_t(row.dwInOctets - s.octets);
+            if (bytes > 0)
+                sum += double(bytes) * 8 * 1000 / (double(uint32_t(now - s.tick)) + 1);
+        }
+        s.tick = now;
+        s.octets = row.dwInOctets;
+        s.seenNow = true;
+    }
+    // A vanished interface's state goes: if it comes back, it starts afresh.
+    for (auto it = rowStates.begin(); it != rowStates.end();)
+        it = it->second.seenNow ? std::next(it) : rowStates.erase(it);
+    return sum;
+}
+
+std::string DescribeNetworkConnection() {
+    std::vector<IfRow> rows;
+    if (!platform().networkTable->GetIfTable(rows))
+        return "";
+    std::string result;
+    for (const IfRow& row : rows) {
+        std::string name = typeName(row.dwType);
+        if (name != "Loopback" && (result.empty() || name == "LAN"))
+            result = name + " " + std::to_string(row.dwSpeed / 1000000) + " Mbps ";
+    }
+    return result;
+}
+
+std::string FormatRate(double rate) {
+    if (rate >= 125000)
+        return truncatedText(rate * 8e-6) + " Mbps";
+    return truncatedText(rate * 0.008) + " Kbps";
+}
+
+void resetNetworkSampler() { rowStates.clear(); }

@@ -1,4 +1,9 @@
 #pragma once
 
-// CPU load in percent, 0 to 100; throttled to one reading a second.
+// CPU load of the whole machine in percent, 0 to 100. Reads the counters at most once a second
+// and returns the last load in between; the first call and the first reading give 0.
 double GetCpuLoad();
+
+// Forgets the sampler's state and the first-reading flag, as at program start (for tests and a
+// fresh start).
+void resetCpuSampler();

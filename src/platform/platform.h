@@ -4,7 +4,11 @@
 #include "platform/clock.h"
 #include "platform/memory.h"
 #include "platform/mutexes.h"
+#include "platform/network_table.h"
+#include "platform/perf_data.h"
 #include "platform/processes.h"
+#include "platform/registry.h"
+#include "platform/version.h"
 
 // The operating-system services the program uses. main() installs the Linux set; tests install
 // a simulated machine. Nothing outside src/platform talks to the OS directly.
@@ -14,6 +18,10 @@ struct Platform {
     std::unique_ptr<Mutexes> mutexes;
     std::unique_ptr<Memory> memory;
     std::unique_ptr<Processes> processes;
+    std::unique_ptr<Registry> registry;
+    std::unique_ptr<Version> version;
+    std::unique_ptr<PerfData> perfData;
+    std::unique_ptr<NetworkTable> networkTable;
 };
 
 Platform& platform();

@@ -1,4 +1,5 @@
 #include "platform/linux/linux_services.h"
+#include "platform/linux/registry.h"
 
 std::unique_ptr<Platform> makeLinuxPlatform() {
     auto p = std::make_unique<Platform>();
@@ -6,5 +7,9 @@ std::unique_ptr<Platform> makeLinuxPlatform() {
     p->mutexes = makeLinuxMutexes();
     p->memory = makeLinuxMemory();
     p->processes = makeLinuxProcesses();
+    p->registry = makeLinuxRegistry(defaultHivePath());
+    p->version = makeLinuxVersion();
+    p->perfData = makeLinuxPerfData();
+    p->networkTable = makeLinuxNetworkTable();
     return p;
 }

@@ -43,4 +43,8 @@ SimPlatform::SimPlatform() {
     mutexes = std::make_unique<SimMutexes>();
     memory = std::make_unique<SimMemory>();
     processes = std::make_unique<SimProcesses>();
+    registry = std::make_unique<SimRegistry>();
+    version = std::make_unique<SimVersion>();
+    perfData = std::make_unique<SimPerfData>();
+    networkTable = std::make_unique<SimNetworkTable>();
 }

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sim/sim_monitors.h"
+#include "platform/sim/sim_registry.h"
 
 // A scriptable machine for tests. Time only moves when a test or Sleep moves it.
 class SimClock : public Clock {
@@ -70,6 +72,10 @@ public:
     SimMutexes& simMutexes() { return static_cast<SimMutexes&>(*mutexes); }
     SimMemory& simMemory() { return static_cast<SimMemory&>(*memory); }
     SimProcesses& simProcesses() { return static_cast<SimProcesses&>(*processes); }
+    SimRegistry& simRegistry() { return static_cast<SimRegistry&>(*registry); }
+    SimVersion& simVersion() { return static_cast<SimVersion&>(*version); }
+    SimPerfData& simPerfData() { return static_cast<SimPerfData&>(*perfData); }
+    SimNetworkTable& simNetworkTable() { return static_cast<SimNetworkTable&>(*networkTable); }
 };
 
 // Installs a fresh simulated machine for the life of the object.

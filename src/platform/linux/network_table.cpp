@@ -1,0 +1,115 @@
+#include "platform/linux/network_table.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/linux/file_text.h"
+#include "platform/linux/linux_services.h"
+#include "platform/network_table.h"
+
+namespace {
+
+// A whole decimal number filling the text but for blanks and a final newline.
+bool readWhole(const std::string& text, long long& out) {
+    const char* p = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(p, &end, 10);
+    if (end == p || errno == ERANGE)
+        return false;
+    while (*end == ' ' || *end == '\n' || *end == '\t')
+        ++end;
+    if (*end)
+        return false;
+    out = v;
+    return true;
+}
+
+} // namespace
+
+std::vector<NetDevCounts> parseNetDev(const std::string& text) {
+    std::vector<NetDevCounts> rows;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        // "  eth0: 78757670 2432 ..." - the name may be long enough to touch the colon's numbers.
+        size_t colon = line.find(':');
+        if (colon == std::string::npos)
+            continue;
+        size_t first = line.find_first_not_of(" \t");
+        if (first >= colon || line.find_first_of(" \t|", first) < colon)
+            continue;
+        const char* p = line.c_str() + colon + 1;
+        while (*p == ' ' || *p == '\t')
+            ++p;
+        if (*p < '0' || *p > '9')
+            continue;
+        char* numEnd = nullptr;
+        errno = 0;
+        unsigned long long bytes = std::strtoull(p, &numEnd, 10);
+        if (errno == ERANGE || (*numEnd != ' ' && *numEnd != '\t' && *numEnd != '\0'))
+            continue;
+        rows.push_back({line.substr(first, colon - first), uint64_t(bytes)});
+    }
+    return rows;
+}
+
+uint32_t ifTypeFromArphrd(const std::string& text) {
+    long long v = 0;
+    if (!readWhole(text, v))
+        return IF_TYPE_OTHER;
+    switch (v) {
+    case 1: return IF_TYPE_ETHERNET_CSMACD;
+    case 772: return IF_TYPE_SOFTWARE_LOOPBACK;
+    case 512: return IF_TYPE_PPP;
+    default: return IF_TYPE_OTHER;
+    }
+}
+
+uint64_t ifSpeedFromSysfs(const std::string& text) {
+    long long v = 0;
+    if (!readWhole(text, v) || v <= 0 || v > 100000000) // above 100 Tb/s is not a real speed
+        return 0;
+    return uint64_t(v) * 1000000;
+}
+
+namespace {
+
+class LinuxNetworkTable : public NetworkTable {
+public:
+    LinuxNetworkTable(std::string procRoot, std::string sysRoot)
+        : procRoot_(std::move(procRoot)), sysRoot_(std::move(sysRoot)) {}
+
+    bool GetIfTable(std::vector<IfRow>& rows) override {
+        rows.clear();
+        auto text = readTextFile(procRoot_ + "/net/dev");
+        if (!text)
+            return false;
+        for (auto& dev : parseNetDev(*text)) {
+            IfRow row;
+            row.name = dev.name;
+            row.dwInOctets = uint32_t(dev.receivedBytes); // the table's counter wraps at 2^32
+            std::string dir = sysRoot_ + "/class/net/" + dev.name;
+            // An interface that vanished since /proc/net/dev was read still gives its row.
+            auto type = readTextFile(dir + "/type");
+            row.dwType = type ? ifTypeFromArphrd(*type) : IF_TYPE_OTHER;
+            auto speed = readTextFile(dir + "/speed");
+            row.dwSpeed = speed ? ifSpeedFromSysfs(*speed) : 0;
+            rows.push_back(std::move(row));
+        }
+        return true;
+    }
+
+private:
+    std::string procRoot_, sysRoot_;
+};
+
+} // namespace
+
+std::unique_ptr<NetworkTable> makeLinuxNetworkTable(const std::string& procRoot, const std::string& sysRoot) {
+    return std::make_unique<LinuxNetworkTable>(procRoot, sysRoot);
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The CPU times of the "cpu" line of /proc/stat, in clock ticks.
+struct CpuTimes {
+    uint64_t idle = 0;  // idle + iowait
+    uint64_t total = 0; // user + nice + system + idle + iowait + irq + softirq + steal
+    int cpus = 0;       // "cpuN" lines
+};
+// nullopt when the text has no readable "cpu" line.
+std::optional<CpuTimes> parseProcStat(const std::string& text);
+
+struct DiskCounts {
+    std::string name;
+    uint64_t sectorsRead = 0; // 512-byte units, whatever the device's sector size
+    uint64_t sectorsWritten = 0;
+};
+// The lines of /proc/diskstats that read; malformed ones are left out.
+std::vector<DiskCounts> parseDiskstats(const std::string& text);
+
+// Whether a block device counts as a whole disk: listed in <sysRoot>/block, not a partition, not
+// memory- or file-backed (loop, ram, zram) and not stacked on other devices (device mapper, md
+// RAID), whose traffic its underlying disks already count.
+bool isWholeDisk(const std::string& sysRoot, const std::string& name);

@@ -1,0 +1,50 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/reg_tree.h"
+#include "platform/registry.h"
+
+// A key whose values live in the real system rather than in the hive.
+class RegistryBinding {
+public:
+    virtual ~RegistryBinding() = default;
+    // The key as seen now, or nullptr when it cannot be opened with that access here.
+    virtual std::unique_ptr<RegistryKey> open(const std::string& shownPath, RegAccess access) = 0;
+};
+
+// The registry on Linux: a hive file holding the keys the program keeps for itself, and keys
+// bound to the real system, which take precedence over the hive at their exact paths.
+class LinuxRegistry : public Registry {
+public:
+    // Reads the hive at hivePath when it exists; it is written (atomically) at every change.
+    explicit LinuxRegistry(std::string hivePath);
+
+    std::unique_ptr<RegistryKey> OpenKey(RegRoot root, const std::string& path, RegAccess access,
+                                         bool create = false) override;
+
+    void bind(RegRoot root, const std::string& path, std::unique_ptr<RegistryBinding> binding);
+    const std::string& hivePath() const { return hivePath_; }
+
+private:
+    bool save();
+
+    std::string hivePath_;
+    RegTree tree_;
+    std::map<std::pair<RegRoot, std::string>, std::unique_ptr<RegistryBinding>> bindings_;
+};
+
+// $XDG_CONFIG_HOME/velocitrone/registry.hive, $XDG_CONFIG_HOME defaulting to ~/.config.
+std::string defaultHivePath();
+
+// PRETTY_NAME of os-release text ("Linux" when it has none), unquoted.
+std::string parseOsReleasePrettyName(const std::string& text);
+// The product name the OS identity key shows: the pretty name, with " (Linux)" when it does not
+// say "Linux" itself.
+std::string osProductName(const std::string& prettyName);
+// HKLM "SOFTWARE\Microsoft\Windows NT\CurrentVersion", read-only: ProductName from
+// <etcRoot>/os-release, CurrentVersion = the kernel release from <procRoot>/sys/kernel/osrelease.
+std::unique_ptr<RegistryBinding> makeOsIdentityBinding(const std::string& etcRoot, const std::string& procRoot);
+extern const char* const OsIdentityKeyPath;

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The registry as the program uses it: keys under a few roots, string and DWORD values. Key
+// paths use backslashes (a leading one is allowed); key and value names compare without regard
+// to case.
+enum RegRoot : uint32_t {
+    HKEY_CLASSES_ROOT = 0x80000000,
+    HKEY_CURRENT_USER = 0x80000001,
+    HKEY_LOCAL_MACHINE = 0x80000002,
+    HKEY_USERS = 0x80000003,
+    HKEY_CURRENT_CONFIG = 0x80000005,
+    HKEY_DYN_DATA = 0x80000006,
+};
+
+enum RegDataType : uint32_t { REG_NONE = 0, REG_SZ = 1, REG_DWORD = 4 };
+
+enum class RegAccess { Read, Full };
+
+// An open key; closed when destroyed. Reads of missing values or values of another type give
+// nothing; writes and deletes report whether they took effect (a read-only key, a refusing
+// system or a vanished value give false).
+class RegistryKey {
+public:
+    virtual ~RegistryKey() = default;
+    // The root's name and the path, e.g. "HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft".
+    virtual std::string CurrentPath() const = 0;
+    virtual std::vector<std::string> GetValueNames() = 0;
+    // REG_NONE when there is no such value.
+    virtual RegDataType GetDataType(const std::string& name) = 0;
+    virtual std::optional<std::string> ReadString(const std::string& name) = 0;
+    virtual std::optional<uint32_t> ReadInteger(const std::string& name) = 0;
+    virtual bool WriteString(const std::string& name, const std::string& value) = 0;
+    virtual bool WriteInteger(const std::string& name, uint32_t value) = 0;
+    virtual bool DeleteValue(const std::string& name) = 0;
+
+    bool ValueExists(const std::string& name) { return GetDataType(name) != REG_NONE; }
+};
+
+class Registry {
+public:
+    virtual ~Registry() = default;
+    // The key, or nullptr when it does not exist (and create is false), cannot be created, or
+    // the access is refused. Keys are only created when create is true.
+    virtual std::unique_ptr<RegistryKey> OpenKey(RegRoot root, const std::string& path, RegAccess access,
+                                                 bool create = false) = 0;
+};
+
+// "HKEY_LOCAL_MACHINE" and the like; empty for an unknown root.
+const char* regRootName(RegRoot root);
