@@ -36,7 +36,7 @@ void reportFatal(const char* what) {
 
 void runWindows(QApplication& app) {
     auto* mainForm = new TMainForm;
-    mainForm->OptionsForm = new TOptionsForm;
+    mainForm->attachOptionsForm(new TOptionsForm);
     mainForm->AboutForm = new TAboutForm;
     mainForm->StatusForm = new TStatusForm;
     mainForm->TrayInfo = new TTrayInfo;

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/globals.h"
+#include "app/options_form.h"
 #include "app/product_icon.h"
 #include "app/settings.h"
 #include "app/ui_support.h"
@@ -224,6 +225,16 @@ void TMainForm::buildPages() {
 
     for (QVBoxLayout* l : page)
         l->addStretch();
+
+    // The program-choice boxes switch their lists on and off.
+    connect(c_high_app, &QCheckBox::toggled, high_app, &QWidget::setEnabled);
+    connect(c_low_app, &QCheckBox::toggled, low_app, &QWidget::setEnabled);
+}
+
+void TMainForm::attachOptionsForm(TOptionsForm* f) {
+    OptionsForm = f;
+    connect(f->load_at_startup, &QCheckBox::toggled, this,
+            [this] { runGuarded([this] { UpdateStartupShortcut(); }); });
 }
 
 void TMainForm::buildTray() {

@@ -97,6 +97,9 @@ public:
     void FreeRAMClick();
     void UpdateStartupShortcut();
 
+    // Makes f the options window and connects its choices to this window.
+    void attachOptionsForm(TOptionsForm* f);
+
     // Shows the window and brings the program to the front.
     void showAndRaise();
     // Closes the main window for good (Exit), which saves the settings first.

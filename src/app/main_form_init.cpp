@@ -5,7 +5,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
-#include <sys/stat.h>
 
 #include "app/globals.h"
 #include "app/main_form.h"
@@ -13,14 +12,8 @@
 #include "app/settings.h"
 #include "app/status_form.h"
 #include "monitors/os_name.h"
+#include "platform/files.h"
 #include "platform/platform.h"
-
-namespace {
-bool fileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-} // namespace
 
 void TMainForm::InitTimerTimer() {
     InitTimer->stop();

@@ -1,11 +1,105 @@
 #include "app/settings.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <vector>
+
 #include "app/globals.h"
 #include "app/main_form.h"
+#include "app/options_form.h"
+#include "app/ui_support.h"
+#include "platform/atomic_file.h"
+#include "platform/files.h"
+#include "probe/text_values.h"
+#include "probe/tokens.h"
 
-// The settings text is built and read by the token-based store; until it lands, nothing is
-// collected or written.
-void CollectSettings(TMainForm&) {}
-void ApplySettings(TMainForm&) {}
-void SaveSettings(TMainForm&) {}
-void LoadSettingsFile(TMainForm&) {}
+namespace {
+
+// Main window first, then the options window, each in design order.
+std::vector<QWidget*> settingControls(TMainForm& form) {
+    std::vector<QWidget*> all = form.designControls();
+    if (form.OptionsForm)
+        all.insert(all.end(), form.OptionsForm->designControls().begin(),
+                   form.OptionsForm->designControls().end());
+    return all;
+}
+
+std::string nameOf(const QWidget* w) { return w->objectName().toStdString(); }
+
+std::string flag(bool on) { return on ? "1" : "0"; }
+
+void setChecked(QAbstractButton* b, bool on) {
+    if (b->isChecked() == on)
+        return;
+    // A radio button can be cleared by a stored file too, although a click never clears one.
+    bool exclusive = b->autoExclusive();
+    if (!on)
+        b->setAutoExclusive(false);
+    b->setChecked(on);
+    b->setAutoExclusive(exclusive);
+}
+
+} // namespace
+
+void CollectSettings(TMainForm& form) {
+    std::string text;
+    for (QWidget* w : settingControls(form)) {
+        const std::string name = nameOf(w);
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            text += name + "=" + flag(b->isChecked()) + ",";
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            text += name + "=" + encodeToken(e->text().toStdString()) + ",";
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            text += name + "=" + std::to_string(c->currentIndex()) + ",";
+            text += name + ".Text=" + encodeToken(c->currentText().toStdString()) + ",";
+            text += name + ".Enabled=" + flag(c->isEnabled()) + ",";
+        }
+    }
+    SettingsText = text; // only once every value could be encoded
+}
+
+void ApplySettings(TMainForm& form) {
+    if (SettingsText.empty())
+        SettingsText = DefaultSettingsText;
+    Tokens tokens(SettingsText);
+    for (QWidget* w : settingControls(form)) {
+        const std::string name = nameOf(w);
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            setChecked(b, StrToIntDef(tokens.tokenValue(name), 0) != 0);
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            QString text = QString::fromStdString(tokens.tokenValue(name));
+            if (e->text() != text)
+                e->setText(text);
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            if (c->count() > 0) {
+                int index = StrToIntDef(tokens.tokenValue(name), 0);
+                c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
+            } else {
+                c->setCurrentText(QString::fromStdString(tokens.tokenValue(name + ".Text")));
+            }
+            c->setEnabled(StrToIntDef(tokens.tokenValue(name + ".Enabled"), 1) != 0);
+        }
+    }
+}
+
+void SaveSettings(TMainForm& form) {
+    CollectSettings(form);
+    writeFileAtomically(SettingsPath, SettingsText + std::string(1, '\0'));
+}
+
+void LoadSettingsFile(TMainForm& form) {
+    // A file that cannot be read or parsed is reported and kept aside as settings.dat.bad: the
+    // program then starts with the design values and a later save cannot overwrite the user's
+    // file with them.
+    try {
+        std::string content = readWholeFile(SettingsPath);
+        SettingsText = content.substr(0, content.find('\0'));
+        ApplySettings(form);
+    } catch (const std::exception& e) {
+        SettingsText.clear();
+        renameFile(SettingsPath, SettingsPath + ".bad");
+        showErrorMessage(e.what());
+    }
+}

@@ -27,7 +27,7 @@ protected:
         setMessageSink([this](MessageKind k, const std::string& t) { messages.push_back({k, t}); });
         form = std::make_unique<TMainForm>();
         options = std::make_unique<TOptionsForm>();
-        form->OptionsForm = options.get();
+        form->attachOptionsForm(options.get());
         form->InitTimer->stop();
         form->TrapTimer->stop();
     }

@@ -1,0 +1,203 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <fstream>
+#include <sstream>
+
+#include "app/settings.h"
+#include "support/main_form_fixture.h"
+
+namespace {
+
+const std::string designText =
+    "c_pri_system=1,cpu_limit=80,c_high_app=0,c_low_app=0,high_app=-1,high_app.Text=,high_app.Enabled=0,"
+    "low_app=-1,low_app.Text=,low_app.Enabled=0,log_scale_cpu=0,free_ram_auto=0,ram_limit=75,alert_page=0,"
+    "page_limit=90,ram_qk=CTRL+SHIFT+M,use_ram_qk=1,log_scale_mem=0,con_speed=,con_type=-1,con_type.Text=,"
+    "con_type.Enabled=1,con_speed_unit=-1,con_speed_unit.Text=,con_speed_unit.Enabled=1,log_scale_net=0,"
+    "crash_recovery=1,quick_keys=1,quick=CTRL+SHIFT+R,restart_shell=0,block_pops=0,allow_pops=0,det_sec=0,"
+    "ask_sec=0,max_r=0,max_w=0,max_rw=0,log_scale_disk=1,show_tray=1,load_at_startup=1,RadioButton1=0,"
+    "draw_tray_stats=1,";
+
+class Settings : public MainFormFixture {
+protected:
+    std::string readFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void writeFile(const std::string& path, const std::string& data) {
+        std::ofstream(path, std::ios::binary) << data;
+    }
+    // The initialisation's own first steps: note the design, then read the file if any.
+    void startUp() {
+        form->InitTimerTimer();
+        form->hide();
+    }
+    // Applies text to a window that still shows the design values.
+    void apply(const std::string& text) {
+        CollectSettings(*form);
+        DefaultSettingsText = SettingsText;
+        SettingsText = text;
+        ApplySettings(*form);
+    }
+    int errors() const {
+        int n = 0;
+        for (auto& m : messages)
+            n += m.first == MessageKind::Error;
+        return n;
+    }
+};
+
+TEST_F(Settings, TheDesignStateSavesToTheKnownTextAndOneNul) {
+    SaveSettings(*form);
+    EXPECT_EQ(readFile(SettingsPath), designText + std::string(1, '\0'));
+}
+
+TEST_F(Settings, MissingFileKeepsTheDesignAndTheFirstSaveWritesIt) {
+    startUp();
+    EXPECT_TRUE(form->c_pri_system->isChecked());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(SettingsPath)));
+    EXPECT_EQ(DefaultSettingsText, designText);
+    EXPECT_TRUE(form->exitProgram());
+    EXPECT_EQ(readFile(SettingsPath), designText + std::string(1, '\0'));
+}
+
+TEST_F(Settings, EmptyFileAppliesTheDesignDefaults) {
+    DefaultSettingsText = designText;
+    for (const std::string& content : {std::string(), std::string("\0cpu_limit=5,", 13)}) {
+        writeFile(SettingsPath, content);
+        form->cpu_limit->setText("12");
+        LoadSettingsFile(*form);
+        EXPECT_EQ(form->cpu_limit->text(), "80");
+    }
+    EXPECT_EQ(errors(), 0);
+}
+
+TEST_F(Settings, ValuesRoundTripThroughTheFile) {
+    form->con_speed->setText("1,5");
+    form->quick->setText("CTRL+SHIFT+R");
+    form->ram_qk->setText("{x}#y");
+    form->con_type->setCurrentIndex(2);
+    form->con_speed_unit->setCurrentIndex(1);
+    form->c_high_app->setChecked(true);
+    form->high_app->setCurrentText("firefox-esr (Mozilla Firefox)");
+    options->RadioButton1->setChecked(true);
+    SaveSettings(*form);
+    std::string saved = readFile(SettingsPath);
+    EXPECT_NE(saved.find(",con_speed=1|5,"), std::string::npos);
+    EXPECT_NE(saved.find(",ram_qk=<x>*y,"), std::string::npos);
+    EXPECT_NE(saved.find(",high_app=-1,high_app.Text=firefox-esr (Mozilla Firefox),high_app.Enabled=1,"),
+              std::string::npos);
+
+    // A second window, at design values, reads it all back.
+    TMainForm other;
+    other.InitTimer->stop();
+    TOptionsForm otherOptions;
+    other.attachOptionsForm(&otherOptions);
+    other.InitTimerTimer();
+    other.hide();
+    EXPECT_EQ(other.con_speed->text(), "1,5");
+    EXPECT_EQ(other.quick->text(), "CTRL+SHIFT+R");
+    EXPECT_EQ(other.ram_qk->text(), "{x}#y");
+    EXPECT_EQ(other.con_type->currentIndex(), 2);
+    EXPECT_EQ(other.con_speed_unit->currentText(), "Mbps");
+    EXPECT_TRUE(other.high_app->isEnabled());
+    EXPECT_EQ(other.high_app->currentText(), "firefox-esr (Mozilla Firefox)");
+    EXPECT_TRUE(otherOptions.RadioButton1->isChecked());
+    EXPECT_FALSE(otherOptions.draw_tray_stats->isChecked());
+    CollectSettings(other);
+    EXPECT_EQ(SettingsText + std::string(1, '\0'), saved);
+}
+
+TEST_F(Settings, OlderFilesDuplicatesAndLetterCase) {
+    form->det_sec->setChecked(true);
+    apply("C_PRI_SYSTEM=0,cpu_limit=60,cpu_limit=70,con_speed_unit=1,show_tray=1,unknown=5,");
+    EXPECT_FALSE(form->c_pri_system->isChecked());
+    EXPECT_EQ(form->cpu_limit->text(), "60");
+    EXPECT_FALSE(form->det_sec->isChecked()) << "an entry the file lacks unchecks its box";
+    EXPECT_EQ(form->con_type->currentText(), "Modem") << "a missing list entry selects the first item";
+    EXPECT_EQ(form->con_speed_unit->currentIndex(), 1);
+    EXPECT_EQ(form->ram_limit->text(), "");
+    EXPECT_TRUE(form->con_type->isEnabled());
+    EXPECT_TRUE(options->show_tray->isChecked());
+    EXPECT_FALSE(options->draw_tray_stats->isChecked()) << "a radio button can be cleared by the file";
+}
+
+TEST_F(Settings, ValuesThatAreNotNumbers) {
+    apply("c_pri_system=yes,con_type=abc,con_speed_unit=9,con_type.Enabled=x,high_app.Enabled=0,");
+    EXPECT_FALSE(form->c_pri_system->isChecked());
+    EXPECT_EQ(form->con_type->currentIndex(), 0);
+    EXPECT_EQ(form->con_speed_unit->currentIndex(), -1);
+    EXPECT_TRUE(form->con_type->isEnabled());
+}
+
+TEST_F(Settings, ADoubleQuoteSwallowsTheFollowingEntries) {
+    form->con_speed->setText("5\"");
+    SaveSettings(*form);
+    EXPECT_NE(readFile(SettingsPath).find(",con_speed=5\","), std::string::npos);
+    form->con_speed->setText("");
+    SettingsText = readFile(SettingsPath);
+    SettingsText.pop_back();
+    ApplySettings(*form);
+    EXPECT_EQ(form->ram_limit->text(), "75") << "entries before the quote are read";
+    EXPECT_EQ(form->con_speed->text().left(13), "5\",con_type=-") << "the rest joins the quoted value";
+    EXPECT_FALSE(form->log_scale_disk->isChecked()) << "entries after it count as missing";
+}
+
+TEST_F(Settings, ChangeEventsOfTheAppliedControls) {
+    apply("c_high_app=1,high_app.Enabled=1,c_low_app=0,");
+    EXPECT_TRUE(form->high_app->isEnabled());
+    EXPECT_TRUE(form->low_app->isEnabled()) << "a missing .Enabled entry means enabled";
+    form->c_high_app->setChecked(false);
+    EXPECT_FALSE(form->high_app->isEnabled()) << "the box's own event switches the list";
+}
+
+TEST_F(Settings, AReservedCharacterAbortsTheExitAndKeepsTheOldFile) {
+    writeFile(SettingsPath, "cpu_limit=55,");
+    form->show();
+    form->ram_qk->setText("a|b");
+    EXPECT_FALSE(form->exitProgram());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isClosing());
+    ASSERT_EQ(errors(), 1);
+    EXPECT_EQ(messages.back().second, "The character | is not allowed");
+    EXPECT_EQ(readFile(SettingsPath), "cpu_limit=55,");
+    form->ram_qk->setText("ab");
+    EXPECT_TRUE(form->exitProgram());
+    EXPECT_NE(readFile(SettingsPath).find(",ram_qk=ab,"), std::string::npos);
+}
+
+TEST_F(Settings, AnUnreadableFileIsReportedKeptAsideAndStartUpGoesOn) {
+    const std::string bad = "cpu_limit=10,{oops,";
+    writeFile(SettingsPath, bad);
+    startUp();
+    ASSERT_EQ(errors(), 1);
+    EXPECT_EQ(messages.back().second, "Tokens, {...} do not match, " + bad);
+    EXPECT_EQ(form->cpu_limit->text(), "80") << "design values stay";
+    EXPECT_TRUE(form->UpdateTimer->isActive()) << "initialisation finished";
+    EXPECT_EQ(readFile(SettingsPath + ".bad"), bad);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(SettingsPath)));
+    EXPECT_TRUE(form->exitProgram());
+    EXPECT_EQ(readFile(SettingsPath), designText + std::string(1, '\0'));
+    EXPECT_EQ(readFile(SettingsPath + ".bad"), bad) << "the user's file survives the save";
+}
+
+TEST_F(Settings, LargeAndMalformedFilesDoNotHang) {
+    std::string big;
+    for (int i = 0; big.size() < 6000000; ++i)
+        big += "x" + std::to_string(i) + "=\"{" + std::string(i % 7, '}') + ",,=|*<>" + std::string(1, '\0');
+    for (const std::string& content :
+         {big, std::string(5000000, '{') + std::string(5000000, '}'), std::string(4000000, '"'),
+          std::string("cpu_limit=33,\0garbage{", 23)}) {
+        writeFile(SettingsPath, content);
+        SettingsText.clear();
+        LoadSettingsFile(*form);
+    }
+    EXPECT_EQ(form->cpu_limit->text(), "33");
+}
+
+} // namespace
