@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <stdexcept>
 
@@ -42,6 +43,15 @@ TEST_F(StartUp, CloseAndMinimiseButtonsOnlyHide) {
     form->minimize->click();
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->isClosing());
+}
+
+TEST_F(StartUp, DoubleClickOnTheTrayIconRestoresTheWindow) {
+    form->hide();
+    emit form->TrayIcon->activated(QSystemTrayIcon::Trigger);
+    EXPECT_FALSE(form->isVisible());
+    emit form->TrayIcon->activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_TRUE(form->isVisible());
+    form->hide();
 }
 
 TEST_F(StartUp, ExitClosesForGood) {

@@ -1,0 +1,36 @@
+// One update cycle on this machine's real services, with the window offscreen and no action
+// firing. Run by hand: build/bench/update_cycle_bench --benchmark_repetitions=10
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include "app/globals.h"
+#include "app/main_form.h"
+#include "app/options_form.h"
+#include "app/update_cycle.h"
+#include "platform/platform.h"
+
+static void BM_UpdateCycle(benchmark::State& state) {
+    QTemporaryDir dir;
+    auto real = makeLinuxPlatform();
+    setPlatform(real.get());
+    buildGlobalState(dir.path().toStdString(), "");
+    TMainForm form;
+    TOptionsForm options;
+    form.attachOptionsForm(&options);
+    form.InitTimer->stop();
+    form.TrapTimer->stop();
+    for (auto _ : state)
+        form.UpdateTimerTimer();
+    setPlatform(nullptr);
+}
+BENCHMARK(BM_UpdateCycle)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
