@@ -11,8 +11,11 @@ SimRegistry::SimRegistry() {
 
 std::unique_ptr<RegistryKey> SimRegistry::OpenKey(RegRoot root, const std::string& path, RegAccess access,
                                                   bool create) {
-    if (access == RegAccess::Full && readOnlyRoots.count(root))
-        return nullptr;
+    if (access == RegAccess::Full) {
+        fullAccessLog.push_back(std::string(regRootName(root)) + "\\" + foldedKeyPath(path));
+        if (readOnlyRoots.count(root))
+            return nullptr;
+    }
     return tree.openKey(root, path, access, create, [this] {
         ++changes;
         return true;

@@ -1,5 +1,7 @@
 #pragma once
 #include <set>
+#include <string>
+#include <vector>
 
 #include "platform/reg_tree.h"
 #include "platform/registry.h"
@@ -17,6 +19,8 @@ public:
     std::set<RegRoot> readOnlyRoots;
     // Changes made through open keys (values written or deleted, keys created).
     int changes = 0;
+    // Every request for full access, granted or not, as root name and path.
+    std::vector<std::string> fullAccessLog;
 
     // A Windows 9x dynamic statistic under HKEY_DYN_DATA\PerfStats, with its start and stop
     // entries, holding value.

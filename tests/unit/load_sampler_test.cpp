@@ -1,0 +1,95 @@
+#include <QLineEdit>
+
+#include "monitors/load_sampler.h"
+#include "support/main_form_fixture.h"
+#include "support/perf_blocks.h"
+
+namespace {
+
+constexpr double MB = 1048576;
+
+// The update cycle with every sampler fed from the simulated counters.
+class LiveCycle : public MainFormFixture {
+protected:
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        resetCpuSampler();
+        resetDiskSamplers();
+        resetNetworkSampler();
+        for (float& s : SmoothedLoads)
+            s = 0;
+        sim.simNetworkTable().rows = {{"lo", IF_TYPE_SOFTWARE_LOOPBACK, 0, 0}};
+        feed(0, 0, 0);
+    }
+    // Counters after 500 ms more with the given disk bytes, received bytes and busy share.
+    void feed(int64_t read, int64_t written, uint32_t received, double busy = 0) {
+        read_ += read, written_ += written, time_ += 500000000;
+        cpuIdle_ += int64_t(5000000 * (1 - busy)), cpuTime_ += 5000000;
+        sim.simPerfData().blocks["234"] = blocks::disk(read_, written_, time_);
+        sim.simPerfData().blocks["238"] = blocks::cpu(cpuIdle_, cpuTime_);
+        sim.simNetworkTable().rows[0].dwInOctets += received;
+    }
+    void cycle() {
+        sim.simClock().advance(500);
+        form->UpdateTimerTimer();
+    }
+    int64_t read_ = 0, written_ = 0, time_ = 0, cpuIdle_ = 0, cpuTime_ = 0;
+};
+
+TEST_F(LiveCycle, DiskMaximaFollowTheMeasuredPeaks) {
+    for (int i = 0; i < 3; ++i) {
+        feed(int64_t(1.5 * MB), 0, 0); // 3 MB/s read
+        cycle();
+    }
+    EXPECT_EQ(RaiseDiskReadPeak(0), 3 * MB);
+    EXPECT_EQ(form->max_r->text(), "3");
+    EXPECT_EQ(form->max_w->text(), "0") << "a peak of 1 byte per second shows as 0 MB/s";
+
+    form->max_r->setText("10");
+    feed(int64_t(1.5 * MB), 0, 0);
+    cycle(); // the fourth cycle: sampled against the old peak, then the box raises it
+    EXPECT_EQ(RaiseDiskReadPeak(0), 10 * MB) << "typing a larger number raised the peak";
+    for (int i = 0; i < 2; ++i) {
+        feed(int64_t(1.5 * MB), 0, 0);
+        cycle();
+    }
+    EXPECT_EQ(Cycle.LastSecondPoints[4], 30.0f) << "3 MB/s is now 30 % of the read graph";
+
+    form->max_r->setText("1");
+    cycle();
+    EXPECT_EQ(form->max_r->text(), "10") << "the peak never falls";
+}
+
+TEST_F(LiveCycle, SmoothsTheSampledLoads) {
+    float smoothed[LoadCount] = {};
+    sim.simMemory().status = {100000000, 25000000, 200000000, 150000000};
+    LoadSample s = sampleLoads(0, smoothed);
+    EXPECT_EQ(s.values[1], 75.0f);
+    EXPECT_EQ(s.values[2], 25.0f);
+    EXPECT_FLOAT_EQ(smoothed[1], 15.0f);
+
+    sim.simClock().advance(1000);
+    feed(0, 0, 1000, 0.5);
+    s = sampleLoads(0, smoothed);
+    EXPECT_NEAR(s.networkBits, 8000.0 * 1000 / 1001, 1e-6);
+    EXPECT_EQ(s.values[3], 100.0f) << "without a connection speed any traffic is 100 %";
+    EXPECT_FLOAT_EQ(smoothed[3], 20.0f);
+
+    sim.simClock().advance(1000);
+    feed(0, 0, 1000, 0.5);
+    s = sampleLoads(100000, smoothed); // 100 kb/s connection
+    EXPECT_NEAR(s.values[3], 8.0f, 0.01f);
+    EXPECT_NEAR(s.networkBits, 8000.0 * 1000 / 1001, 1e-6);
+    EXPECT_EQ(s.values[0], 50.0f) << "the CPU sampler's second reading";
+}
+
+TEST_F(LiveCycle, NetworkGraphShowsFullWhileDataArrives) {
+    for (int i = 0; i < 20; ++i) {
+        feed(0, 0, 5000);
+        cycle();
+    }
+    EXPECT_GT(SmoothedLoads[LoadNet], 98.0f);
+    EXPECT_EQ(Cycle.LastSecondPoints[3], 100.0f);
+}
+
+} // namespace
