@@ -1,0 +1,197 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
+
+#include "monitors/perf_wrap.h"
+#include "platform/linux/linux_services.h"
+#include "platform/linux/perf_data.h"
+#include "support/fixture_tree.h"
+
+namespace {
+
+TEST(ProcStat, CpuLine) {
+    struct Case {
+        const char* what;
+        const char* text;
+        bool ok;
+        uint64_t idle, total;
+        int cpus;
+    } cases[] = {
+        {"current kernel", "cpu  10 1 5 100 7 2 3 4 9 9\ncpu0 5 0 2 50 3 1 1 2 0 0\ncpu1 5 1 3 50 4 1 2 2 9 9\n"
+         "intr 1 2 3\n", true, 107, 132, 2},
+        {"old kernel, four fields", "cpu 10 0 5 85\ncpu0 10 0 5 85\n", true, 85, 100, 1},
+        {"cpu line not first", "intr 5\ncpu  1 1 1 1 1 1 1 1\n", true, 2, 8, 0},
+        {"too few fields", "cpu  1 2 3\ncpu0 1 2 3\n", false, 0, 0, 0},
+        {"no cpu line", "intr 1\nctxt 2\n", false, 0, 0, 0},
+        {"empty", "", false, 0, 0, 0},
+        {"letters", "cpu  a b c d e\n", false, 0, 0, 0},
+        {"truncated mid-line", "cpu  10 20 30 4", true, 4, 64, 0},
+        {"number too large", "cpu  99999999999999999999999 1 1 1\n", false, 0, 0, 0},
+        {"cpuset is not the cpu line", "cpufreq 1 2 3 4\n", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto t = parseProcStat(c.text);
+        ASSERT_EQ(t.has_value(), c.ok) << c.what;
+        if (!t)
+            continue;
+        EXPECT_EQ(t->idle, c.idle) << c.what;
+        EXPECT_EQ(t->total, c.total) << c.what;
+        EXPECT_EQ(t->cpus, c.cpus) << c.what;
+    }
+}
+
+TEST(Diskstats, LinesThatReadAndLinesThatDoNot) {
+    const char* text = "   7       0 loop0 1 0 8 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+                       " 254       0 vda 29721 7842 2849082 6137 23396 8204 1429536 4849 0 5188 12175 5957 20 "
+                       "287752 606 3526 581\n"
+                       " 254       1 vda1 100 0 200 0 50 0 300 0 0 0 0\n"
+                       "   8       0 sda 1 2 3 4 5 6\n"      // too short
+                       "garbage line\n"
+                       "   8      16 sdb 1 2 30 4 5 6 70\n" // oldest format with 7 counters after the name
+                       "\n"
+                       "   8      32\n";
+    auto disks = parseDiskstats(text);
+    ASSERT_EQ(disks.size(), 4u);
+    EXPECT_EQ(disks[0].name, "loop0");
+    EXPECT_EQ(disks[1].name, "vda");
+    EXPECT_EQ(disks[1].sectorsRead, 2849082u);
+    EXPECT_EQ(disks[1].sectorsWritten, 1429536u);
+    EXPECT_EQ(disks[2].name, "vda1");
+    EXPECT_EQ(disks[3].name, "sdb");
+    EXPECT_EQ(disks[3].sectorsRead, 30u);
+    EXPECT_EQ(disks[3].sectorsWritten, 70u);
+}
+
+// A machine with one disk and its partition, a loop device, a RAM disk, a mapped device on the
+// partition and a CD drive.
+void writeMachine(const FixtureTree& t, uint64_t vdaRead, uint64_t vdaWritten) {
+    t.write("proc/stat", "cpu  300 0 100 500 100 0 0 0 0 0\ncpu0 150 0 50 250 50 0 0 0 0 0\n"
+                         "cpu1 150 0 50 250 50 0 0 0 0 0\n");
+    t.write("proc/diskstats",
+            " 254 0 vda 1 0 " + std::to_string(vdaRead) + " 0 1 0 " + std::to_string(vdaWritten) +
+                " 0 0 0 0 0 0 0 0 0 0\n"
+                " 254 1 vda1 1 0 1000 0 1 0 1000 0 0 0 0\n"
+                "   7 0 loop0 1 0 5000 0 1 0 5000 0 0 0 0\n"
+                "   1 0 ram0 1 0 5000 0 1 0 5000 0 0 0 0\n"
+                " 253 0 dm-0 1 0 5000 0 1 0 5000 0 0 0 0\n"
+                "  11 0 sr0 1 0 10 0 0 0 0 0 0 0 0\n"
+                "   8 0 gone 1 0 10 0 0 0 0 0 0 0 0\n");
+    t.mkdir("sys/block/vda/vda1");
+    t.write("sys/block/vda/vda1/partition", "1\n");
+    t.mkdir("sys/block/loop0");
+    t.mkdir("sys/block/ram0");
+    t.mkdir("sys/block/dm-0/slaves/vda1");
+    t.mkdir("sys/block/sr0/slaves");
+}
+
+TEST(WholeDisks, PartitionsVirtualAndStackedDevicesAreLeftOut) {
+    FixtureTree t;
+    writeMachine(t, 0, 0);
+    std::string sys = t.path("sys");
+    struct Case {
+        const char* name;
+        bool whole;
+    } cases[] = {{"vda", true},    {"sr0", true},  {"vda1", false}, {"loop0", false}, {"ram0", false},
+                 {"dm-0", false},  {"gone", false}, {"", false},    {"..", false},    {"vda/vda1", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(isWholeDisk(sys, c.name), c.whole) << c.name;
+}
+
+PerfWrap::CounterValue counter(const std::vector<uint8_t>& b, uint32_t index, const std::string& inst = "_Total") {
+    return PerfWrap::parseCounter(b.data(), b.size(), index, inst);
+}
+
+TEST(LinuxPerfData, BlocksFromAFixtureTree) {
+    FixtureTree t;
+    writeMachine(t, 2000, 600);
+    int64_t now = 5000000000;
+    auto perf = makeLinuxPerfData(t.path("proc"), t.path("sys"), [&] { return now; });
+    std::vector<uint8_t> b;
+
+    ASSERT_TRUE(perf->QueryPerformanceData("238", b));
+    long hz = sysconf(_SC_CLK_TCK);
+    int64_t tick100ns = 10000000 / hz;
+    // idle + iowait = 600 ticks, all = 1000 ticks, per processor of two.
+    EXPECT_EQ(counter(b, 6).value, 600 * tick100ns / 2);
+    EXPECT_EQ(counter(b, 6).time, 1000 * tick100ns / 2);
+    EXPECT_EQ(counter(b, 6, "0").value, 0) << "only _Total is served";
+
+    ASSERT_TRUE(perf->QueryPerformanceData("2", b));
+    EXPECT_EQ(counter(b, 240, "").value, 600 * tick100ns / 2);
+
+    ASSERT_TRUE(perf->QueryPerformanceData("234", b));
+    // vda and sr0 count; the partition, loop, RAM and mapped devices do not.
+    EXPECT_EQ(counter(b, 220).value, (2000 + 10) * 512);
+    EXPECT_EQ(counter(b, 222).value, 600 * 512);
+    EXPECT_EQ(counter(b, 218).value, (2000 + 10 + 600) * 512);
+    EXPECT_EQ(counter(b, 220).time, now);
+    EXPECT_EQ(counter(b, 220).freq, 1000000000);
+    EXPECT_EQ(counter(b, 222, "vda").value, 600 * 512) << "each whole disk is an instance";
+    EXPECT_EQ(counter(b, 220, "loop0").value, 0);
+
+    EXPECT_FALSE(perf->QueryPerformanceData("230", b)) << "objects the program never asks for";
+    EXPECT_TRUE(b.empty());
+    auto none = makeLinuxPerfData(t.path("nothing"), t.path("sys"));
+    EXPECT_FALSE(none->QueryPerformanceData("238", b));
+    EXPECT_FALSE(none->QueryPerformanceData("234", b));
+}
+
+TEST(LinuxPerfData, MalformedProcFilesServeNothingOrWhatReads) {
+    FixtureTree t;
+    t.write("proc/stat", "cpu garbage\n");
+    t.write("proc/diskstats", "nonsense\n 254 0 vda 1 2\n");
+    t.mkdir("sys/block/vda");
+    auto perf = makeLinuxPerfData(t.path("proc"), t.path("sys"));
+    std::vector<uint8_t> b;
+    EXPECT_FALSE(perf->QueryPerformanceData("238", b));
+    ASSERT_TRUE(perf->QueryPerformanceData("234", b));
+    EXPECT_EQ(counter(b, 218).value, 0) << "no disk line read: a total of 0";
+}
+
+TEST(LinuxPerfData, ThisMachinesProcessorIdleShareStaysWithinOne) {
+    auto perf = makeLinuxPerfData();
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(perf->QueryPerformanceData("238", b));
+    auto first = counter(b, 6);
+    ASSERT_GE(first.value, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(perf->QueryPerformanceData("238", b));
+    auto second = counter(b, 6);
+    ASSERT_GT(second.time, first.time);
+    double idle = double(second.value - first.value) / double(second.time - first.time);
+    EXPECT_GE(idle, 0.0);
+    EXPECT_LE(idle, 1.0);
+}
+
+TEST(LinuxPerfData, ThisMachinesDiskCountsAWrittenAndSyncedFile) {
+    auto perf = makeLinuxPerfData();
+    std::vector<uint8_t> b;
+    ASSERT_TRUE(perf->QueryPerformanceData("234", b));
+    int64_t before = counter(b, 222).value;
+    ASSERT_GE(before, 0);
+
+    std::string path = diskBackedFolder() + "/vt-disk-test-" + std::to_string(getpid());
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0) << path;
+    std::vector<char> chunk(1 << 20, 'v');
+    for (int i = 0; i < 8; ++i)
+        ASSERT_EQ(::write(fd, chunk.data(), chunk.size()), ssize_t(chunk.size()));
+    ::fsync(fd);
+    ::close(fd);
+    ::unlink(path.c_str());
+
+    ASSERT_TRUE(perf->QueryPerformanceData("234", b));
+    EXPECT_GE(counter(b, 222).value - before, 8 << 20) << "8 MiB written and synced to " << path;
+    EXPECT_EQ(counter(b, 218).value, counter(b, 220).value + counter(b, 222).value);
+}
+
+TEST(LinuxVersion, PresentsNt51) {
+    OsVersionInfo info;
+    ASSERT_TRUE(makeLinuxVersion()->GetVersionEx(info));
+    EXPECT_EQ(info.dwPlatformId, VER_PLATFORM_WIN32_NT);
+    EXPECT_EQ(info.dwMajorVersion, 5u);
+    EXPECT_EQ(info.dwMinorVersion, 1u);
+}
+
+} // namespace
