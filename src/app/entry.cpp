@@ -12,6 +12,7 @@
 #include "app/about_form.h"
 #include "app/globals.h"
 #include "app/main_form.h"
+#include "app/monitor_mode.h"
 #include "app/options_form.h"
 #include "app/status_form.h"
 #include "app/tray_info.h"
@@ -23,11 +24,16 @@ namespace {
 
 const char* const usage =
     "Usage: velocitrone [traybar | restore]\n"
+    "       velocitrone --monitor [--interval MS] [--count N]\n"
     "       velocitrone --help | --version\n"
     "\n"
     "  (no argument)  start, or show the running instance\n"
     "  traybar        start hidden behind the tray icon (used by the autostart entry)\n"
-    "  restore        undo the program's system changes and end\n";
+    "  restore        undo the program's system changes and end\n"
+    "  --monitor      print the smoothed loads every MS milliseconds (default 500), N times or\n"
+    "                 until ended, without a window: milliseconds since start, CPU, RAM, PAGE,\n"
+    "                 NET, DISK_R, DISK_W, DISK_T in percent, received bits per second, and the\n"
+    "                 read and write peaks in bytes per second, separated by tabs\n";
 
 void reportFatal(const char* what) {
     std::fprintf(stderr, "velocitrone: %s\n", what);
@@ -75,6 +81,8 @@ int velocitroneMain(int argc, char** argv) {
         std::puts("Velocitrone 2.04");
         return 0;
     }
+    if (first == "--monitor")
+        return monitorMain(argc, argv);
 
     std::unique_ptr<Platform> real = makeLinuxPlatform();
     setPlatform(real.get());

@@ -1,0 +1,109 @@
+#include "app/monitor_mode.h"
+
+#include <cinttypes>
+#include <cstdlib>
+#include <memory>
+
+#include "monitors/disk_info.h"
+#include "monitors/load_sampler.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr uint32_t MinInterval = 10, MaxInterval = 3600000;
+
+// A whole decimal number within lo..hi, and nothing else.
+bool readWhole(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
+    if (text.empty() || text.size() > 12)
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    int64_t v = std::strtoll(text.c_str(), nullptr, 10);
+    if (v < lo || v > hi)
+        return false;
+    out = v;
+    return true;
+}
+
+} // namespace
+
+bool parseMonitorArgs(const std::vector<std::string>& args, MonitorOptions& options, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        bool interval = a == "--interval", count = a == "--count";
+        if (!interval && !count) {
+            error = "unknown argument '" + a + "' for --monitor (see --help)";
+            return false;
+        }
+        int64_t v = 0;
+        if (interval && (i + 1 >= args.size() || !readWhole(args[i + 1], MinInterval, MaxInterval, v))) {
+            error = "--interval needs a whole number of milliseconds from " + std::to_string(MinInterval) + " to " +
+                    std::to_string(MaxInterval);
+            return false;
+        }
+        if (count && (i + 1 >= args.size() || !readWhole(args[i + 1], 1, INT32_MAX, v))) {
+            error = "--count needs a whole number from 1 to " + std::to_string(INT32_MAX);
+            return false;
+        }
+        if (interval)
+            options.intervalMs = uint32_t(v);
+        else
+            options.count = v;
+        ++i;
+    }
+    return true;
+}
+
+std::string monitorHeader() { return "MS\tCPU\tRAM\tPAGE\tNET\tDISK_R\tDISK_W\tDISK_T\tRX_BITS\tPEAK_R\tPEAK_W"; }
+
+std::string monitorLine(uint32_t ms, const float smoothed[7], double receivedBits, double readPeak,
+                        double writePeak) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, "%" PRIu32 "\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.0f\t%.0f\t%.0f", ms,
+                  double(smoothed[0]), double(smoothed[1]), double(smoothed[2]), double(smoothed[3]),
+                  double(smoothed[4]), double(smoothed[5]), double(smoothed[6]), receivedBits, readPeak, writePeak);
+    return buf;
+}
+
+int runMonitor(const MonitorOptions& options, std::FILE* out) {
+    Clock& clock = *platform().clock;
+    float smoothed[LoadCount] = {};
+    if (std::fprintf(out, "%s\n", monitorHeader().c_str()) < 0 || std::fflush(out) != 0)
+        return 1;
+    uint32_t start = clock.GetTickCount();
+    uint32_t next = start + options.intervalMs;
+    for (int64_t n = 0; options.count < 0 || n < options.count; ++n) {
+        // Cycles keep to the interval from the start; after a stall (a suspended machine) the
+        // schedule restarts from now instead of catching up with a burst.
+        int32_t wait = int32_t(next - clock.GetTickCount());
+        if (wait > 0)
+            clock.Sleep(uint32_t(wait));
+        else if (uint32_t(-wait) > options.intervalMs)
+            next = clock.GetTickCount();
+        next += options.intervalMs;
+
+        // The cycle's steps 2 to 5 with con_speed empty: the network load is the raw bit rate.
+        LoadSample s = sampleLoads(0, smoothed);
+        std::string line = monitorLine(clock.GetTickCount() - start, smoothed, s.networkBits, RaiseDiskReadPeak(0),
+                                       RaiseDiskWritePeak(0));
+        if (std::fprintf(out, "%s\n", line.c_str()) < 0 || std::fflush(out) != 0)
+            return 1;
+    }
+    return 0;
+}
+
+int monitorMain(int argc, char** argv) {
+    std::vector<std::string> args(argv + 2, argv + argc);
+    MonitorOptions options;
+    std::string error;
+    if (!parseMonitorArgs(args, options, error)) {
+        std::fprintf(stderr, "velocitrone: %s\n", error.c_str());
+        return 2;
+    }
+    std::unique_ptr<Platform> real = makeLinuxPlatform();
+    setPlatform(real.get());
+    int status = runMonitor(options, stdout);
+    setPlatform(nullptr);
+    return status;
+}
