@@ -3,7 +3,7 @@
 # what it read, in the design order and the design's spelling of the names.
 set -euo pipefail
 here=$(dirname "$0")
-source "$here/lib.sh"
+source "$here/../support/x11_lib.sh"
 isolate "$0" "$@"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
 setup_copy "$1"

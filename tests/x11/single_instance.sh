@@ -3,7 +3,7 @@
 # without a window; "restore" runs beside it and ends by itself; "Restore" is no mode.
 set -euo pipefail
 here=$(dirname "$0")
-source "$here/lib.sh"
+source "$here/../support/x11_lib.sh"
 isolate "$0" "$@"
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
 setup_copy "$1"
