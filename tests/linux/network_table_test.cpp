@@ -56,7 +56,7 @@ TEST(LinuxNetworkTable, RowsFromAFixtureTree) {
     t.write("sys/class/net/eth0/speed", "1000\n");
     t.write("sys/class/net/ppp0/type", "512\n");
     // ppp0 has no speed file; an interface listed but gone from /sys keeps its row.
-    auto table = makeLinuxNetworkTable(t.path("proc"), t.path("sys"));
+    auto table = makeLinuxNetworkTable(t.path("proc"), t.path("sys"), 0);
     std::vector<IfRow> rows;
     ASSERT_TRUE(table->GetIfTable(rows));
     ASSERT_EQ(rows.size(), 3u);
@@ -70,6 +70,21 @@ TEST(LinuxNetworkTable, RowsFromAFixtureTree) {
     t.write("sys/class/net/eth0/speed", "");
     ASSERT_TRUE(table->GetIfTable(rows));
     EXPECT_EQ(rows[1].dwSpeed, 0u);
+
+    // Kept for a while, except for an interface that vanished and came back.
+    auto cached = makeLinuxNetworkTable(t.path("proc"), t.path("sys"), 3600000);
+    ASSERT_TRUE(cached->GetIfTable(rows));
+    t.write("sys/class/net/eth0/speed", "100\n");
+    t.write("sys/class/net/ppp0/type", "1\n");
+    ASSERT_TRUE(cached->GetIfTable(rows));
+    EXPECT_EQ(rows[1].dwSpeed, 0u);
+    EXPECT_EQ(rows[2].dwType, IF_TYPE_PPP);
+    t.write("proc/net/dev", "  eth0: 5 0 0 0 0 0 0 0\n");
+    ASSERT_TRUE(cached->GetIfTable(rows));
+    t.write("proc/net/dev", netDev);
+    ASSERT_TRUE(cached->GetIfTable(rows));
+    EXPECT_EQ(rows[1].dwSpeed, 0u) << "eth0 stayed listed";
+    EXPECT_EQ(rows[2].dwType, IF_TYPE_ETHERNET_CSMACD) << "ppp0 came back: read afresh";
     EXPECT_FALSE(makeLinuxNetworkTable(t.path("none"), t.path("sys"))->GetIfTable(rows));
     EXPECT_TRUE(rows.empty());
 }

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
+#include <map>
 
 #include "platform/linux/file_text.h"
 #include "platform/linux/linux_services.h"
@@ -79,37 +81,68 @@ uint64_t ifSpeedFromSysfs(const std::string& text) {
 
 namespace {
 
+int64_t monotonicMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
 class LinuxNetworkTable : public NetworkTable {
 public:
-    LinuxNetworkTable(std::string procRoot, std::string sysRoot)
-        : procRoot_(std::move(procRoot)), sysRoot_(std::move(sysRoot)) {}
+    LinuxNetworkTable(std::string procRoot, std::string sysRoot, int64_t kindCacheMs)
+        : procRoot_(std::move(procRoot)), sysRoot_(std::move(sysRoot)), kindCacheMs_(kindCacheMs) {}
 
     bool GetIfTable(std::vector<IfRow>& rows) override {
         rows.clear();
         auto text = readTextFile(procRoot_ + "/net/dev");
         if (!text)
             return false;
+        int64_t now = monotonicMs();
+        for (auto& entry : kinds_)
+            entry.second.listed = false;
         for (auto& dev : parseNetDev(*text)) {
             IfRow row;
             row.name = dev.name;
             row.dwInOctets = uint32_t(dev.receivedBytes); // the table's counter wraps at 2^32
-            std::string dir = sysRoot_ + "/class/net/" + dev.name;
-            // An interface that vanished since /proc/net/dev was read still gives its row.
-            auto type = readTextFile(dir + "/type");
-            row.dwType = type ? ifTypeFromArphrd(*type) : IF_TYPE_OTHER;
-            auto speed = readTextFile(dir + "/speed");
-            row.dwSpeed = speed ? ifSpeedFromSysfs(*speed) : 0;
+            Kind& k = kinds_[dev.name];
+            if (!k.known || now - k.readAt >= kindCacheMs_) {
+                // An interface that vanished since /proc/net/dev was read still gives its row.
+                std::string dir = sysRoot_ + "/class/net/" + dev.name;
+                auto type = readTextFile(dir + "/type");
+                k.type = type ? ifTypeFromArphrd(*type) : IF_TYPE_OTHER;
+                auto speed = readTextFile(dir + "/speed");
+                k.speed = speed ? ifSpeedFromSysfs(*speed) : 0;
+                k.readAt = now;
+                k.known = true;
+            }
+            k.listed = true;
+            row.dwType = k.type;
+            row.dwSpeed = k.speed;
             rows.push_back(std::move(row));
         }
+        // An interface that is gone is read afresh should its name come back.
+        std::erase_if(kinds_, [](const auto& entry) { return !entry.second.listed; });
         return true;
     }
 
 private:
+    // Type and speed read from /sys, kept for a few seconds: reading them for every
+    // interface twice a second would cost more than all other samplers together.
+    struct Kind {
+        uint32_t type = IF_TYPE_OTHER;
+        uint64_t speed = 0;
+        int64_t readAt = 0;
+        bool known = false;
+        bool listed = false;
+    };
     std::string procRoot_, sysRoot_;
+    int64_t kindCacheMs_;
+    std::map<std::string, Kind> kinds_;
 };
 
 } // namespace
 
-std::unique_ptr<NetworkTable> makeLinuxNetworkTable(const std::string& procRoot, const std::string& sysRoot) {
-    return std::make_unique<LinuxNetworkTable>(procRoot, sysRoot);
+std::unique_ptr<NetworkTable> makeLinuxNetworkTable(const std::string& procRoot, const std::string& sysRoot,
+                                                    int64_t kindCacheMs) {
+    return std::make_unique<LinuxNetworkTable>(procRoot, sysRoot, kindCacheMs);
 }
