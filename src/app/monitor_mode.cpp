@@ -38,8 +38,8 @@ bool parseMonitorArgs(const std::vector<std::string>& args, MonitorOptions& opti
         }
         int64_t v = 0;
         if (interval && (i + 1 >= args.size() || !readWhole(args[i + 1], MinInterval, MaxInterval, v))) {
-            error = "--interval needs a whole number of milliseconds from " + std::to_string(MinInterval) + " to " +
-                    std::to_string(MaxInterval);
+            error = "--interval needs a whole number of milliseconds from " + std::to_string(MinInterval) +
+                    " to " + std::to_string(MaxInterval);
             return false;
         }
         if (count && (i + 1 >= args.size() || !readWhole(args[i + 1], 1, INT32_MAX, v))) {
@@ -55,14 +55,17 @@ bool parseMonitorArgs(const std::vector<std::string>& args, MonitorOptions& opti
     return true;
 }
 
-std::string monitorHeader() { return "MS\tCPU\tRAM\tPAGE\tNET\tDISK_R\tDISK_W\tDISK_T\tRX_BITS\tPEAK_R\tPEAK_W"; }
+std::string monitorHeader() {
+    return "MS\tCPU\tRAM\tPAGE\tNET\tDISK_R\tDISK_W\tDISK_T\tRX_BITS\tPEAK_R\tPEAK_W";
+}
 
 std::string monitorLine(uint32_t ms, const float smoothed[7], double receivedBits, double readPeak,
                         double writePeak) {
     char buf[256];
-    std::snprintf(buf, sizeof buf, "%" PRIu32 "\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.0f\t%.0f\t%.0f", ms,
-                  double(smoothed[0]), double(smoothed[1]), double(smoothed[2]), double(smoothed[3]),
-                  double(smoothed[4]), double(smoothed[5]), double(smoothed[6]), receivedBits, readPeak, writePeak);
+    std::snprintf(buf, sizeof buf, "%" PRIu32 "\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.0f\t%.0f\t%.0f",
+                  ms, double(smoothed[0]), double(smoothed[1]), double(smoothed[2]), double(smoothed[3]),
+                  double(smoothed[4]), double(smoothed[5]), double(smoothed[6]), receivedBits, readPeak,
+                  writePeak);
     return buf;
 }
 
@@ -85,8 +88,8 @@ int runMonitor(const MonitorOptions& options, std::FILE* out) {
 
         // The cycle's steps 2 to 5 with con_speed empty: the network load is the raw bit rate.
         LoadSample s = sampleLoads(0, smoothed);
-        std::string line = monitorLine(clock.GetTickCount() - start, smoothed, s.networkBits, RaiseDiskReadPeak(0),
-                                       RaiseDiskWritePeak(0));
+        std::string line = monitorLine(clock.GetTickCount() - start, smoothed, s.networkBits,
+                                       RaiseDiskReadPeak(0), RaiseDiskWritePeak(0));
         if (std::fprintf(out, "%s\n", line.c_str()) < 0 || std::fflush(out) != 0)
             return 1;
     }

@@ -53,12 +53,24 @@ double raise(double& peak, double rate) {
 
 } // namespace
 
-double GetDiskReadLoad() { return sample(readSampler, PerfWrap::DiskRead); }
-double GetDiskWriteLoad() { return sample(writeSampler, PerfWrap::DiskWrite); }
-double GetDiskTotalLoad() { return sample(totalSampler, PerfWrap::DiskTotal); }
-double RaiseDiskReadPeak(double rate) { return raise(readSampler.peak, rate); }
-double RaiseDiskWritePeak(double rate) { return raise(writeSampler.peak, rate); }
-double RaiseDiskTotalPeak(double rate) { return raise(totalSampler.peak, rate); }
+double GetDiskReadLoad() {
+    return sample(readSampler, PerfWrap::DiskRead);
+}
+double GetDiskWriteLoad() {
+    return sample(writeSampler, PerfWrap::DiskWrite);
+}
+double GetDiskTotalLoad() {
+    return sample(totalSampler, PerfWrap::DiskTotal);
+}
+double RaiseDiskReadPeak(double rate) {
+    return raise(readSampler.peak, rate);
+}
+double RaiseDiskWritePeak(double rate) {
+    return raise(writeSampler.peak, rate);
+}
+double RaiseDiskTotalPeak(double rate) {
+    return raise(totalSampler.peak, rate);
+}
 
 void resetDiskSamplers() {
     readSampler = DiskSampler{};

@@ -9,9 +9,9 @@
 namespace {
 
 struct RowState {
-    uint32_t tick = 0;     // GetTickCount of the last reading
-    uint32_t octets = 0;   // dwInOctets of the last reading
-    bool seenNow = false;  // present in the table of the current call
+    uint32_t tick = 0;    // GetTickCount of the last reading
+    uint32_t octets = 0;  // dwInOctets of the last reading
+    bool seenNow = false; // present in the table of the current call
 };
 
 // Per interface, by name, so that rows appearing or vanishing do not shift the others.
@@ -20,10 +20,14 @@ std::vector<IfRow> table; // reused between calls
 
 const char* typeName(uint32_t type) {
     switch (type) {
-    case IF_TYPE_ETHERNET_CSMACD: return "LAN";
-    case IF_TYPE_PPP: return "Modem";
-    case IF_TYPE_SOFTWARE_LOOPBACK: return "Loopback";
-    default: return "";
+    case IF_TYPE_ETHERNET_CSMACD:
+        return "LAN";
+    case IF_TYPE_PPP:
+        return "Modem";
+    case IF_TYPE_SOFTWARE_LOOPBACK:
+        return "Loopback";
+    default:
+        return "";
     }
 }
 
@@ -83,4 +87,6 @@ std::string FormatRate(double rate) {
     return truncatedText(rate * 0.008) + " Kbps";
 }
 
-void resetNetworkSampler() { rowStates.clear(); }
+void resetNetworkSampler() {
+    rowStates.clear();
+}

@@ -42,4 +42,6 @@ std::string GetOsName() {
     return cachedName;
 }
 
-void resetOsName() { cachedName.clear(); }
+void resetOsName() {
+    cachedName.clear();
+}

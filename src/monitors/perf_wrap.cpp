@@ -24,7 +24,9 @@ template <class T> bool field(const uint8_t* block, size_t size, uint64_t at, T&
     return true;
 }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
 bool sameNameNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
@@ -66,10 +68,11 @@ std::string instanceName(const uint8_t* block, uint64_t at, uint64_t end) {
         } else if (c < 0x800) {
             b[0] = char(0xC0 | c >> 6), b[1] = char(0x80 | (c & 0x3F)), n = 2;
         } else if (c < 0x10000) {
-            b[0] = char(0xE0 | c >> 12), b[1] = char(0x80 | (c >> 6 & 0x3F)), b[2] = char(0x80 | (c & 0x3F)), n = 3;
+            b[0] = char(0xE0 | c >> 12), b[1] = char(0x80 | (c >> 6 & 0x3F)), b[2] = char(0x80 | (c & 0x3F)),
+            n = 3;
         } else {
-            b[0] = char(0xF0 | c >> 18), b[1] = char(0x80 | (c >> 12 & 0x3F)), b[2] = char(0x80 | (c >> 6 & 0x3F)),
-            b[3] = char(0x80 | (c & 0x3F)), n = 4;
+            b[0] = char(0xF0 | c >> 18), b[1] = char(0x80 | (c >> 12 & 0x3F)),
+            b[2] = char(0x80 | (c >> 6 & 0x3F)), b[3] = char(0x80 | (c & 0x3F)), n = 4;
         }
         if (!put(b, n))
             break;
@@ -77,7 +80,9 @@ std::string instanceName(const uint8_t* block, uint64_t at, uint64_t end) {
     return out;
 }
 
-const char* serviceOf(CounterKind kind) { return kind == CpuLoad ? "PerfOS" : "PerfDisk"; }
+const char* serviceOf(CounterKind kind) {
+    return kind == CpuLoad ? "PerfOS" : "PerfDisk";
+}
 
 std::string performanceKey(CounterKind kind) {
     return std::string("SYSTEM\\CurrentControlSet\\Services\\") + serviceOf(kind) + "\\Performance";
@@ -222,13 +227,14 @@ bool CountersEnabled(CounterKind kind) {
 bool EnableCounters(int kind, bool on) {
     if (kind < CpuLoad || kind > DiskTotal || GetPerfOsKind() == Win9x)
         return false;
-    auto key = platform().registry->OpenKey(HKEY_LOCAL_MACHINE, performanceKey(CounterKind(kind)), RegAccess::Full);
+    auto key =
+        platform().registry->OpenKey(HKEY_LOCAL_MACHINE, performanceKey(CounterKind(kind)), RegAccess::Full);
     return key && key->WriteInteger("Disable Performance Counters", on ? 0 : 1);
 }
 
 bool SetStatCollection(const std::string& statistic, bool on) {
-    auto key = platform().registry->OpenKey(HKEY_DYN_DATA, on ? "PerfStats\\StartStat" : "PerfStats\\StopStat",
-                                            RegAccess::Read);
+    auto key = platform().registry->OpenKey(
+        HKEY_DYN_DATA, on ? "PerfStats\\StartStat" : "PerfStats\\StopStat", RegAccess::Read);
     return key && key->ValueExists(statistic);
 }
 
@@ -262,7 +268,8 @@ int64_t PerfCounterWrap::Read(CounterKind kind) {
                 return statistic("Kernel\\CPUUsage"); // already a percentage
             if (os == Other)
                 return -1;
-            value = os == Nt4 ? QueryCounter("2", 240, "", time, freq) : QueryCounter("238", 6, "_Total", time, freq);
+            value = os == Nt4 ? QueryCounter("2", 240, "", time, freq)
+                              : QueryCounter("238", 6, "_Total", time, freq);
             if (value < 0)
                 return -1;
             if (firstCpuReading) {
@@ -270,7 +277,8 @@ int64_t PerfCounterWrap::Read(CounterKind kind) {
                 previousValue = value, previousTime = time;
                 return 0;
             }
-            double idleShare = (double(value) - double(previousValue)) / (double(time) - double(previousTime));
+            double idleShare =
+                (double(value) - double(previousValue)) / (double(time) - double(previousTime));
             previousValue = value, previousTime = time;
             return truncReading((1 - idleShare) * 100 + 0.5);
         }
@@ -302,7 +310,11 @@ int64_t PerfCounterWrap::Read(CounterKind kind) {
     }
 }
 
-void resetFirstCpuReading() { firstCpuReading = true; }
-void resetFirstDiskReading() { firstDiskReading = true; }
+void resetFirstCpuReading() {
+    firstCpuReading = true;
+}
+void resetFirstDiskReading() {
+    firstDiskReading = true;
+}
 
 } // namespace PerfWrap

@@ -37,8 +37,8 @@ public:
 
     // Opens a key of this tree. changed runs after every change made through the key; its
     // false result makes the change report failure (the hive could not be saved).
-    std::unique_ptr<RegistryKey> openKey(RegRoot root, const std::string& path, RegAccess access,
-                                         bool create, std::function<bool()> changed = nullptr);
+    std::unique_ptr<RegistryKey> openKey(RegRoot root, const std::string& path, RegAccess access, bool create,
+                                         std::function<bool()> changed = nullptr);
 
     // The tree as hive text, and back. Text lines that do not read are skipped, so a damaged
     // hive keeps whatever can still be read.

@@ -85,5 +85,5 @@ static_assert(sizeof(PERF_COUNTER_BLOCK) == 4);
 constexpr int32_t PERF_NO_INSTANCES = -1;
 constexpr uint32_t PERF_DETAIL_NOVICE = 100;
 // Counter types the program meets.
-constexpr uint32_t PERF_100NSEC_TIMER_INV = 0x21510500; // grows with idle time, 100 ns time base
+constexpr uint32_t PERF_100NSEC_TIMER_INV = 0x21510500;  // grows with idle time, 100 ns time base
 constexpr uint32_t PERF_COUNTER_BULK_COUNT = 0x10410500; // 64-bit count per second, PerfTime base

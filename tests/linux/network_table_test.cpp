@@ -10,9 +10,11 @@ const char* const netDev =
     "Inter-|   Receive                                                |  Transmit\n"
     " face |bytes    packets errs drop fifo frame compressed multicast|bytes    packets errs drop fifo colls "
     "carrier compressed\n"
-    "    lo:    3267      29    0    0    0     0          0         0     3267      29    0    0    0     0  "
+    "    lo:    3267      29    0    0    0     0          0         0     3267      29    0    0    0     0 "
+    " "
     "     0          0\n"
-    "  eth0: 78757670    2432    0    0    0     0          0         0   130961    1720    0    0    0     0 "
+    "  eth0: 78757670    2432    0    0    0     0          0         0   130961    1720    0    0    0     "
+    "0 "
     "      0          0\n"
     "  ppp0:4294967306 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
     "  bad0: x 1 2\n"
@@ -35,15 +37,19 @@ TEST(NetSysfs, TypesAndSpeeds) {
     struct TypeCase {
         const char* text;
         uint32_t type;
-    } types[] = {{"1\n", IF_TYPE_ETHERNET_CSMACD}, {"772\n", IF_TYPE_SOFTWARE_LOOPBACK}, {"512\n", IF_TYPE_PPP},
-                 {"65534\n", IF_TYPE_OTHER},       {"", IF_TYPE_OTHER},                  {"1x", IF_TYPE_OTHER}};
+    } types[] = {{"1\n", IF_TYPE_ETHERNET_CSMACD},
+                 {"772\n", IF_TYPE_SOFTWARE_LOOPBACK},
+                 {"512\n", IF_TYPE_PPP},
+                 {"65534\n", IF_TYPE_OTHER},
+                 {"", IF_TYPE_OTHER},
+                 {"1x", IF_TYPE_OTHER}};
     for (auto& c : types)
         EXPECT_EQ(ifTypeFromArphrd(c.text), c.type) << c.text;
     struct SpeedCase {
         const char* text;
         uint64_t bits;
-    } speeds[] = {{"100\n", 100000000},   {"10000\n", 10000000000ull}, {"-1\n", 0}, {"0\n", 0},
-                  {"", 0},                {"fast", 0},                 {"4294967295\n", 0}};
+    } speeds[] = {{"100\n", 100000000}, {"10000\n", 10000000000ull}, {"-1\n", 0}, {"0\n", 0}, {"", 0},
+                  {"fast", 0},          {"4294967295\n", 0}};
     for (auto& c : speeds)
         EXPECT_EQ(ifSpeedFromSysfs(c.text), c.bits) << c.text;
 }

@@ -18,8 +18,10 @@ TEST(ProcStat, CpuLine) {
         uint64_t idle, total;
         int cpus;
     } cases[] = {
-        {"current kernel", "cpu  10 1 5 100 7 2 3 4 9 9\ncpu0 5 0 2 50 3 1 1 2 0 0\ncpu1 5 1 3 50 4 1 2 2 9 9\n"
-         "intr 1 2 3\n", true, 107, 132, 2},
+        {"current kernel",
+         "cpu  10 1 5 100 7 2 3 4 9 9\ncpu0 5 0 2 50 3 1 1 2 0 0\ncpu1 5 1 3 50 4 1 2 2 9 9\n"
+         "intr 1 2 3\n",
+         true, 107, 132, 2},
         {"old kernel, four fields", "cpu 10 0 5 85\ncpu0 10 0 5 85\n", true, 85, 100, 1},
         {"cpu line not first", "intr 5\ncpu  1 1 1 1 1 1 1 1\n", true, 2, 8, 0},
         {"too few fields", "cpu  1 2 3\ncpu0 1 2 3\n", false, 0, 0, 0},
@@ -42,15 +44,16 @@ TEST(ProcStat, CpuLine) {
 }
 
 TEST(Diskstats, LinesThatReadAndLinesThatDoNot) {
-    const char* text = "   7       0 loop0 1 0 8 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
-                       " 254       0 vda 29721 7842 2849082 6137 23396 8204 1429536 4849 0 5188 12175 5957 20 "
-                       "287752 606 3526 581\n"
-                       " 254       1 vda1 100 0 200 0 50 0 300 0 0 0 0\n"
-                       "   8       0 sda 1 2 3 4 5 6\n"      // too short
-                       "garbage line\n"
-                       "   8      16 sdb 1 2 30 4 5 6 70\n" // oldest format with 7 counters after the name
-                       "\n"
-                       "   8      32\n";
+    const char* text =
+        "   7       0 loop0 1 0 8 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+        " 254       0 vda 29721 7842 2849082 6137 23396 8204 1429536 4849 0 5188 12175 5957 20 "
+        "287752 606 3526 581\n"
+        " 254       1 vda1 100 0 200 0 50 0 300 0 0 0 0\n"
+        "   8       0 sda 1 2 3 4 5 6\n" // too short
+        "garbage line\n"
+        "   8      16 sdb 1 2 30 4 5 6 70\n" // oldest format with 7 counters after the name
+        "\n"
+        "   8      32\n";
     auto disks = parseDiskstats(text);
     ASSERT_EQ(disks.size(), 4u);
     EXPECT_EQ(disks[0].name, "loop0");
@@ -68,15 +71,15 @@ TEST(Diskstats, LinesThatReadAndLinesThatDoNot) {
 void writeMachine(const FixtureTree& t, uint64_t vdaRead, uint64_t vdaWritten) {
     t.write("proc/stat", "cpu  300 0 100 500 100 0 0 0 0 0\ncpu0 150 0 50 250 50 0 0 0 0 0\n"
                          "cpu1 150 0 50 250 50 0 0 0 0 0\n");
-    t.write("proc/diskstats",
-            " 254 0 vda 1 0 " + std::to_string(vdaRead) + " 0 1 0 " + std::to_string(vdaWritten) +
-                " 0 0 0 0 0 0 0 0 0 0\n"
-                " 254 1 vda1 1 0 1000 0 1 0 1000 0 0 0 0\n"
-                "   7 0 loop0 1 0 5000 0 1 0 5000 0 0 0 0\n"
-                "   1 0 ram0 1 0 5000 0 1 0 5000 0 0 0 0\n"
-                " 253 0 dm-0 1 0 5000 0 1 0 5000 0 0 0 0\n"
-                "  11 0 sr0 1 0 10 0 0 0 0 0 0 0 0\n"
-                "   8 0 gone 1 0 10 0 0 0 0 0 0 0 0\n");
+    t.write("proc/diskstats", " 254 0 vda 1 0 " + std::to_string(vdaRead) + " 0 1 0 " +
+                                  std::to_string(vdaWritten) +
+                                  " 0 0 0 0 0 0 0 0 0 0\n"
+                                  " 254 1 vda1 1 0 1000 0 1 0 1000 0 0 0 0\n"
+                                  "   7 0 loop0 1 0 5000 0 1 0 5000 0 0 0 0\n"
+                                  "   1 0 ram0 1 0 5000 0 1 0 5000 0 0 0 0\n"
+                                  " 253 0 dm-0 1 0 5000 0 1 0 5000 0 0 0 0\n"
+                                  "  11 0 sr0 1 0 10 0 0 0 0 0 0 0 0\n"
+                                  "   8 0 gone 1 0 10 0 0 0 0 0 0 0 0\n");
     t.mkdir("sys/block/vda/vda1");
     t.write("sys/block/vda/vda1/partition", "1\n");
     t.mkdir("sys/block/loop0");
@@ -92,13 +95,14 @@ TEST(WholeDisks, PartitionsVirtualAndStackedDevicesAreLeftOut) {
     struct Case {
         const char* name;
         bool whole;
-    } cases[] = {{"vda", true},    {"sr0", true},  {"vda1", false}, {"loop0", false}, {"ram0", false},
-                 {"dm-0", false},  {"gone", false}, {"", false},    {"..", false},    {"vda/vda1", false}};
+    } cases[] = {{"vda", true},   {"sr0", true},   {"vda1", false}, {"loop0", false}, {"ram0", false},
+                 {"dm-0", false}, {"gone", false}, {"", false},     {"..", false},    {"vda/vda1", false}};
     for (const Case& c : cases)
         EXPECT_EQ(isWholeDisk(sys, c.name), c.whole) << c.name;
 }
 
-PerfWrap::CounterValue counter(const std::vector<uint8_t>& b, uint32_t index, const std::string& inst = "_Total") {
+PerfWrap::CounterValue counter(const std::vector<uint8_t>& b, uint32_t index,
+                               const std::string& inst = "_Total") {
     return PerfWrap::parseCounter(b.data(), b.size(), index, inst);
 }
 

@@ -35,9 +35,11 @@ TEST(LinuxRegistry, HiveStartsWithThePerformanceKeysAndPersistsChanges) {
     EXPECT_EQ(disk->ReadInteger("disable performance counters"), 1u);
     EXPECT_EQ(again.OpenKey(HKEY_CURRENT_USER, "software\\velocitrone", RegAccess::Read)->ReadString("Note"),
               "two\nlines");
-    EXPECT_TRUE(again.OpenKey(HKEY_CURRENT_USER, "Software\\Velocitrone", RegAccess::Full)->DeleteValue("Note"));
+    EXPECT_TRUE(
+        again.OpenKey(HKEY_CURRENT_USER, "Software\\Velocitrone", RegAccess::Full)->DeleteValue("Note"));
     LinuxRegistry third(hive);
-    EXPECT_FALSE(third.OpenKey(HKEY_CURRENT_USER, "Software\\Velocitrone", RegAccess::Read)->ValueExists("Note"));
+    EXPECT_FALSE(
+        third.OpenKey(HKEY_CURRENT_USER, "Software\\Velocitrone", RegAccess::Read)->ValueExists("Note"));
 }
 
 TEST(LinuxRegistry, DamagedHiveKeepsWhatReads) {
@@ -49,7 +51,8 @@ TEST(LinuxRegistry, DamagedHiveKeepsWhatReads) {
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->ReadInteger("Disable Performance Counters"), 1u);
     EXPECT_EQ(key->GetValueNames().size(), 1u);
-    EXPECT_NE(reg.OpenKey(HKEY_LOCAL_MACHINE, PerfDisk, RegAccess::Read), nullptr) << "the start keys are added";
+    EXPECT_NE(reg.OpenKey(HKEY_LOCAL_MACHINE, PerfDisk, RegAccess::Read), nullptr)
+        << "the start keys are added";
 }
 
 TEST(LinuxRegistry, AHiveThatCannotBeWrittenReportsFailure) {
@@ -89,17 +92,20 @@ TEST(OsIdentityKey, ServedFromOsReleaseAndTheKernelReleaseReadOnly) {
     t.write("etc/os-release", "PRETTY_NAME=\"Ubuntu 24.04 LTS\"\n");
     t.write("proc/sys/kernel/osrelease", "6.8.0-31-generic\n");
     auto reg = makeLinuxRegistry(t.path("hive"), t.path("etc"), t.path("proc"));
-    auto key = reg->OpenKey(HKEY_LOCAL_MACHINE, "\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", RegAccess::Read);
+    auto key = reg->OpenKey(HKEY_LOCAL_MACHINE, "\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion",
+                            RegAccess::Read);
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->ReadString("ProductName"), "Ubuntu 24.04 LTS (Linux)");
     EXPECT_EQ(key->ReadString("CurrentVersion"), "6.8.0-31-generic");
     EXPECT_EQ(key->GetValueNames(), (std::vector<std::string>{"ProductName", "CurrentVersion"}));
     EXPECT_FALSE(key->WriteString("ProductName", "Windows XP"));
-    EXPECT_EQ(reg->OpenKey(HKEY_LOCAL_MACHINE, "software\\microsoft\\windows nt\\currentversion", RegAccess::Full),
-              nullptr)
+    EXPECT_EQ(
+        reg->OpenKey(HKEY_LOCAL_MACHINE, "software\\microsoft\\windows nt\\currentversion", RegAccess::Full),
+        nullptr)
         << "the system's identity cannot be changed";
-    EXPECT_EQ(reg->OpenKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", RegAccess::Read),
-              nullptr);
+    EXPECT_EQ(
+        reg->OpenKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", RegAccess::Read),
+        nullptr);
 }
 
 TEST(OsIdentityKey, ThisMachineIsLinux) {

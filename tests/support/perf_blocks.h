@@ -59,9 +59,9 @@ inline std::vector<uint8_t> make(uint32_t object, const std::vector<Counter>& co
     std::vector<uint8_t> b(DataHeader + ObjectHeader + counters.size() * CounterDef, 0);
     const char16_t sig[4] = {u'P', u'E', u'R', u'F'};
     std::memcpy(b.data(), sig, 8);
-    put32(b, 8, 1);          // LittleEndian
+    put32(b, 8, 1);           // LittleEndian
     put32(b, 24, DataHeader); // HeaderLength
-    put32(b, 28, 1);         // NumObjectTypes
+    put32(b, 28, 1);          // NumObjectTypes
     put64(b, 56, t.perfTime);
     put64(b, 64, t.perfFreq);
     put64(b, 72, t.perfTime100nSec);
@@ -118,10 +118,11 @@ inline std::vector<uint8_t> cpuNt4(int64_t idle100ns, int64_t time100ns) {
     return make(2, {{240, TimerInv}}, std::nullopt, {idle100ns}, {0, 0, time100ns});
 }
 // Physical disk object "234" with a disk instance before "_Total"; bytes read, written, both.
-inline std::vector<uint8_t> disk(int64_t read, int64_t written, int64_t perfTime, int64_t perfFreq = 1000000000) {
+inline std::vector<uint8_t> disk(int64_t read, int64_t written, int64_t perfTime,
+                                 int64_t perfFreq = 1000000000) {
     return make(234, {{220, BulkCount}, {222, BulkCount}, {218, BulkCount}},
-                std::vector<Instance>{{u"0 C:", {7, 7, 14}}, {u"_Total", {read, written, read + written}}}, {},
-                {perfTime, perfFreq, 0});
+                std::vector<Instance>{{u"0 C:", {7, 7, 14}}, {u"_Total", {read, written, read + written}}},
+                {}, {perfTime, perfFreq, 0});
 }
 
 } // namespace blocks
@@ -141,7 +142,9 @@ protected:
         return key ? key->ReadInteger(value) : std::nullopt;
     }
     void setHklmDword(const std::string& path, const std::string& value, uint32_t v) {
-        sim.simRegistry().tree.openKey(HKEY_LOCAL_MACHINE, path, RegAccess::Full, true)->WriteInteger(value, v);
+        sim.simRegistry()
+            .tree.openKey(HKEY_LOCAL_MACHINE, path, RegAccess::Full, true)
+            ->WriteInteger(value, v);
     }
 
     ScopedSimPlatform plat;

@@ -59,8 +59,8 @@ TEST_F(DiskSampler, PeakNeverFallsAndStartsAtOne) {
         int64_t bytes;
         double load, peak;
     } steps[] = {
-        {0, 0, 1.0},                   // nothing read
-        {1, 100, 1.0},                 // 1 byte/s does not raise the peak above 1.0
+        {0, 0, 1.0},                      // nothing read
+        {1, 100, 1.0},                    // 1 byte/s does not raise the peak above 1.0
         {int64_t(50 * MB), 100, 50 * MB}, // a burst sets the peak, the load is exactly 100
         {int64_t(5 * MB), 10, 50 * MB},   // a steady 5 MB/s after it reads 10 %
         {int64_t(5 * MB), 10, 50 * MB},
@@ -151,9 +151,9 @@ TEST_F(DiskSampler, MissingTotalInstanceGivesZeroRate) {
     run(MB, 0, Second);
     advance(500);
     EXPECT_EQ(GetDiskReadLoad(), 100.0);
-    sim.simPerfData().blocks["234"] = blocks::make(234, {{220, blocks::BulkCount}},
-                                                   std::vector<blocks::Instance>{{u"0 C:", {1}}}, {},
-                                                   {time_ + Second, 1000000000, 0});
+    sim.simPerfData().blocks["234"] =
+        blocks::make(234, {{220, blocks::BulkCount}}, std::vector<blocks::Instance>{{u"0 C:", {1}}}, {},
+                     {time_ + Second, 1000000000, 0});
     advance(500);
     EXPECT_EQ(GetDiskReadLoad(), 0.0) << "value 0 is below the previous value";
     run(MB, 0, 2 * Second);

@@ -77,8 +77,8 @@ TEST_F(MonitorTest, PrintsAHeaderAndOneSmoothedLinePerCycle) {
 
     auto rows = table(text);
     ASSERT_EQ(rows.size(), 5u) << text;
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"MS", "CPU", "RAM", "PAGE", "NET", "DISK_R", "DISK_W", "DISK_T",
-                                                 "RX_BITS", "PEAK_R", "PEAK_W"}));
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"MS", "CPU", "RAM", "PAGE", "NET", "DISK_R", "DISK_W",
+                                                 "DISK_T", "RX_BITS", "PEAK_R", "PEAK_W"}));
     const char* ram[] = {"10.0", "18.0", "24.4", "29.5"};
     for (int i = 1; i <= 4; ++i) {
         ASSERT_EQ(rows[i].size(), 11u) << text;

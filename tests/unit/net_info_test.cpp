@@ -20,9 +20,9 @@ TEST(FormatRate, Table) {
         double rate;
         const char* text;
     } cases[] = {
-        {125000, "1 Mbps"},   {124999, "999 Kbps"},  {0, "0 Kbps"},        {124, "0 Kbps"},
-        {125, "1 Kbps"},      {249999, "1 Mbps"},    {250000, "2 Mbps"},   {1.25e9, "10000 Mbps"},
-        {-500, "-4 Kbps"},    {std::nan(""), "0 Kbps"},
+        {125000, "1 Mbps"}, {124999, "999 Kbps"},     {0, "0 Kbps"},      {124, "0 Kbps"},
+        {125, "1 Kbps"},    {249999, "1 Mbps"},       {250000, "2 Mbps"}, {1.25e9, "10000 Mbps"},
+        {-500, "-4 Kbps"},  {std::nan(""), "0 Kbps"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatRate(c.rate), c.text) << c.rate;
@@ -35,10 +35,14 @@ TEST_F(NetSampler, DescribeConnection) {
         std::vector<IfRow> rows;
         const char* text;
     } cases[] = {
-        {"LAN and loopback", {{"lo", IF_TYPE_SOFTWARE_LOOPBACK, 0, 0}, {"eth0", IF_TYPE_ETHERNET_CSMACD, 100000000, 0}},
+        {"LAN and loopback",
+         {{"lo", IF_TYPE_SOFTWARE_LOOPBACK, 0, 0}, {"eth0", IF_TYPE_ETHERNET_CSMACD, 100000000, 0}},
          "LAN 100 Mbps "},
-        {"PPP only", {{"lo", IF_TYPE_SOFTWARE_LOOPBACK, 0, 0}, {"ppp0", IF_TYPE_PPP, 56000, 0}}, "Modem 0 Mbps "},
-        {"LAN wins over an earlier modem", {{"ppp0", IF_TYPE_PPP, 56000, 0}, {"eth0", IF_TYPE_ETHERNET_CSMACD, 0, 0}},
+        {"PPP only",
+         {{"lo", IF_TYPE_SOFTWARE_LOOPBACK, 0, 0}, {"ppp0", IF_TYPE_PPP, 56000, 0}},
+         "Modem 0 Mbps "},
+        {"LAN wins over an earlier modem",
+         {{"ppp0", IF_TYPE_PPP, 56000, 0}, {"eth0", IF_TYPE_ETHERNET_CSMACD, 0, 0}},
          "LAN 0 Mbps "},
         {"the first non-LAN stays",
          {{"ppp0", IF_TYPE_PPP, 2000000, 0}, {"wg0", IF_TYPE_OTHER, 5000000, 0}},
@@ -49,7 +53,9 @@ TEST_F(NetSampler, DescribeConnection) {
         {"unknown type first", {{"tun0", IF_TYPE_OTHER, 0, 0}}, " 0 Mbps "},
         {"loopback only", {{"lo", IF_TYPE_SOFTWARE_LOOPBACK, 0, 0}}, ""},
         {"no rows", {}, ""},
-        {"10 Gb/s does not overflow", {{"eth0", IF_TYPE_ETHERNET_CSMACD, 10000000000ull, 0}}, "LAN 10000 Mbps "},
+        {"10 Gb/s does not overflow",
+         {{"eth0", IF_TYPE_ETHERNET_CSMACD, 10000000000ull, 0}},
+         "LAN 10000 Mbps "},
     };
     for (const Case& c : cases) {
         rows() = c.rows;
@@ -87,7 +93,8 @@ TEST_F(NetSampler, FastTrafficBeyondTheBitCounter) {
 }
 
 TEST_F(NetSampler, EveryRowKeepsItsOwnBaselineWhileRowsComeAndGo) {
-    rows() = {{"lo", IF_TYPE_SOFTWARE_LOOPBACK, 0, 5000}, {"eth0", IF_TYPE_ETHERNET_CSMACD, 0, 900000},
+    rows() = {{"lo", IF_TYPE_SOFTWARE_LOOPBACK, 0, 5000},
+              {"eth0", IF_TYPE_ETHERNET_CSMACD, 0, 900000},
               {"eth1", IF_TYPE_ETHERNET_CSMACD, 0, 70}};
     for (int i = 0; i < 4; ++i)
         rows().push_back({"veth" + std::to_string(i), IF_TYPE_ETHERNET_CSMACD, 0, uint32_t(i * 1000000)});

@@ -12,7 +12,9 @@ protected:
         sim.simRegistry().tree = RegTree{};
     }
     void set(const char* key, const char* value, const char* text) {
-        sim.simRegistry().tree.openKey(HKEY_LOCAL_MACHINE, key, RegAccess::Full, true)->WriteString(value, text);
+        sim.simRegistry()
+            .tree.openKey(HKEY_LOCAL_MACHINE, key, RegAccess::Full, true)
+            ->WriteString(value, text);
     }
 };
 
@@ -67,7 +69,9 @@ TEST_F(OsName, KeptOnceRecognisedAndReadAgainWhileNot) {
     EXPECT_EQ(GetOsName(), "2000") << "a recognised name is kept for the run";
 }
 
-TEST_F(OsName, NoKeysGiveNothing) { EXPECT_EQ(GetOsName(), ""); }
+TEST_F(OsName, NoKeysGiveNothing) {
+    EXPECT_EQ(GetOsName(), "");
+}
 
 TEST_F(OsName, SimulatedMachineIsLinuxByDefault) {
     ScopedSimPlatform fresh;

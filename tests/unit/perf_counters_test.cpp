@@ -10,9 +10,10 @@ CounterValue parse(const std::vector<uint8_t>& b, uint32_t counter, const std::s
 }
 
 std::vector<uint8_t> threeDisks() {
-    return blocks::make(234, {{220, blocks::BulkCount}, {222, blocks::BulkCount}},
-                        std::vector<blocks::Instance>{{u"0 C:", {10, 11}}, {u"1 D:", {20, 21}}, {u"_Total", {30, 32}}},
-                        {}, {5000, 1000, 777});
+    return blocks::make(
+        234, {{220, blocks::BulkCount}, {222, blocks::BulkCount}},
+        std::vector<blocks::Instance>{{u"0 C:", {10, 11}}, {u"1 D:", {20, 21}}, {u"_Total", {30, 32}}}, {},
+        {5000, 1000, 777});
 }
 
 TEST(PerfBlock, FindsTheNamedInstanceAfterOthersWithoutRegardToCase) {
@@ -97,8 +98,8 @@ TEST(PerfBlock, EveryTruncationOfABlockFailsOrReadsWhatIsThere) {
 TEST(PerfBlock, NonAsciiAndOverlongInstanceNames) {
     std::u16string longName(300, u'x');
     auto b = blocks::make(234, {{220, blocks::BulkCount}},
-                          std::vector<blocks::Instance>{{u"Диск é", {5}}, {longName, {6}}, {u"_Total", {7}}}, {},
-                          {1, 1, 1});
+                          std::vector<blocks::Instance>{{u"Диск é", {5}}, {longName, {6}}, {u"_Total", {7}}},
+                          {}, {1, 1, 1});
     EXPECT_EQ(parse(b, 220, "Диск é").value, 5);
     EXPECT_EQ(parse(b, 220, std::string(255, 'x')).value, 6) << "names are cut at 255 bytes";
     EXPECT_EQ(parse(b, 220).value, 7);
@@ -121,10 +122,10 @@ TEST_F(MonitorTest, PerfOsKindFromTheVersion) {
         bool ok;
         PerfOsKind kind;
     } cases[] = {
-        {VER_PLATFORM_WIN32_NT, 4, 0, true, Nt4},         {VER_PLATFORM_WIN32_NT, 5, 0, true, Win2000},
-        {VER_PLATFORM_WIN32_NT, 5, 1, true, WinXP},       {VER_PLATFORM_WIN32_NT, 5, 2, true, Other},
-        {VER_PLATFORM_WIN32_NT, 6, 1, true, Other},       {VER_PLATFORM_WIN32_WINDOWS, 4, 10, true, Win9x},
-        {VER_PLATFORM_WIN32s, 3, 1, true, Other},         {VER_PLATFORM_WIN32_NT, 5, 1, false, Other},
+        {VER_PLATFORM_WIN32_NT, 4, 0, true, Nt4},   {VER_PLATFORM_WIN32_NT, 5, 0, true, Win2000},
+        {VER_PLATFORM_WIN32_NT, 5, 1, true, WinXP}, {VER_PLATFORM_WIN32_NT, 5, 2, true, Other},
+        {VER_PLATFORM_WIN32_NT, 6, 1, true, Other}, {VER_PLATFORM_WIN32_WINDOWS, 4, 10, true, Win9x},
+        {VER_PLATFORM_WIN32s, 3, 1, true, Other},   {VER_PLATFORM_WIN32_NT, 5, 1, false, Other},
     };
     for (const Case& c : cases) {
         sim.simVersion().info = {c.major, c.minor, 0, c.platformId};

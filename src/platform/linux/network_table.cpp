@@ -65,10 +65,14 @@ uint32_t ifTypeFromArphrd(const std::string& text) {
     if (!readWhole(text, v))
         return IF_TYPE_OTHER;
     switch (v) {
-    case 1: return IF_TYPE_ETHERNET_CSMACD;
-    case 772: return IF_TYPE_SOFTWARE_LOOPBACK;
-    case 512: return IF_TYPE_PPP;
-    default: return IF_TYPE_OTHER;
+    case 1:
+        return IF_TYPE_ETHERNET_CSMACD;
+    case 772:
+        return IF_TYPE_SOFTWARE_LOOPBACK;
+    case 512:
+        return IF_TYPE_PPP;
+    default:
+        return IF_TYPE_OTHER;
     }
 }
 

@@ -6,15 +6,18 @@
 
 namespace {
 
-uint32_t pad8(size_t n) { return uint32_t((n + 7) & ~size_t(7)); }
+uint32_t pad8(size_t n) {
+    return uint32_t((n + 7) & ~size_t(7));
+}
 
 template <class T> void put(std::vector<uint8_t>& out, size_t at, const T& v) {
     std::memcpy(out.data() + at, &v, sizeof v);
 }
 
 // Header, object header and counter definitions; returns where the object starts.
-size_t writeHead(std::vector<uint8_t>& out, uint32_t objectIndex, const std::vector<PerfCounterSpec>& counters,
-                 int32_t numInstances, const PerfBlockTimes& times) {
+size_t writeHead(std::vector<uint8_t>& out, uint32_t objectIndex,
+                 const std::vector<PerfCounterSpec>& counters, int32_t numInstances,
+                 const PerfBlockTimes& times) {
     out.assign(sizeof(PERF_DATA_BLOCK) + sizeof(PERF_OBJECT_TYPE) +
                    counters.size() * sizeof(PERF_COUNTER_DEFINITION),
                0);
@@ -33,7 +36,8 @@ size_t writeHead(std::vector<uint8_t>& out, uint32_t objectIndex, const std::vec
 
     size_t obj = sizeof(PERF_DATA_BLOCK);
     PERF_OBJECT_TYPE ot{};
-    ot.DefinitionLength = uint32_t(sizeof(PERF_OBJECT_TYPE) + counters.size() * sizeof(PERF_COUNTER_DEFINITION));
+    ot.DefinitionLength =
+        uint32_t(sizeof(PERF_OBJECT_TYPE) + counters.size() * sizeof(PERF_COUNTER_DEFINITION));
     ot.HeaderLength = sizeof(PERF_OBJECT_TYPE);
     ot.ObjectNameTitleIndex = objectIndex;
     ot.ObjectHelpTitleIndex = objectIndex + 1;
@@ -75,7 +79,8 @@ void finish(std::vector<uint8_t>& out, size_t obj) {
 
 } // namespace
 
-void writePerfBlock(std::vector<uint8_t>& out, uint32_t objectIndex, const std::vector<PerfCounterSpec>& counters,
+void writePerfBlock(std::vector<uint8_t>& out, uint32_t objectIndex,
+                    const std::vector<PerfCounterSpec>& counters,
                     const std::vector<PerfInstanceData>& instances, const PerfBlockTimes& times) {
     size_t obj = writeHead(out, objectIndex, counters, int32_t(instances.size()), times);
     for (size_t k = 0; k < instances.size(); ++k) {
@@ -96,8 +101,8 @@ void writePerfBlock(std::vector<uint8_t>& out, uint32_t objectIndex, const std::
 }
 
 void writePerfBlockNoInstances(std::vector<uint8_t>& out, uint32_t objectIndex,
-                               const std::vector<PerfCounterSpec>& counters, const std::vector<int64_t>& values,
-                               const PerfBlockTimes& times) {
+                               const std::vector<PerfCounterSpec>& counters,
+                               const std::vector<int64_t>& values, const PerfBlockTimes& times) {
     size_t obj = writeHead(out, objectIndex, counters, PERF_NO_INSTANCES, times);
     appendCounterBlock(out, values, counters.size());
     finish(out, obj);

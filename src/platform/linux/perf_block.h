@@ -21,9 +21,10 @@ struct PerfBlockTimes {
 };
 
 // An object with instances (instances may be empty: no instance at all).
-void writePerfBlock(std::vector<uint8_t>& out, uint32_t objectIndex, const std::vector<PerfCounterSpec>& counters,
+void writePerfBlock(std::vector<uint8_t>& out, uint32_t objectIndex,
+                    const std::vector<PerfCounterSpec>& counters,
                     const std::vector<PerfInstanceData>& instances, const PerfBlockTimes& times);
 // An object without instances (NumInstances = PERF_NO_INSTANCES) and its single counter block.
 void writePerfBlockNoInstances(std::vector<uint8_t>& out, uint32_t objectIndex,
-                               const std::vector<PerfCounterSpec>& counters, const std::vector<int64_t>& values,
-                               const PerfBlockTimes& times);
+                               const std::vector<PerfCounterSpec>& counters,
+                               const std::vector<int64_t>& values, const PerfBlockTimes& times);

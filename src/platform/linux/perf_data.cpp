@@ -34,7 +34,9 @@ bool readNumber(const char*& p, uint64_t& out) {
     return true;
 }
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
 
 } // namespace
 
@@ -202,9 +204,10 @@ private:
             instances_.push_back({std::u16string(d.name.begin(), d.name.end()), {r, w, r + w}});
         }
         instances_.push_back({u"_Total", {totalRead, totalWritten, totalRead + totalWritten}});
-        writePerfBlock(block, 234,
-                       {{220, PERF_COUNTER_BULK_COUNT}, {222, PERF_COUNTER_BULK_COUNT}, {218, PERF_COUNTER_BULK_COUNT}},
-                       instances_, {now, 1000000000, now / 100});
+        writePerfBlock(
+            block, 234,
+            {{220, PERF_COUNTER_BULK_COUNT}, {222, PERF_COUNTER_BULK_COUNT}, {218, PERF_COUNTER_BULK_COUNT}},
+            instances_, {now, 1000000000, now / 100});
         return true;
     }
 

@@ -17,7 +17,8 @@ const char* const initialKeys[] = {"SYSTEM\\CurrentControlSet\\Services\\PerfOS\
                                    "SYSTEM\\CurrentControlSet\\Services\\PerfDisk\\Performance"};
 
 void makeFolders(const std::string& filePath) {
-    for (size_t slash = filePath.find('/', 1); slash != std::string::npos; slash = filePath.find('/', slash + 1))
+    for (size_t slash = filePath.find('/', 1); slash != std::string::npos;
+         slash = filePath.find('/', slash + 1))
         ::mkdir(filePath.substr(0, slash).c_str(), 0700);
 }
 
@@ -74,7 +75,8 @@ public:
         std::vector<std::pair<std::string, std::string>> values;
         auto release = readTextFile(etcRoot_ + "/os-release");
         values.push_back({"ProductName", osProductName(parseOsReleasePrettyName(release ? *release : ""))});
-        if (auto kernel = readTextFile(procRoot_ + "/sys/kernel/osrelease"); kernel && !trimmed(*kernel).empty())
+        if (auto kernel = readTextFile(procRoot_ + "/sys/kernel/osrelease");
+            kernel && !trimmed(*kernel).empty())
             values.push_back({"CurrentVersion", trimmed(*kernel)});
         return std::make_unique<FixedKey>(shownPath, std::move(values));
     }
@@ -166,7 +168,8 @@ std::string osProductName(const std::string& prettyName) {
     return prettyName + " (Linux)";
 }
 
-std::unique_ptr<RegistryBinding> makeOsIdentityBinding(const std::string& etcRoot, const std::string& procRoot) {
+std::unique_ptr<RegistryBinding> makeOsIdentityBinding(const std::string& etcRoot,
+                                                       const std::string& procRoot) {
     return std::make_unique<OsIdentityBinding>(etcRoot, procRoot);
 }
 

@@ -46,5 +46,6 @@ std::string parseOsReleasePrettyName(const std::string& text);
 std::string osProductName(const std::string& prettyName);
 // HKLM "SOFTWARE\Microsoft\Windows NT\CurrentVersion", read-only: ProductName from
 // <etcRoot>/os-release, CurrentVersion = the kernel release from <procRoot>/sys/kernel/osrelease.
-std::unique_ptr<RegistryBinding> makeOsIdentityBinding(const std::string& etcRoot, const std::string& procRoot);
+std::unique_ptr<RegistryBinding> makeOsIdentityBinding(const std::string& etcRoot,
+                                                       const std::string& procRoot);
 extern const char* const OsIdentityKeyPath;

@@ -13,4 +13,6 @@ public:
 
 } // namespace
 
-std::unique_ptr<Version> makeLinuxVersion() { return std::make_unique<LinuxVersion>(); }
+std::unique_ptr<Version> makeLinuxVersion() {
+    return std::make_unique<LinuxVersion>();
+}

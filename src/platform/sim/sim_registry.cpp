@@ -3,8 +3,8 @@
 SimRegistry::SimRegistry() {
     tree.create(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services\\PerfOS\\Performance");
     tree.create(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services\\PerfDisk\\Performance");
-    auto os = tree.openKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", RegAccess::Full,
-                           true);
+    auto os = tree.openKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion",
+                           RegAccess::Full, true);
     os->WriteString("ProductName", "Debian GNU/Linux 12 (bookworm)");
     os->WriteString("CurrentVersion", "6.1.0-18-amd64");
 }
