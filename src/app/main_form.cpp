@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/globals.h"
+#include "app/graph_links.h"
 #include "app/options_form.h"
 #include "app/product_icon.h"
 #include "app/settings.h"
@@ -127,6 +128,22 @@ void TMainForm::buildPages() {
     }
     connect(PageMenu, &QListWidget::itemClicked, this, [this] { runGuarded([this] { PageMenuClick(); }); });
 
+    // Resource graphs at the top of their pages.
+    auto graph = [&page](int p, TLGraph* g) {
+        page[size_t(p)]->addWidget(g, 0, Qt::AlignLeft);
+        return g;
+    };
+    const TScale lin = TScale::Linear, sq = TScale::Square;
+    cpu_graph = graph(1, newMainGraph("cpu_graph", 137, {192, 80, 0}, lin, 60, true, 80));
+    cpu_graph2 = graph(1, newMainGraph("cpu_graph2", 57, {192, 80, 0}, lin, 60, false, 75));
+    ram_graph = graph(2, newMainGraph("ram_graph", 97, {0, 176, 128}, lin, 100, true, 75));
+    page_graph = graph(2, newMainGraph("page_graph", 81, {128, 176, 0}, lin, 100, true, 90));
+    net_graph = graph(3, newMainGraph("net_graph", 137, {0, 80, 192}, lin, 60, false, 0));
+    net_graph2 = graph(3, newMainGraph("net_graph2", 57, {0, 80, 192}, lin, 200, false, 0));
+    disk_read_graph = graph(4, newMainGraph("disk_read_graph", 89, {143, 143, 143}, sq, 60, false, 0));
+    disk_write_graph = graph(4, newMainGraph("disk_write_graph", 89, {95, 95, 95}, sq, 60, false, 0));
+    disk_rw_graph = graph(4, newMainGraph("disk_rw_graph", 57, {15, 15, 15}, sq, 200, false, 0));
+
     auto row = [](QVBoxLayout* l, std::initializer_list<QWidget*> ws) {
         auto* h = new QHBoxLayout;
         for (QWidget* w : ws)
@@ -225,6 +242,7 @@ void TMainForm::buildPages() {
 
     for (QVBoxLayout* l : page)
         l->addStretch();
+    linkGraphs();
 
     // The program-choice boxes switch their lists on and off.
     connect(c_high_app, &QCheckBox::toggled, high_app, &QWidget::setEnabled);

@@ -16,6 +16,7 @@ class TOptionsForm;
 class TAboutForm;
 class TStatusForm;
 class TTrayInfo;
+class TLGraph;
 
 // The main window: a page list on the left, ten pages, and the timers that drive the program.
 class TMainForm : public QWidget {
@@ -81,6 +82,18 @@ public:
     QLineEdit* max_rw = nullptr;
     QCheckBox* log_scale_disk = nullptr;
 
+    // Resource graphs: one-second points on the first graph of a page, one-minute points on the
+    // second (cpu_graph2, net_graph2) and on disk_rw_graph.
+    TLGraph* cpu_graph = nullptr;
+    TLGraph* cpu_graph2 = nullptr;
+    TLGraph* ram_graph = nullptr;
+    TLGraph* page_graph = nullptr;
+    TLGraph* net_graph = nullptr;
+    TLGraph* net_graph2 = nullptr;
+    TLGraph* disk_read_graph = nullptr;
+    TLGraph* disk_write_graph = nullptr;
+    TLGraph* disk_rw_graph = nullptr;
+
     QTimer* InitTimer = nullptr;
     QTimer* UpdateTimer = nullptr;
     QTimer* TrapTimer = nullptr;
@@ -96,6 +109,17 @@ public:
     void mExitClick();
     void FreeRAMClick();
     void UpdateStartupShortcut();
+    // The graphs and their limit boxes and "Logarithmic Scale" boxes follow each other.
+    void cpu_graphLimitChange(TLGraph* Sender);
+    void ram_graphLimitChange(TLGraph* Sender);
+    void page_graphLimitChange(TLGraph* Sender);
+    void cpu_limitChange();
+    void ram_limitChange();
+    void page_limitChange();
+    void log_scale_cpuClick();
+    void log_scale_memClick();
+    void log_scale_netClick();
+    void log_scale_diskClick();
 
     // Makes f the options window and connects its choices to this window.
     void attachOptionsForm(TOptionsForm* f);
@@ -117,6 +141,7 @@ private:
     template <class W> W* designControl(W* w, const char* name);
     void buildPages();
     void buildTray();
+    void linkGraphs();
     void restoreSequence();
     // Steps whose subsystems connect later; each does nothing until then.
     void readProductConstants();

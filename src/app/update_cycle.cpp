@@ -12,6 +12,7 @@
 #include "app/main_form.h"
 #include "app/options_form.h"
 #include "app/ui_support.h"
+#include "controls/lgraph.h"
 #include "monitors/disk_info.h"
 #include "monitors/load_sampler.h"
 #include "monitors/mem_info.h"
@@ -161,9 +162,21 @@ void TMainForm::UpdateTimerTimer() {
 
 // Connected by the subsystems that own them; until then they change nothing.
 void TMainForm::refreshTray() {}
-void TMainForm::addSecondPoints(const float*) {}
-void TMainForm::addMinutePoints(const float*) {}
 void TMainForm::runPriorityRules() {}
 void TMainForm::blockPopups(bool) {}
 void TMainForm::stopListedSpyware() {}
 void TMainForm::watchSecurityThreats() {}
+
+// The one-second points go to the first graph of each page, the one-minute points to the
+// long-term graphs.
+void TMainForm::addSecondPoints(const float* points) {
+    TLGraph* graphs[6] = {cpu_graph, ram_graph, page_graph, net_graph, disk_read_graph, disk_write_graph};
+    for (int i = 0; i < 6; ++i)
+        graphs[i]->Add(points[i]);
+}
+
+void TMainForm::addMinutePoints(const float* points) {
+    TLGraph* graphs[3] = {cpu_graph2, net_graph2, disk_rw_graph};
+    for (int i = 0; i < 3; ++i)
+        graphs[i]->Add(points[i]);
+}
