@@ -4,7 +4,8 @@
 # program's per-user instance names cannot meet a copy that someone runs on the same machine.
 isolate() {
     if [ -z "${VT_ISOLATED:-}" ] && [ "$(id -u)" = 0 ] && unshare -n true 2>/dev/null; then
-        exec env VT_ISOLATED=1 unshare -n bash "$@"
+        # A new namespace starts with loopback down; bring it up for tests that use it.
+        exec env VT_ISOLATED=1 unshare -n sh -c 'ip link set lo up 2>/dev/null; exec bash "$0" "$@"' "$@"
     fi
 }
 

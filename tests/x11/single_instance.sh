@@ -15,9 +15,12 @@ wait_window "$first" 15 || fail "first instance showed no window"
 main=$win
 
 xdotool windowminimize "$main"
-sleep 1
-xdotool search --onlyvisible --pid "$first" --name '^Velocitrone$' >/dev/null 2>&1 &&
-    fail "minimising should hide the main window"
+hidden=
+for _ in $(seq 100); do
+    xdotool search --onlyvisible --pid "$first" --name '^Velocitrone$' >/dev/null 2>&1 || { hidden=1; break; }
+    sleep 0.1
+done
+[ -n "$hidden" ] || fail "minimising should hide the main window"
 
 start=$(now_ms)
 "$exe" &
