@@ -15,6 +15,9 @@
 #include "app/options_form.h"
 #include "app/ui_support.h"
 #include "app/update_cycle.h"
+#include "monitors/disk_info.h"
+#include "monitors/net_info.h"
+#include "monitors/sys_info.h"
 #include "platform/sim/sim_platform.h"
 
 // A main window on the simulated machine, with its files in a fresh folder and the user's
@@ -24,6 +27,10 @@ protected:
     void SetUp() override {
         buildGlobalState(dir.path().toStdString(), startArg());
         Cycle = UpdateCycleState{};
+        // The samplers keep their readings for the run; each test starts them afresh.
+        resetCpuSampler();
+        resetDiskSamplers();
+        resetNetworkSampler();
         setMessageSink([this](MessageKind k, const std::string& t) { messages.push_back({k, t}); });
         form = std::make_unique<TMainForm>();
         options = std::make_unique<TOptionsForm>();

@@ -5,6 +5,7 @@
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../support/x11_lib.sh"
+isolate "$0" "$@"
 setup_copy "$1"
 
 # Arguments.

@@ -11,7 +11,7 @@ struct PerfCounterSpec {
 
 struct PerfInstanceData {
     std::u16string name;
-    std::vector<int64_t> values; // one per counter, in the order of the counter specs
+    std::vector<int64_t> values; // one per counter, in the order of the counter definitions
 };
 
 struct PerfBlockTimes {
