@@ -15,7 +15,9 @@ std::optional<std::string> readTextFile(const std::string& path) {
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
+            int err = errno;
             ::close(fd);
+            errno = err;
             return std::nullopt;
         }
         if (n == 0)

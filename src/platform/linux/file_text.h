@@ -2,5 +2,18 @@
 #include <optional>
 #include <string>
 
-// Whole small files (/proc, /sys, config) read in one step; nullopt when unreadable.
+// Whole small files (/proc, /sys, config) read in one step; nullopt when unreadable (errno says
+// why).
 std::optional<std::string> readTextFile(const std::string& path);
+
+// Calls f(line) for each line of text, without its line end; a last line without one counts.
+template <class F> void forEachLine(const std::string& text, F f) {
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        f(text.substr(pos, end - pos));
+        pos = end + 1;
+    }
+}

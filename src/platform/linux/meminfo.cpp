@@ -1,19 +1,16 @@
 #include "platform/linux/meminfo.h"
 
 #include <cstdlib>
-#include <sstream>
 
 #include "platform/linux/file_text.h"
 #include "platform/linux/linux_services.h"
 
 MemoryStatus parseMeminfo(const std::string& text) {
     uint64_t memTotal = 0, memAvail = 0, swapTotal = 0, swapFree = 0;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
+    forEachLine(text, [&](const std::string& line) {
         auto colon = line.find(':');
         if (colon == std::string::npos)
-            continue;
+            return;
         std::string key = line.substr(0, colon);
         uint64_t* slot = key == "MemTotal"       ? &memTotal
                          : key == "MemAvailable" ? &memAvail
@@ -21,14 +18,14 @@ MemoryStatus parseMeminfo(const std::string& text) {
                          : key == "SwapFree"     ? &swapFree
                                                  : nullptr;
         if (!slot)
-            continue;
+            return;
         const char* p = line.c_str() + colon + 1;
         char* end = nullptr;
         unsigned long long kb = std::strtoull(p, &end, 10);
         if (end == p || kb > (UINT64_MAX >> 10))
-            continue;
+            return;
         *slot = uint64_t(kb) * 1024;
-    }
+    });
     MemoryStatus st;
     st.totalPhys = memTotal;
     st.availPhys = memAvail > memTotal ? memTotal : memAvail;

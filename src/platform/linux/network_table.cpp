@@ -31,32 +31,26 @@ bool readWhole(const std::string& text, long long& out) {
 
 std::vector<NetDevCounts> parseNetDev(const std::string& text) {
     std::vector<NetDevCounts> rows;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
+    forEachLine(text, [&](const std::string& line) {
         // "  eth0: 78757670 2432 ..." - the name may be long enough to touch the colon's numbers.
         size_t colon = line.find(':');
         if (colon == std::string::npos)
-            continue;
+            return;
         size_t first = line.find_first_not_of(" \t");
         if (first >= colon || line.find_first_of(" \t|", first) < colon)
-            continue;
+            return;
         const char* p = line.c_str() + colon + 1;
         while (*p == ' ' || *p == '\t')
             ++p;
         if (*p < '0' || *p > '9')
-            continue;
+            return;
         char* numEnd = nullptr;
         errno = 0;
         unsigned long long bytes = std::strtoull(p, &numEnd, 10);
         if (errno == ERANGE || (*numEnd != ' ' && *numEnd != '\t' && *numEnd != '\0'))
-            continue;
+            return;
         rows.push_back({line.substr(first, colon - first), uint64_t(bytes)});
-    }
+    });
     return rows;
 }
 

@@ -43,21 +43,15 @@ bool startsWith(const std::string& s, const char* prefix) {
 std::optional<CpuTimes> parseProcStat(const std::string& text) {
     std::optional<CpuTimes> result;
     int cpus = 0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
+    forEachLine(text, [&](const std::string& line) {
         if (!startsWith(line, "cpu"))
-            continue;
+            return;
         if (line.size() > 3 && line[3] >= '0' && line[3] <= '9') {
             ++cpus;
-            continue;
+            return;
         }
         if (result || (line.size() > 3 && line[3] != ' ' && line[3] != '\t'))
-            continue;
+            return;
         // user nice system idle [iowait irq softirq steal [guest guest_nice]]; the guest times are
         // already part of user and nice.
         uint64_t f[8] = {};
@@ -66,13 +60,13 @@ std::optional<CpuTimes> parseProcStat(const std::string& text) {
         while (n < 8 && readNumber(p, f[n]))
             ++n;
         if (n < 4)
-            continue;
+            return;
         CpuTimes t;
         t.idle = f[3] + f[4];
         for (int i = 0; i < 8; ++i)
             t.total += f[i];
         result = t;
-    }
+    });
     if (result)
         result->cpus = cpus;
     return result;
@@ -80,25 +74,19 @@ std::optional<CpuTimes> parseProcStat(const std::string& text) {
 
 std::vector<DiskCounts> parseDiskstats(const std::string& text) {
     std::vector<DiskCounts> disks;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        pos = end + 1;
+    forEachLine(text, [&](const std::string& line) {
         // major minor name reads merged sectors ms writes merged sectors ...
         const char* p = line.c_str();
         uint64_t major = 0, minor = 0;
         if (!readNumber(p, major) || !readNumber(p, minor))
-            continue;
+            return;
         while (*p == ' ' || *p == '\t')
             ++p;
         const char* nameStart = p;
         while (*p && *p != ' ' && *p != '\t')
             ++p;
         if (p == nameStart)
-            continue;
+            return;
         DiskCounts d;
         d.name.assign(nameStart, p);
         uint64_t f[7] = {};
@@ -106,11 +94,11 @@ std::vector<DiskCounts> parseDiskstats(const std::string& text) {
         while (n < 7 && readNumber(p, f[n]))
             ++n;
         if (n < 7)
-            continue;
+            return;
         d.sectorsRead = f[2];
         d.sectorsWritten = f[6];
         disks.push_back(std::move(d));
-    }
+    });
     return disks;
 }
 

@@ -135,15 +135,10 @@ std::string defaultHivePath() {
 std::string parseOsReleasePrettyName(const std::string& text) {
     std::string value;
     bool found = false;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = trimmed(text.substr(pos, end - pos));
-        pos = end + 1;
+    forEachLine(text, [&](const std::string& rawLine) {
+        std::string line = trimmed(rawLine);
         if (line.rfind("PRETTY_NAME=", 0) != 0)
-            continue;
+            return;
         std::string raw = line.substr(12);
         std::string out;
         if (!raw.empty() && (raw[0] == '"' || raw[0] == '\'')) {
@@ -158,7 +153,7 @@ std::string parseOsReleasePrettyName(const std::string& text) {
         }
         value = trimmed(out);
         found = true;
-    }
+    });
     return found && !value.empty() ? value : "Linux";
 }
 
