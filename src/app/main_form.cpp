@@ -36,7 +36,9 @@ void setOwnPriority(uint32_t cls) {
 }
 } // namespace
 
-TMainForm* MainForm() { return theMainForm; }
+TMainForm* MainForm() {
+    return theMainForm;
+}
 
 template <class W> W* TMainForm::designControl(W* w, const char* name) {
     w->setObjectName(name);
@@ -115,8 +117,8 @@ void TMainForm::buildPages() {
     body->addWidget(Pages, 1);
     outer->addLayout(body, 1);
 
-    const char* titles[] = {"Overview", "CPU", "Memory", "Internet", "Disk",
-                            "Startup", "Anti-Crash", "Popup", "Spyware", "Security"};
+    const char* titles[] = {"Overview", "CPU",        "Memory", "Internet", "Disk",
+                            "Startup",  "Anti-Crash", "Popup",  "Spyware",  "Security"};
     std::vector<QVBoxLayout*> page;
     for (const char* t : titles) {
         PageMenu->addItem(t);
@@ -186,7 +188,8 @@ void TMainForm::buildPages() {
     row(cpu, {log_scale_cpu});
 
     QVBoxLayout* mem = page[2];
-    free_ram_auto = check("free_ram_auto", "Free RAM Automatically when Physical Memory Usage exceeds", false);
+    free_ram_auto =
+        check("free_ram_auto", "Free RAM Automatically when Physical Memory Usage exceeds", false);
     ram_limit = edit("ram_limit", "75");
     alert_page = check("alert_page", "Alert when Page File Usage exceeds", false);
     page_limit = edit("page_limit", "90");
@@ -293,9 +296,13 @@ void TMainForm::showAndRaise() {
 }
 
 // The window's own close and minimise buttons only hide it; the program stays in the tray.
-void TMainForm::closeClick() { hide(); }
+void TMainForm::closeClick() {
+    hide();
+}
 
-void TMainForm::mExitClick() { exitProgram(); }
+void TMainForm::mExitClick() {
+    exitProgram();
+}
 
 bool TMainForm::exitProgram() {
     return QWidget::close();

@@ -154,8 +154,8 @@ private:
     void composeOverview();
     void showStartupPage();
     void refreshTray();
-    void addSecondPoints(const float* points);  // CPU, RAM, page, network, disk read, disk write
-    void addMinutePoints(const float* points);  // CPU, network, disk total
+    void addSecondPoints(const float* points); // CPU, RAM, page, network, disk read, disk write
+    void addMinutePoints(const float* points); // CPU, network, disk total
     void runPriorityRules();
     void blockPopups(bool allowSelected);
     void stopListedSpyware();

@@ -24,9 +24,9 @@ void TMainForm::InitTimerTimer() {
     updateProbeAndMarkKnown();
     UpdateStartupShortcut();
     opt_tcpip->setText(fileExists(AppDir + "inet_opt.dat") ? "Restore Internet Settings"
-                                                            : "Optimize Internet Settings");
+                                                           : "Optimize Internet Settings");
     opt_http->setText(fileExists(AppDir + "http_opt.dat") ? "Restore Browser Settings"
-                                                           : "Optimize Browser Settings");
+                                                          : "Optimize Browser Settings");
     PageMenu->setCurrentRow(0);
     PageMenu->update();
     if (StartArg != "traybar")

@@ -26,9 +26,13 @@ std::vector<QWidget*> settingControls(TMainForm& form) {
     return all;
 }
 
-std::string nameOf(const QWidget* w) { return w->objectName().toStdString(); }
+std::string nameOf(const QWidget* w) {
+    return w->objectName().toStdString();
+}
 
-std::string flag(bool on) { return on ? "1" : "0"; }
+std::string flag(bool on) {
+    return on ? "1" : "0";
+}
 
 void setChecked(QAbstractButton* b, bool on) {
     if (b->isChecked() == on)

@@ -22,4 +22,6 @@ TStatusForm::TStatusForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(cancel, &QPushButton::clicked, this, [this] { cancel_requested = true; });
 }
 
-void TStatusForm::setCancelVisible(bool visible) { cancel->setVisible(visible); }
+void TStatusForm::setCancelVisible(bool visible) {
+    cancel->setVisible(visible);
+}

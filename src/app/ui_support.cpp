@@ -11,9 +11,13 @@ MessageSink sink;
 std::map<std::string, QPointer<QMessageBox>> openErrors;
 } // namespace
 
-void letPendingMessagesRun() { QCoreApplication::processEvents(); }
+void letPendingMessagesRun() {
+    QCoreApplication::processEvents();
+}
 
-void setMessageSink(MessageSink s) { sink = std::move(s); }
+void setMessageSink(MessageSink s) {
+    sink = std::move(s);
+}
 
 void showModalMessage(const std::string& text) {
     if (sink)
@@ -27,8 +31,8 @@ void showErrorMessage(const std::string& text) {
     auto& box = openErrors[text];
     if (box)
         return;
-    box = new QMessageBox(QMessageBox::Critical, QApplication::applicationName(),
-                          QString::fromStdString(text));
+    box =
+        new QMessageBox(QMessageBox::Critical, QApplication::applicationName(), QString::fromStdString(text));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->show();
 }

@@ -44,7 +44,9 @@ int32_t truncToInt32(double v) {
 
 namespace {
 
-std::string text(const QLineEdit* e) { return e->text().toStdString(); }
+std::string text(const QLineEdit* e) {
+    return e->text().toStdString();
+}
 
 // Keeps a maximum box and its disk peak in step: a larger typed number raises the peak, the box
 // always shows the peak in whole MB/s.

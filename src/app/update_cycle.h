@@ -14,7 +14,7 @@ struct UpdateCycleState {
     bool LastAutoRecoveryTaken = false;
     bool AutoRecoveryLatch = false;
     bool PageWarningLatch = false;
-    double ConnectionSpeed = 0; // bits per second, 0 when con_speed is empty
+    double ConnectionSpeed = 0;  // bits per second, 0 when con_speed is empty
     uint32_t AutoRecoveries = 0; // automatic RAM recoveries started in this run
     // The newest graph points, as handed to the graphs.
     float LastSecondPoints[6] = {};

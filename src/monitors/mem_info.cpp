@@ -5,7 +5,9 @@
 #include "platform/platform.h"
 
 namespace {
-MemoryStatus status() { return platform().memory->GlobalMemoryStatus(); }
+MemoryStatus status() {
+    return platform().memory->GlobalMemoryStatus();
+}
 } // namespace
 
 uint32_t memoryLoadPercent(uint64_t total, uint64_t avail) {
@@ -16,10 +18,18 @@ uint32_t memoryLoadPercent(uint64_t total, uint64_t avail) {
     return share >= 100 ? 0 : uint32_t(100 - share);
 }
 
-double GetTotalPhys() { return double(status().totalPhys); }
-double GetAvailPhys() { return double(status().availPhys); }
-double GetTotalPageFile() { return double(status().totalPageFile); }
-double GetAvailPageFile() { return double(status().availPageFile); }
+double GetTotalPhys() {
+    return double(status().totalPhys);
+}
+double GetAvailPhys() {
+    return double(status().availPhys);
+}
+double GetTotalPageFile() {
+    return double(status().totalPageFile);
+}
+double GetAvailPageFile() {
+    return double(status().availPageFile);
+}
 
 double GetMemoryLoad() {
     MemoryStatus s = status();

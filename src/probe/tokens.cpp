@@ -5,7 +5,9 @@
 
 namespace {
 
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool isBlank(char c) {
+    return static_cast<unsigned char>(c) <= ' ';
+}
 
 std::string trimmed(const std::string& s, size_t from, size_t to) {
     while (from < to && isBlank(s[from]))
@@ -82,12 +84,22 @@ std::string encodeToken(const std::string& text) {
         case '<':
         case '>':
         case '|':
-        case '*': throw std::runtime_error(std::string("The character ") + c + " is not allowed");
-        case '{': out += '<'; break;
-        case '}': out += '>'; break;
-        case ',': out += '|'; break;
-        case '#': out += '*'; break;
-        default: out += c;
+        case '*':
+            throw std::runtime_error(std::string("The character ") + c + " is not allowed");
+        case '{':
+            out += '<';
+            break;
+        case '}':
+            out += '>';
+            break;
+        case ',':
+            out += '|';
+            break;
+        case '#':
+            out += '*';
+            break;
+        default:
+            out += c;
         }
     }
     return out;

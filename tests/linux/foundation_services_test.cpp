@@ -21,8 +21,8 @@ TEST(Meminfo, ParsesRamAndSwapIntoPageFile) {
 }
 
 TEST(Meminfo, MalformedOrTruncatedTextGivesZeros) {
-    for (const char* text : {"", "MemTotal:", "MemTotal: abc kB\nMemAvailable: 12", "garbage\n\n:::",
-                             "MemTotal: 99999999999999999999999 kB\n"}) {
+    for (const char* text : {"", "MemTotal:", "MemTotal: abc kB\nMemAvailable: 12",
+                             "garbage\n\n:::", "MemTotal: 99999999999999999999999 kB\n"}) {
         MemoryStatus st = parseMeminfo(text);
         EXPECT_EQ(st.totalPhys, 0u) << text;
         EXPECT_LE(st.availPhys, st.totalPhys) << text;

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QListWidget>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>

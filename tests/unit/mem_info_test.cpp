@@ -10,8 +10,9 @@ TEST(FormatMegabytes, AddsOneToTheWholeMegabytes) {
         double bytes;
         const char* text;
     } cases[] = {
-        {536870912, "513 MB"}, {0, "1 MB"},          {1048575, "1 MB"},
-        {1048576, "2 MB"},     {1048576.9, "2 MB"},  {8589934592.0, "8193 MB"}, // 8 GB: beyond 32 bits
+        {536870912, "513 MB"}, {0, "1 MB"},
+        {1048575, "1 MB"},     {1048576, "2 MB"},
+        {1048576.9, "2 MB"},   {8589934592.0, "8193 MB"}, // 8 GB: beyond 32 bits
         {-5, "1 MB"},          {std::nan(""), "1 MB"},
     };
     for (const Case& c : cases)
@@ -50,9 +51,10 @@ TEST(TextValues, IntegersAndFloatsWithDefaults) {
     struct IntCase {
         const char* text;
         int value;
-    } ints[] = {{"80", 80},  {" 80", 80},   {"-1", -1},          {"+7", 7},           {"80 ", -999},
-                {"", -999},  {"1.5", -999}, {"abc", -999},       {"$1F", 31},         {"0x10", 16},
-                {"-", -999}, {"2147483647", 2147483647}, {"2147483648", -999}};
+    } ints[] = {{"80", 80},          {" 80", 80},  {"-1", -1},    {"+7", 7},
+                {"80 ", -999},       {"", -999},   {"1.5", -999}, {"abc", -999},
+                {"$1F", 31},         {"0x10", 16}, {"-", -999},   {"2147483647", 2147483647},
+                {"2147483648", -999}};
     for (const IntCase& c : ints)
         EXPECT_EQ(StrToIntDef(c.text, -999), c.value) << c.text;
     EXPECT_DOUBLE_EQ(StrToFloatDef("1.5", 0), 1.5);

@@ -6,7 +6,9 @@
 
 namespace {
 
-std::vector<std::string> split(const std::string& text) { return Tokens(text).list; }
+std::vector<std::string> split(const std::string& text) {
+    return Tokens(text).list;
+}
 
 std::string errorOf(const std::string& text) {
     try {

@@ -1,8 +1,8 @@
 #include <QCheckBox>
-#include <cmath>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSystemTrayIcon>
+#include <cmath>
 
 #include "monitors/mem_info.h"
 #include "support/main_form_fixture.h"

@@ -37,4 +37,6 @@ public:
 
 } // namespace
 
-std::unique_ptr<Clock> makeLinuxClock() { return std::make_unique<LinuxClock>(); }
+std::unique_ptr<Clock> makeLinuxClock() {
+    return std::make_unique<LinuxClock>();
+}

@@ -16,8 +16,10 @@ std::unique_ptr<Registry> makeLinuxRegistry(const std::string& hivePath, const s
                                             const std::string& procRoot = "/proc");
 std::unique_ptr<Version> makeLinuxVersion();
 // nanos gives the time stamps (ns); CLOCK_BOOTTIME when empty.
-std::unique_ptr<PerfData> makeLinuxPerfData(const std::string& procRoot = "/proc", const std::string& sysRoot = "/sys",
+std::unique_ptr<PerfData> makeLinuxPerfData(const std::string& procRoot = "/proc",
+                                            const std::string& sysRoot = "/sys",
                                             std::function<int64_t()> nanos = nullptr);
 // An interface's type and speed are read again after kindCacheMs (and when it reappears).
 std::unique_ptr<NetworkTable> makeLinuxNetworkTable(const std::string& procRoot = "/proc",
-                                                    const std::string& sysRoot = "/sys", int64_t kindCacheMs = 5000);
+                                                    const std::string& sysRoot = "/sys",
+                                                    int64_t kindCacheMs = 5000);

@@ -41,4 +41,6 @@ public:
 
 } // namespace
 
-std::unique_ptr<Mutexes> makeLinuxMutexes() { return std::make_unique<LinuxMutexes>(); }
+std::unique_ptr<Mutexes> makeLinuxMutexes() {
+    return std::make_unique<LinuxMutexes>();
+}

@@ -4,23 +4,35 @@
 
 int niceForPriorityClass(uint32_t cls) {
     switch (cls) {
-    case IDLE_PRIORITY_CLASS: return 19;
-    case BELOW_NORMAL_PRIORITY_CLASS: return 10;
-    case ABOVE_NORMAL_PRIORITY_CLASS: return -5;
-    case HIGH_PRIORITY_CLASS: return -10;
-    case REALTIME_PRIORITY_CLASS: return -20;
-    default: return 0;
+    case IDLE_PRIORITY_CLASS:
+        return 19;
+    case BELOW_NORMAL_PRIORITY_CLASS:
+        return 10;
+    case ABOVE_NORMAL_PRIORITY_CLASS:
+        return -5;
+    case HIGH_PRIORITY_CLASS:
+        return -10;
+    case REALTIME_PRIORITY_CLASS:
+        return -20;
+    default:
+        return 0;
     }
 }
 
 uint32_t priorityClassForNice(int nice, bool realtimePolicy) {
     switch (basePriorityForNice(nice, realtimePolicy)) {
-    case 4: return IDLE_PRIORITY_CLASS;
-    case 6: return BELOW_NORMAL_PRIORITY_CLASS;
-    case 10: return ABOVE_NORMAL_PRIORITY_CLASS;
-    case 13: return HIGH_PRIORITY_CLASS;
-    case 24: return REALTIME_PRIORITY_CLASS;
-    default: return NORMAL_PRIORITY_CLASS;
+    case 4:
+        return IDLE_PRIORITY_CLASS;
+    case 6:
+        return BELOW_NORMAL_PRIORITY_CLASS;
+    case 10:
+        return ABOVE_NORMAL_PRIORITY_CLASS;
+    case 13:
+        return HIGH_PRIORITY_CLASS;
+    case 24:
+        return REALTIME_PRIORITY_CLASS;
+    default:
+        return NORMAL_PRIORITY_CLASS;
     }
 }
 

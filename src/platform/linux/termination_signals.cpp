@@ -1,8 +1,8 @@
 #include "platform/termination_signals.h"
 
 #include <csignal>
-#include <initializer_list>
 #include <fcntl.h>
+#include <initializer_list>
 #include <unistd.h>
 
 namespace {

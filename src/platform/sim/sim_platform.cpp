@@ -22,7 +22,9 @@ void SimMutexes::release(const std::string& name) {
         holders_.erase(it);
 }
 
-bool SimMutexes::exists(const std::string& name) const { return holders_.count(name) != 0; }
+bool SimMutexes::exists(const std::string& name) const {
+    return holders_.count(name) != 0;
+}
 
 uint32_t SimProcesses::GetPriorityClass(int32_t pid) {
     auto it = table.find(pid);
