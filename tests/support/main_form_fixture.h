@@ -44,6 +44,15 @@ protected:
         setMessageSink(nullptr);
     }
     virtual std::string startArg() const { return ""; }
+    // Memory and page-file loads in whole percent on the simulated machine.
+    void setMemoryLoad(int percent) {
+        sim.simMemory().status.totalPhys = 100000000;
+        sim.simMemory().status.availPhys = uint64_t(100 - percent) * 1000000;
+    }
+    void setPageLoad(int percent) {
+        sim.simMemory().status.totalPageFile = 200000000;
+        sim.simMemory().status.availPageFile = uint64_t(100 - percent) * 2000000;
+    }
     std::string file(const char* name) const { return dir.filePath(name).toStdString(); }
 
     QTemporaryDir dir;

@@ -36,14 +36,6 @@ protected:
     static int linearLimitAt(const TLGraph* g, int y) {
         return std::clamp(((g->height() - y) * 100 - 400) / (g->height() - 8), 0, 100);
     }
-    void setMemoryLoad(int percent) {
-        sim.simMemory().status.totalPhys = 100000000;
-        sim.simMemory().status.availPhys = uint64_t(100 - percent) * 1000000;
-    }
-    void setPageLoad(int percent) {
-        sim.simMemory().status.totalPageFile = 200000000;
-        sim.simMemory().status.availPageFile = uint64_t(100 - percent) * 2000000;
-    }
     void cycles(int n) {
         for (int i = 0; i < n; ++i) {
             sim.simClock().advance(500);

@@ -11,15 +11,6 @@ namespace {
 
 class UpdateCycle : public MainFormFixture {
 protected:
-    // Memory load in percent on a 100,000,000-byte machine.
-    void setMemoryLoad(int percent) {
-        sim.simMemory().status.totalPhys = 100000000;
-        sim.simMemory().status.availPhys = uint64_t(100 - percent) * 1000000;
-    }
-    void setPageLoad(int percent) {
-        sim.simMemory().status.totalPageFile = 200000000;
-        sim.simMemory().status.availPageFile = uint64_t(100 - percent) * 2000000;
-    }
     void cycle(uint64_t advanceMs = 500) {
         sim.simClock().advance(advanceMs);
         form->UpdateTimerTimer();
