@@ -2,8 +2,11 @@
 #include <string>
 
 // The folder where the program keeps its files, with a trailing "/": the executable's folder
-// when it is writable (a build tree, a portable copy), else $XDG_DATA_HOME/velocitrone/
-// (created when missing).
+// when it is writable and not a system folder (a build tree, a portable copy), else
+// $XDG_DATA_HOME/velocitrone/ (created when missing).
 std::string chooseAppDir(const std::string& exePath);
+// Whether dir lies in a folder that belongs to the system's packages: /usr, /bin, /sbin, /lib*,
+// /opt or /snap. Root may write there, but a program's data files do not belong there.
+bool isSystemFolder(const std::string& dir);
 // The absolute path of the running executable.
 std::string executablePath();

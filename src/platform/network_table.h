@@ -21,6 +21,7 @@ struct IfRow {
 class NetworkTable {
 public:
     virtual ~NetworkTable() = default;
-    // The machine's interfaces in the system's order; false (rows empty) when the table cannot be had.
+    // The machine's network adapters in the system's order (no loopback or virtual interfaces);
+    // false (rows empty) when the table cannot be had.
     virtual bool GetIfTable(std::vector<IfRow>& rows) = 0;
 };

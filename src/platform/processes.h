@@ -21,4 +21,8 @@ public:
     virtual bool SetPriorityClass(int32_t pid, uint32_t cls) = 0;
     // Whether this process could raise its own priority back after lowering it.
     virtual bool MayRaiseOwnPriority() = 0;
+    // Sets this process's own class. Where the system refuses that class's priority, the
+    // process takes the highest priority it is allowed instead: any user may take the high
+    // class on Windows, so the program never stays below what it could have had.
+    virtual bool SetOwnPriorityClass(uint32_t cls) = 0;
 };

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/app_dir.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/meminfo.h"
 #include "platform/linux/priority_map.h"
+#include "support/fixture_tree.h"
 
 TEST(Meminfo, ParsesRamAndSwapIntoPageFile) {
     const char* text = "MemTotal:       16000000 kB\n"
@@ -79,6 +84,66 @@ TEST(Processes, ChangesThePriorityOfARealProcessAndIgnoresVanishedOnes) {
     EXPECT_EQ(procs->GetPriorityClass(child), 0u);
 }
 
+// The program's own start-up steps (idle if it may come back, then high) in a child that has
+// the given RLIMIT_NICE and no CAP_SYS_NICE; the child reports the nice value it ends with.
+// 98 when the limit cannot be set here (raising it needs CAP_SYS_RESOURCE).
+int niceAfterOwnStartupSteps(rlim_t nicelimit) {
+    int out[2];
+    if (pipe(out) != 0)
+        return 99;
+    pid_t child = fork();
+    if (child == 0) {
+        rlimit rl{nicelimit, nicelimit};
+        int result = 98;
+        __user_cap_header_struct hdr{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct caps[2]{};
+        if (setrlimit(RLIMIT_NICE, &rl) == 0 && setpriority(PRIO_PROCESS, 0, 0) == 0 &&
+            syscall(SYS_capget, &hdr, caps) == 0) {
+            caps[0].effective &= ~(1u << CAP_SYS_NICE);
+            caps[0].permitted &= ~(1u << CAP_SYS_NICE);
+            if (syscall(SYS_capset, &hdr, caps) == 0) {
+                auto procs = makeLinuxProcesses();
+                if (procs->MayRaiseOwnPriority())
+                    procs->SetOwnPriorityClass(IDLE_PRIORITY_CLASS);
+                procs->SetOwnPriorityClass(HIGH_PRIORITY_CLASS);
+                result = getpriority(PRIO_PROCESS, 0);
+            }
+        }
+        [[maybe_unused]] ssize_t n = write(out[1], &result, sizeof result);
+        _exit(0);
+    }
+    close(out[1]);
+    int nice = 97;
+    if (read(out[0], &nice, sizeof nice) != sizeof nice)
+        nice = 96;
+    close(out[0]);
+    waitpid(child, nullptr, 0);
+    return nice;
+}
+
+TEST(Processes, OwnPriorityNeverStrandsAtIdle) {
+    // wanted, current, lowest allowed -> taken
+    struct Case {
+        int wanted, current, lowest, taken;
+    } cases[] = {{-10, 19, -5, -5},  // RLIMIT_NICE 25 after the idle step: as high as allowed
+                 {-10, 0, 20, 0},    // RLIMIT_NICE 0: stays where it is
+                 {-10, 19, -20, -10}, {19, 0, 20, 19}, {0, -10, 20, 0}, {-10, -15, -20, -10}};
+    for (const Case& c : cases)
+        EXPECT_EQ(reachableNice(c.wanted, c.current, c.lowest), c.taken)
+            << c.wanted << " " << c.current << " " << c.lowest;
+
+    // The start-up steps for real in a child without CAP_SYS_NICE. Limit 0: nothing below the
+    // current 0 is allowed, so the idle step is skipped and 0 stays.
+    EXPECT_EQ(niceAfterOwnStartupSteps(0), 0);
+    // Limit 25: nice may go down to -5. The idle step is taken (the program can come back), and
+    // the high class (-10) is clamped to -5 instead of failing and leaving the program at 19.
+    int n = niceAfterOwnStartupSteps(25);
+    if (n == 98)
+        GTEST_SKIP() << "RLIMIT_NICE cannot be raised here";
+    EXPECT_EQ(n, -5);
+    EXPECT_EQ(niceAfterOwnStartupSteps(35), -10);
+}
+
 TEST(Mutexes, ANameIsHeldUntilClosedOrItsProcessDies) {
     auto mx = makeLinuxMutexes();
     const std::string name = "test_" + std::to_string(getpid());
@@ -127,4 +192,31 @@ TEST(Clock, TicksAndSleepsForReal) {
     double now = clock->Now();
     EXPECT_GT(now, 45000.0); // after 2023
     EXPECT_LT(now, 80000.0);
+}
+
+TEST(AppDir, ExecutableFolderOnlyWhenWritableAndNotTheSystems) {
+    struct Case {
+        const char* dir;
+        bool system;
+    } cases[] = {{"/usr/bin/", true},         {"/usr/local/bin/", true},  {"/bin/", true},
+                 {"/sbin/", true},            {"/lib/x86_64/", true},     {"/lib64/", true},
+                 {"/libexec/", true},         {"/opt/velocitrone/", true}, {"/snap/bin/", true},
+                 {"/usr", true},              {"/home/u/build/", false},  {"/optical/", false},
+                 {"/usrlocal/", false},       {"/tmp/", false},           {"relative/usr/", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(isSystemFolder(c.dir), c.system) << c.dir;
+
+    FixtureTree t;
+    t.mkdir("portable");
+    const char* old = std::getenv("XDG_DATA_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", t.path("data").c_str(), 1);
+    EXPECT_EQ(chooseAppDir(t.path("portable/velocitrone")), t.path("portable/"));
+    // Root may write to /usr/bin, but the data files go to the user's data folder.
+    EXPECT_EQ(chooseAppDir("/usr/bin/velocitrone"), t.path("data/velocitrone/"));
+    EXPECT_TRUE(std::filesystem::is_directory(t.path("data/velocitrone")));
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }

@@ -108,6 +108,20 @@ TEST(OsIdentityKey, ServedFromOsReleaseAndTheKernelReleaseReadOnly) {
         nullptr);
 }
 
+TEST(OsIdentityKey, VendorOsReleaseWhenTheSystemHasNone) {
+    FixtureTree t;
+    t.write("usr/lib/os-release", "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+    t.mkdir("etc");
+    auto key = [&] {
+        return makeLinuxRegistry(t.path("hive"), t.path("etc"), t.path("proc"), t.path("usr/lib"))
+            ->OpenKey(HKEY_LOCAL_MACHINE, OsIdentityKeyPath, RegAccess::Read)
+            ->ReadString("ProductName");
+    };
+    EXPECT_EQ(key(), "Debian GNU/Linux 12 (bookworm)");
+    t.write("etc/os-release", "PRETTY_NAME=\"Fedora Linux 40\"\n");
+    EXPECT_EQ(key(), "Fedora Linux 40") << "/etc/os-release comes first";
+}
+
 TEST(OsIdentityKey, ThisMachineIsLinux) {
     FixtureTree t;
     auto plat = makeLinuxPlatform();

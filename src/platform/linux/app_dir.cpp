@@ -11,9 +11,19 @@ std::string executablePath() {
     return n > 0 ? std::string(buf, size_t(n)) : std::string();
 }
 
+bool isSystemFolder(const std::string& dir) {
+    if (dir.empty() || dir[0] != '/')
+        return false;
+    size_t end = dir.find('/', 1);
+    std::string top = dir.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+    return top == "usr" || top == "bin" || top == "sbin" || top == "opt" || top == "snap" ||
+           top.rfind("lib", 0) == 0;
+}
+
 std::string chooseAppDir(const std::string& exePath) {
     std::string dir = exePath.substr(0, exePath.find_last_of('/') + 1);
-    if (!dir.empty() && access(dir.c_str(), W_OK) == 0)
+    // access() says yes to root everywhere, so the system folders are ruled out by name.
+    if (!dir.empty() && !isSystemFolder(dir) && access(dir.c_str(), W_OK) == 0)
         return dir;
     std::string base;
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/')

@@ -10,10 +10,11 @@ std::unique_ptr<Clock> makeLinuxClock();
 std::unique_ptr<Mutexes> makeLinuxMutexes();
 std::unique_ptr<Memory> makeLinuxMemory(const std::string& procRoot = "/proc");
 std::unique_ptr<Processes> makeLinuxProcesses(const std::string& procRoot = "/proc");
-// The hive file at hivePath plus the keys bound to the system (os-release under etcRoot, the
-// kernel release under procRoot).
+// The hive file at hivePath plus the keys bound to the system (os-release under etcRoot or else
+// usrLibRoot, the kernel release under procRoot).
 std::unique_ptr<Registry> makeLinuxRegistry(const std::string& hivePath, const std::string& etcRoot = "/etc",
-                                            const std::string& procRoot = "/proc");
+                                            const std::string& procRoot = "/proc",
+                                            const std::string& usrLibRoot = "/usr/lib");
 std::unique_ptr<Version> makeLinuxVersion();
 // nanos gives the time stamps (ns); CLOCK_BOOTTIME when empty.
 std::unique_ptr<PerfData> makeLinuxPerfData(const std::string& procRoot = "/proc",

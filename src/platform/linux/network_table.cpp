@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <unistd.h>
 
 #include "platform/linux/file_text.h"
 #include "platform/linux/linux_services.h"
@@ -79,6 +80,14 @@ uint64_t ifSpeedFromSysfs(const std::string& text) {
 
 namespace {
 
+// The machine's adapters, as Windows lists them: interfaces backed by a device (wired, wireless,
+// USB: /sys/class/net/IF/device exists) and PPP links. Loopback, bridges, veth, tun/tap, ifb and
+// other virtual interfaces are not: traffic between local programs or containers is not network
+// load, and would otherwise be counted twice (once on the veth, again on the bridge or adapter).
+bool isAdapter(bool hasDevice, uint32_t type) {
+    return hasDevice || type == IF_TYPE_PPP;
+}
+
 int64_t monotonicMs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -99,10 +108,8 @@ public:
         for (auto& entry : kinds_)
             entry.second.listed = false;
         for (auto& dev : parseNetDev(*text)) {
-            IfRow row;
-            row.name = dev.name;
-            row.dwInOctets = uint32_t(dev.receivedBytes); // the table's counter wraps at 2^32
             Kind& k = kinds_[dev.name];
+            k.listed = true;
             if (!k.known || now - k.readAt >= kindCacheMs_) {
                 // An interface that vanished since /proc/net/dev was read still gives its row.
                 std::string dir = sysRoot_ + "/class/net/" + dev.name;
@@ -110,10 +117,15 @@ public:
                 k.type = type ? ifTypeFromArphrd(*type) : IF_TYPE_OTHER;
                 auto speed = readTextFile(dir + "/speed");
                 k.speed = speed ? ifSpeedFromSysfs(*speed) : 0;
+                k.adapter = isAdapter(access((dir + "/device").c_str(), F_OK) == 0, k.type);
                 k.readAt = now;
                 k.known = true;
             }
-            k.listed = true;
+            if (!k.adapter)
+                continue;
+            IfRow row;
+            row.name = dev.name;
+            row.dwInOctets = uint32_t(dev.receivedBytes); // the table's counter wraps at 2^32
             row.dwType = k.type;
             row.dwSpeed = k.speed;
             rows.push_back(std::move(row));
@@ -129,6 +141,7 @@ private:
     struct Kind {
         uint32_t type = IF_TYPE_OTHER;
         uint64_t speed = 0;
+        bool adapter = false;
         int64_t readAt = 0;
         bool known = false;
         bool listed = false;

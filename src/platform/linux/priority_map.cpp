@@ -49,3 +49,9 @@ int basePriorityForNice(int nice, bool realtimePolicy) {
         return 10;
     return 13;
 }
+
+int reachableNice(int wanted, int current, int lowestAllowed) {
+    // A nice value at or above the current one is always allowed.
+    int floor = current < lowestAllowed ? current : lowestAllowed;
+    return wanted > floor ? wanted : floor;
+}

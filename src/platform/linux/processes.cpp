@@ -31,8 +31,22 @@ public:
     }
 
     // On Linux a nice value belongs to a thread, so every thread of the process gets it.
-    bool SetPriorityClass(int32_t pid, uint32_t cls) override {
-        int nice = niceForPriorityClass(cls);
+    bool SetPriorityClass(int32_t pid, uint32_t cls) override { return setNice(pid, niceForPriorityClass(cls)); }
+
+    bool MayRaiseOwnPriority() override {
+        errno = 0;
+        int nice = getpriority(PRIO_PROCESS, 0);
+        return lowestNiceAllowed() <= nice;
+    }
+
+    bool SetOwnPriorityClass(uint32_t cls) override {
+        errno = 0;
+        int current = getpriority(PRIO_PROCESS, 0);
+        return setNice(getpid(), reachableNice(niceForPriorityClass(cls), current, lowestNiceAllowed()));
+    }
+
+private:
+    bool setNice(int32_t pid, int nice) {
         bool any = false, all = true;
         std::string dir = procRoot_ + "/" + std::to_string(pid) + "/task";
         if (DIR* d = opendir(dir.c_str())) {
@@ -52,7 +66,9 @@ public:
         return any && all;
     }
 
-    bool MayRaiseOwnPriority() override {
+    // The lowest nice value this process may set: -20 with CAP_SYS_NICE, else what RLIMIT_NICE
+    // allows (20 - limit).
+    int lowestNiceAllowed() {
         if (auto status = readTextFile(procRoot_ + "/self/status")) {
             std::istringstream in(*status);
             std::string line;
@@ -60,19 +76,17 @@ public:
                 if (line.rfind("CapEff:", 0) == 0) {
                     unsigned long long caps = std::strtoull(line.c_str() + 7, nullptr, 16);
                     if (caps & (1ull << 23)) // CAP_SYS_NICE
-                        return true;
+                        return -20;
                 }
         }
         rlimit rl{};
         if (getrlimit(RLIMIT_NICE, &rl) != 0)
-            return false;
-        errno = 0;
-        int nice = getpriority(PRIO_PROCESS, 0);
-        long floor = rl.rlim_cur == RLIM_INFINITY ? -20 : 20 - long(rl.rlim_cur);
-        return floor <= nice;
+            return 20;
+        if (rl.rlim_cur == RLIM_INFINITY || rl.rlim_cur >= 40)
+            return -20;
+        return 20 - int(rl.rlim_cur);
     }
 
-private:
     std::string procRoot_;
 };
 

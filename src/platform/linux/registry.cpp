@@ -66,14 +66,17 @@ private:
 
 class OsIdentityBinding : public RegistryBinding {
 public:
-    OsIdentityBinding(std::string etcRoot, std::string procRoot)
-        : etcRoot_(std::move(etcRoot)), procRoot_(std::move(procRoot)) {}
+    OsIdentityBinding(std::string etcRoot, std::string procRoot, std::string usrLibRoot)
+        : etcRoot_(std::move(etcRoot)), procRoot_(std::move(procRoot)), usrLibRoot_(std::move(usrLibRoot)) {}
 
     std::unique_ptr<RegistryKey> open(const std::string& shownPath, RegAccess access) override {
         if (access != RegAccess::Read)
             return nullptr;
         std::vector<std::pair<std::string, std::string>> values;
+        // /etc/os-release is the system's own; /usr/lib/os-release is the vendor's fallback.
         auto release = readTextFile(etcRoot_ + "/os-release");
+        if (!release)
+            release = readTextFile(usrLibRoot_ + "/os-release");
         values.push_back({"ProductName", osProductName(parseOsReleasePrettyName(release ? *release : ""))});
         if (auto kernel = readTextFile(procRoot_ + "/sys/kernel/osrelease");
             kernel && !trimmed(*kernel).empty())
@@ -82,7 +85,7 @@ public:
     }
 
 private:
-    std::string etcRoot_, procRoot_;
+    std::string etcRoot_, procRoot_, usrLibRoot_;
 };
 
 } // namespace
@@ -163,14 +166,14 @@ std::string osProductName(const std::string& prettyName) {
     return prettyName + " (Linux)";
 }
 
-std::unique_ptr<RegistryBinding> makeOsIdentityBinding(const std::string& etcRoot,
-                                                       const std::string& procRoot) {
-    return std::make_unique<OsIdentityBinding>(etcRoot, procRoot);
+std::unique_ptr<RegistryBinding> makeOsIdentityBinding(const std::string& etcRoot, const std::string& procRoot,
+                                                       const std::string& usrLibRoot) {
+    return std::make_unique<OsIdentityBinding>(etcRoot, procRoot, usrLibRoot);
 }
 
 std::unique_ptr<Registry> makeLinuxRegistry(const std::string& hivePath, const std::string& etcRoot,
-                                            const std::string& procRoot) {
+                                            const std::string& procRoot, const std::string& usrLibRoot) {
     auto reg = std::make_unique<LinuxRegistry>(hivePath);
-    reg->bind(HKEY_LOCAL_MACHINE, OsIdentityKeyPath, makeOsIdentityBinding(etcRoot, procRoot));
+    reg->bind(HKEY_LOCAL_MACHINE, OsIdentityKeyPath, makeOsIdentityBinding(etcRoot, procRoot, usrLibRoot));
     return reg;
 }

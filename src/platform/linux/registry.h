@@ -45,7 +45,8 @@ std::string parseOsReleasePrettyName(const std::string& text);
 // say "Linux" itself.
 std::string osProductName(const std::string& prettyName);
 // HKLM "SOFTWARE\Microsoft\Windows NT\CurrentVersion", read-only: ProductName from
-// <etcRoot>/os-release, CurrentVersion = the kernel release from <procRoot>/sys/kernel/osrelease.
-std::unique_ptr<RegistryBinding> makeOsIdentityBinding(const std::string& etcRoot,
-                                                       const std::string& procRoot);
+// <etcRoot>/os-release (else <usrLibRoot>/os-release), CurrentVersion = the kernel release from
+// <procRoot>/sys/kernel/osrelease.
+std::unique_ptr<RegistryBinding> makeOsIdentityBinding(const std::string& etcRoot, const std::string& procRoot,
+                                                       const std::string& usrLibRoot = "/usr/lib");
 extern const char* const OsIdentityKeyPath;

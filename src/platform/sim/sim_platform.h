@@ -58,6 +58,7 @@ public:
     uint32_t GetPriorityClass(int32_t pid) override;
     bool SetPriorityClass(int32_t pid, uint32_t cls) override;
     bool MayRaiseOwnPriority() override { return mayRaise; }
+    bool SetOwnPriorityClass(uint32_t cls) override { return SetPriorityClass(ownPid, cls); }
 
     int32_t ownPid = 4242;
     bool mayRaise = true;
