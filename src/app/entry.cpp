@@ -47,7 +47,8 @@ void runWindows(QApplication& app) {
     mainForm->StatusForm = new TStatusForm;
     mainForm->TrayInfo = new TTrayInfo;
 
-    // The end of the desktop session and termination signals save the settings and end.
+    // The end of the desktop session and termination signals save the settings and end, even
+    // when the save is refused.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, mainForm,
                      [mainForm](QSessionManager&) { mainForm->endSession(); });
     int fd = watchTerminationSignals();
@@ -100,6 +101,9 @@ int velocitroneMain(int argc, char** argv) {
         }
     }
 
+    // Caught from here on: a signal while the windows are being made, or during the start-up
+    // waits, ends the program once its event loop runs, without writing settings it never read.
+    watchTerminationSignals();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velocitrone");
     QApplication::setQuitOnLastWindowClosed(false);

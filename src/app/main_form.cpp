@@ -15,6 +15,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstdio>
 
 #include "app/globals.h"
 #include "app/graph_links.h"
@@ -32,7 +33,7 @@ void setOwnPriority(uint32_t cls) {
     Processes& p = *platform().processes;
     if (cls == IDLE_PRIORITY_CLASS && !p.MayRaiseOwnPriority())
         return;
-    p.SetPriorityClass(p.GetCurrentProcessId(), cls);
+    p.SetOwnPriorityClass(cls);
 }
 } // namespace
 
@@ -305,26 +306,56 @@ void TMainForm::mExitClick() {
 }
 
 bool TMainForm::exitProgram() {
-    return QWidget::close();
+    return endProgram(true);
 }
 
-void TMainForm::closeEvent(QCloseEvent* e) {
-    // Whatever closes the main window (Exit, the tray menu, the window manager) ends the
-    // program; the settings are saved first, and a failed save keeps the program running.
-    if (StartArg != "restore") {
+void TMainForm::endSession() {
+    endProgram(false);
+}
+
+bool TMainForm::endProgram(bool interactive) {
+    if (closing_)
+        return true;
+    // Settings the program never read are never written over the user's file; "restore"
+    // never saves.
+    if (StartArg != "restore" && settingsRead_) {
         try {
             SaveSettings(*this);
         } catch (const std::exception& err) {
-            e->ignore();
-            showErrorMessage(err.what());
-            return;
+            if (interactive) {
+                showErrorMessage(err.what());
+                return false;
+            }
+            // Nobody is there to answer a message box: the old file stays as it was.
+            std::fprintf(stderr, "velocitrone: settings not saved: %s\n", err.what());
         }
     }
     closing_ = true;
-    e->accept();
     if (TrayIcon)
         TrayIcon->hide();
-    QCoreApplication::quit();
+    hide();
+    // exit() leaves every running event loop, a modal box's included, and closes no window,
+    // so nothing can refuse the end once it is decided.
+    QCoreApplication::exit(0);
+    return true;
+}
+
+bool TMainForm::trayCanBringBack() const {
+    return TrayIcon && TrayIcon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void TMainForm::closeEvent(QCloseEvent* e) {
+    if (closing_) {
+        e->accept();
+        return;
+    }
+    // The window manager's close (its button, Alt+F4): to the tray when the tray icon can bring
+    // the window back, else the same as Exit, so the program never runs on unseen and unreachable.
+    e->ignore();
+    if (trayCanBringBack())
+        closeClick();
+    else
+        exitProgram();
 }
 
 void TMainForm::changeEvent(QEvent* e) {
@@ -338,15 +369,4 @@ void TMainForm::changeEvent(QEvent* e) {
             }
         });
     QWidget::changeEvent(e);
-}
-
-void TMainForm::endSession() {
-    if (closing_)
-        return;
-    if (StartArg != "restore")
-        runGuarded([this] { SaveSettings(*this); });
-    closing_ = true;
-    if (TrayIcon)
-        TrayIcon->hide();
-    QCoreApplication::quit();
 }

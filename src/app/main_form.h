@@ -126,10 +126,15 @@ public:
 
     // Shows the window and brings the program to the front.
     void showAndRaise();
-    // Closes the main window for good (Exit), which saves the settings first.
+    // Exit: saves the settings and ends the program. A refused save is shown and the program
+    // stays (false).
     bool exitProgram();
-    // What the end of the desktop session and SIGTERM do: save the settings and end.
+    // What the end of the desktop session and SIGTERM/SIGHUP/SIGINT do: save the settings and
+    // end. A refused save keeps the old file and the program ends all the same.
     void endSession();
+    // Whether settings.dat has been read (or found absent) by the initialisation; until then
+    // nothing is saved.
+    bool settingsRead() const { return settingsRead_; }
 
     bool isClosing() const { return closing_; }
 
@@ -143,6 +148,8 @@ private:
     void buildTray();
     void linkGraphs();
     void restoreSequence();
+    bool endProgram(bool interactive);
+    bool trayCanBringBack() const;
     // Steps whose subsystems connect later; each does nothing until then.
     void readProductConstants();
     void recordWindowsStartup();
@@ -163,6 +170,7 @@ private:
 
     std::vector<QWidget*> designControls_;
     bool closing_ = false;
+    bool settingsRead_ = false;
 };
 
 TMainForm* MainForm(); // the one main window, or nullptr

@@ -21,6 +21,7 @@ void TMainForm::InitTimerTimer() {
     DefaultSettingsText = SettingsText;
     if (fileExists(SettingsPath))
         LoadSettingsFile(*this);
+    settingsRead_ = true;
     updateProbeAndMarkKnown();
     UpdateStartupShortcut();
     opt_tcpip->setText(fileExists(AppDir + "inet_opt.dat") ? "Restore Internet Settings"

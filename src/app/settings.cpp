@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <exception>
 #include <vector>
 
 #include "app/globals.h"
@@ -45,6 +46,25 @@ void setChecked(QAbstractButton* b, bool on) {
     b->setAutoExclusive(exclusive);
 }
 
+void applyTo(QWidget* w, const Tokens& tokens) {
+    const std::string name = nameOf(w);
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        setChecked(b, StrToIntDef(tokens.tokenValue(name), 0) != 0);
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        QString text = QString::fromStdString(tokens.tokenValue(name));
+        if (e->text() != text)
+            e->setText(text);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->count() > 0) {
+            int index = StrToIntDef(tokens.tokenValue(name), 0);
+            c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
+        } else {
+            c->setCurrentText(QString::fromStdString(tokens.tokenValue(name + ".Text")));
+        }
+        c->setEnabled(StrToIntDef(tokens.tokenValue(name + ".Enabled"), 1) != 0);
+    }
+}
+
 } // namespace
 
 void CollectSettings(TMainForm& form) {
@@ -68,24 +88,19 @@ void ApplySettings(TMainForm& form) {
     if (SettingsText.empty())
         SettingsText = DefaultSettingsText;
     Tokens tokens(SettingsText);
+    // A control's change handler that fails does not stop the others from getting their values;
+    // the first failure is raised once every control is set.
+    std::exception_ptr firstError;
     for (QWidget* w : settingControls(form)) {
-        const std::string name = nameOf(w);
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            setChecked(b, StrToIntDef(tokens.tokenValue(name), 0) != 0);
-        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            QString text = QString::fromStdString(tokens.tokenValue(name));
-            if (e->text() != text)
-                e->setText(text);
-        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            if (c->count() > 0) {
-                int index = StrToIntDef(tokens.tokenValue(name), 0);
-                c->setCurrentIndex(index >= 0 && index < c->count() ? index : -1);
-            } else {
-                c->setCurrentText(QString::fromStdString(tokens.tokenValue(name + ".Text")));
-            }
-            c->setEnabled(StrToIntDef(tokens.tokenValue(name + ".Enabled"), 1) != 0);
+        try {
+            applyTo(w, tokens);
+        } catch (...) {
+            if (!firstError)
+                firstError = std::current_exception();
         }
     }
+    if (firstError)
+        std::rethrow_exception(firstError);
 }
 
 void SaveSettings(TMainForm& form) {
@@ -100,10 +115,18 @@ void LoadSettingsFile(TMainForm& form) {
     try {
         std::string content = readWholeFile(SettingsPath);
         SettingsText = content.substr(0, content.find('\0'));
-        ApplySettings(form);
+        Tokens check(SettingsText);
     } catch (const std::exception& e) {
         SettingsText.clear();
         renameFile(SettingsPath, SettingsPath + ".bad");
+        showErrorMessage(e.what());
+        return;
+    }
+    // The file is sound: a control's handler that fails while its value is set is shown, and
+    // the file stays where it is.
+    try {
+        ApplySettings(form);
+    } catch (const std::exception& e) {
         showErrorMessage(e.what());
     }
 }

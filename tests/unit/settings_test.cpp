@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "app/settings.h"
 #include "support/main_form_fixture.h"
@@ -158,6 +159,7 @@ TEST_F(Settings, ChangeEventsOfTheAppliedControls) {
 
 TEST_F(Settings, AReservedCharacterAbortsTheExitAndKeepsTheOldFile) {
     writeFile(SettingsPath, "cpu_limit=55,");
+    startUp();
     form->show();
     form->ram_qk->setText("a|b");
     EXPECT_FALSE(form->exitProgram());
@@ -184,6 +186,80 @@ TEST_F(Settings, AnUnreadableFileIsReportedKeptAsideAndStartUpGoesOn) {
     EXPECT_TRUE(form->exitProgram());
     EXPECT_EQ(readFile(SettingsPath), designText + std::string(1, '\0'));
     EXPECT_EQ(readFile(SettingsPath + ".bad"), bad) << "the user's file survives the save";
+}
+
+// The end of the session and termination signals: one save, never of values that were not
+// read, and the end is never refused.
+TEST_F(Settings, ASignalBeforeTheFileIsReadLeavesItAlone) {
+    const std::string user = std::string("{con_speed=777,show_tray=0}") + '\0';
+    writeFile(SettingsPath, user);
+    form->endSession();
+    EXPECT_TRUE(form->isClosing());
+    EXPECT_FALSE(form->settingsRead());
+    EXPECT_EQ(readFile(SettingsPath), user);
+    form->InitTimerTimer(); // a timer that was already due still runs once
+    form->hide();
+    form->endSession();
+    EXPECT_EQ(readFile(SettingsPath), user) << "the program was already ending";
+}
+
+TEST_F(Settings, TheSessionEndSavesOnceAndEndsEvenWhenTheSaveIsRefused) {
+    writeFile(SettingsPath, "cpu_limit=55,");
+    startUp();
+    form->show();
+    form->cpu_limit->setText("56");
+    form->endSession();
+    EXPECT_TRUE(form->isClosing());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_NE(readFile(SettingsPath).find(",cpu_limit=56,"), std::string::npos);
+    // What quitting does to the windows, and a second signal, save nothing more.
+    writeFile(SettingsPath, "marker");
+    form->show();
+    EXPECT_TRUE(form->QWidget::close());
+    form->endSession();
+    EXPECT_TRUE(form->exitProgram());
+    EXPECT_EQ(readFile(SettingsPath), "marker");
+    EXPECT_EQ(errors(), 0);
+}
+
+TEST_F(Settings, ARefusedSaveAtTheSessionEndKeepsTheOldFileAndShowsNothing) {
+    writeFile(SettingsPath, "cpu_limit=55,");
+    startUp();
+    form->con_speed->setText("a|b");
+    form->endSession();
+    EXPECT_TRUE(form->isClosing()) << "the end is not refused";
+    EXPECT_EQ(readFile(SettingsPath), "cpu_limit=55,");
+    EXPECT_EQ(errors(), 0) << "nobody could answer a message box";
+}
+
+TEST_F(Settings, TheWindowManagersCloseWithoutATrayActsAsExit) {
+    startUp();
+    form->show();
+    form->con_speed->setText("a|b");
+    EXPECT_FALSE(form->QWidget::close());
+    EXPECT_FALSE(form->isClosing());
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(errors(), 1);
+    EXPECT_EQ(messages.back().second, "The character | is not allowed");
+    form->con_speed->setText("ab");
+    form->QWidget::close();
+    EXPECT_TRUE(form->isClosing());
+    EXPECT_NE(readFile(SettingsPath).find(",con_speed=ab,"), std::string::npos);
+}
+
+TEST_F(Settings, AHandlerThatFailsIsShownAndTheFileStays) {
+    const std::string user = "c_pri_system=0,cpu_limit=61,log_scale_disk=0,";
+    writeFile(SettingsPath, user);
+    QObject::connect(form->c_pri_system, &QCheckBox::toggled, form.get(),
+                     [] { throw std::runtime_error("handler failed"); });
+    startUp();
+    ASSERT_EQ(errors(), 1);
+    EXPECT_EQ(messages.back().second, "handler failed");
+    EXPECT_EQ(readFile(SettingsPath), user) << "a sound file is not moved aside";
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(SettingsPath + ".bad")));
+    EXPECT_EQ(form->cpu_limit->text(), "61") << "later controls still get their values";
+    EXPECT_FALSE(form->log_scale_disk->isChecked());
+    EXPECT_TRUE(form->UpdateTimer->isActive());
 }
 
 TEST_F(Settings, LargeAndMalformedFilesDoNotHang) {

@@ -1,4 +1,5 @@
 #include "platform/linux/linux_services.h"
+#include "platform/termination_signals.h"
 
 #include <cerrno>
 #include <ctime>
@@ -15,9 +16,10 @@ class LinuxClock : public Clock {
 public:
     uint32_t GetTickCount() override { return static_cast<uint32_t>(nanos(CLOCK_BOOTTIME) / 1000000); }
 
+    // A termination signal cuts the wait short: the program has two seconds to end.
     void Sleep(uint32_t ms) override {
         timespec ts{time_t(ms / 1000), long(ms % 1000) * 1000000};
-        while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+        while (!terminationRequested() && nanosleep(&ts, &ts) != 0 && errno == EINTR) {
         }
     }
 
