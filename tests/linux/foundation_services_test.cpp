@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,14 +125,16 @@ TEST(Processes, OwnPriorityNeverStrandsAtIdle) {
     // wanted, current, lowest allowed -> taken
     struct Case {
         int wanted, current, lowest, taken;
-    } cases[] = {{-10, 19, -5, -5},  // RLIMIT_NICE 25 after the idle step: as high as allowed
-                 {-10, 0, 20, 0},    // RLIMIT_NICE 0: stays where it is
+    } cases[] = {{-10, 19, -5, -5}, // RLIMIT_NICE 25 after the idle step: as high as allowed
+                 {-10, 0, 20, 0},   // RLIMIT_NICE 0: stays where it is
                  {-10, 19, -20, -10}, {19, 0, 20, 19}, {0, -10, 20, 0}, {-10, -15, -20, -10}};
     for (const Case& c : cases)
         EXPECT_EQ(reachableNice(c.wanted, c.current, c.lowest), c.taken)
             << c.wanted << " " << c.current << " " << c.lowest;
+}
 
-    // The start-up steps for real in a child without CAP_SYS_NICE. Limit 0: nothing below the
+TEST(Processes, OwnStartUpStepsForReal) {
+    // The start-up steps in a child without CAP_SYS_NICE. Limit 0: nothing below the
     // current 0 is allowed, so the idle step is skipped and 0 stays.
     EXPECT_EQ(niceAfterOwnStartupSteps(0), 0);
     // Limit 25: nice may go down to -5. The idle step is taken (the program can come back), and
@@ -198,11 +200,14 @@ TEST(AppDir, ExecutableFolderOnlyWhenWritableAndNotTheSystems) {
     struct Case {
         const char* dir;
         bool system;
-    } cases[] = {{"/usr/bin/", true},         {"/usr/local/bin/", true},  {"/bin/", true},
-                 {"/sbin/", true},            {"/lib/x86_64/", true},     {"/lib64/", true},
-                 {"/libexec/", true},         {"/opt/velocitrone/", true}, {"/snap/bin/", true},
-                 {"/usr", true},              {"/home/u/build/", false},  {"/optical/", false},
-                 {"/usrlocal/", false},       {"/tmp/", false},           {"relative/usr/", false}};
+    } cases[] = {{"/usr/bin/", true},       {"/usr/local/bin/", true},
+                 {"/bin/", true},           {"/sbin/", true},
+                 {"/lib/x86_64/", true},    {"/lib64/", true},
+                 {"/libexec/", true},       {"/opt/velocitrone/", true},
+                 {"/snap/bin/", true},      {"/usr", true},
+                 {"/home/u/build/", false}, {"/optical/", false},
+                 {"/usrlocal/", false},     {"/tmp/", false},
+                 {"relative/usr/", false}};
     for (const Case& c : cases)
         EXPECT_EQ(isSystemFolder(c.dir), c.system) << c.dir;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "monitors/net_info.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/network_table.h"
-#include "monitors/net_info.h"
 #include "platform/sim/sim_platform.h"
 #include "support/fixture_tree.h"
 
@@ -62,8 +62,14 @@ struct AdapterTree {
     FixtureTree t;
     AdapterTree() {
         writeCounts(0, 0, 0);
-        for (auto [name, type] : {std::pair{"lo", "772"}, {"wlan0", "1"}, {"eth0", "1"}, {"docker0", "1"},
-                                  {"veth1234", "1"}, {"tun0", "65534"}, {"ifb0", "1"}, {"ppp0", "512"}})
+        for (auto [name, type] : {std::pair{"lo", "772"},
+                                  {"wlan0", "1"},
+                                  {"eth0", "1"},
+                                  {"docker0", "1"},
+                                  {"veth1234", "1"},
+                                  {"tun0", "65534"},
+                                  {"ifb0", "1"},
+                                  {"ppp0", "512"}})
             t.write(std::string("sys/class/net/") + name + "/type", std::string(type) + "\n");
         t.mkdir("sys/class/net/eth0/device");
         t.mkdir("sys/class/net/wlan0/device");
@@ -77,7 +83,8 @@ struct AdapterTree {
     void writeCounts(uint64_t local, uint64_t eth, uint64_t wlan) {
         std::string text = "Inter-|   Receive\n face |bytes    packets\n";
         auto line = [&](const char* name, uint64_t bytes) {
-            text += std::string("  ") + name + ": " + std::to_string(bytes) + " 1 0 0 0 0 0 0 5 1 0 0 0 0 0 0\n";
+            text +=
+                std::string("  ") + name + ": " + std::to_string(bytes) + " 1 0 0 0 0 0 0 5 1 0 0 0 0 0 0\n";
         };
         line("lo", local);
         line("wlan0", wlan);

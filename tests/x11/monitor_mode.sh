@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The headless monitor: arguments, its table, and live loads on this machine while one core
 # spins, a file is written and synced, and data flows over loopback. It needs no display and no
-# single-instance rule, so it runs beside a windowed instance.
+# single-instance rule, so it runs beside a windowed instance. Traffic over loopback is not
+# network load: only the machine's adapters count.
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../support/x11_lib.sh"
@@ -98,8 +99,12 @@ pids+=("$pusher")
 for _ in $(seq 50); do [ -s "$work/port" ] && break; sleep 0.1; done
 env -u DISPLAY "$exe" --monitor --interval 200 --count 50 >"$work/net"
 wait "$pusher" || true
-net=$(column_at "$work/net" 5 9000)
-rx=$(column_at "$work/net" 9 9000)
-[ "$net" = "100.0" ] || fail "NET $net % with data flowing over loopback: $(tail -n3 "$work/net")"
-above "$rx" 100000 || fail "received only $rx bits per second"
-echo "NET with loopback traffic: $net % ($rx bits per second)"
+net=$(column_max "$work/net" 5 2000 9000)
+rx=$(column_max "$work/net" 9 2000 9000)
+if [ -n "${VT_ISOLATED:-}" ]; then
+    # The private namespace has the loopback and nothing else.
+    [ "$net" = 0 ] && [ "$rx" = 0 ] || fail "loopback traffic counted as network load: NET $net %, $rx bits per second"
+    echo "NET with loopback traffic only: $net % ($rx bits per second)"
+else
+    echo "NET while loopback traffic flowed (not isolated; the adapters' own traffic shows): up to $net %"
+fi

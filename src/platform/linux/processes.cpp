@@ -31,7 +31,9 @@ public:
     }
 
     // On Linux a nice value belongs to a thread, so every thread of the process gets it.
-    bool SetPriorityClass(int32_t pid, uint32_t cls) override { return setNice(pid, niceForPriorityClass(cls)); }
+    bool SetPriorityClass(int32_t pid, uint32_t cls) override {
+        return setNice(pid, niceForPriorityClass(cls));
+    }
 
     bool MayRaiseOwnPriority() override {
         errno = 0;

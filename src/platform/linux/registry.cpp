@@ -166,7 +166,8 @@ std::string osProductName(const std::string& prettyName) {
     return prettyName + " (Linux)";
 }
 
-std::unique_ptr<RegistryBinding> makeOsIdentityBinding(const std::string& etcRoot, const std::string& procRoot,
+std::unique_ptr<RegistryBinding> makeOsIdentityBinding(const std::string& etcRoot,
+                                                       const std::string& procRoot,
                                                        const std::string& usrLibRoot) {
     return std::make_unique<OsIdentityBinding>(etcRoot, procRoot, usrLibRoot);
 }

@@ -47,6 +47,7 @@ std::string osProductName(const std::string& prettyName);
 // HKLM "SOFTWARE\Microsoft\Windows NT\CurrentVersion", read-only: ProductName from
 // <etcRoot>/os-release (else <usrLibRoot>/os-release), CurrentVersion = the kernel release from
 // <procRoot>/sys/kernel/osrelease.
-std::unique_ptr<RegistryBinding> makeOsIdentityBinding(const std::string& etcRoot, const std::string& procRoot,
+std::unique_ptr<RegistryBinding> makeOsIdentityBinding(const std::string& etcRoot,
+                                                       const std::string& procRoot,
                                                        const std::string& usrLibRoot = "/usr/lib");
 extern const char* const OsIdentityKeyPath;
