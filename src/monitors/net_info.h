@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-// Received bits per second, summed over every interface (loopback included), since the
+// Received bits per second, summed over the machine's adapters (the interface table), since the
 // previous call. Each interface is measured against its own previous reading; an interface
 // seen for the first time only records its baseline and adds nothing.
 double GetNetworkRate();
