@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop_windows.h"
+
 // Type codes, one bit each.
 constexpr int32_t P_COMPUTER = 1;
 constexpr int32_t P_PROCESS = 2;
@@ -27,12 +29,8 @@ constexpr int32_t P_ID_CPU_USAGE = -5001;
 constexpr int32_t P_ID_MEM_USAGE = -5002;
 constexpr int32_t P_ID_LOG = -6000;
 
-// An icon as the node owns it: an opaque ARGB image (0xAARRGGBB, rows top to bottom).
-struct PIcon {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-};
+// An icon as the node owns it: an opaque image.
+using PIcon = IconImage;
 
 class PInfo {
 public:
