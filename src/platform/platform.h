@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/clock.h"
+#include "platform/desktop_windows.h"
 #include "platform/memory.h"
 #include "platform/mutexes.h"
 #include "platform/network_table.h"
@@ -22,6 +23,7 @@ struct Platform {
     std::unique_ptr<Version> version;
     std::unique_ptr<PerfData> perfData;
     std::unique_ptr<NetworkTable> networkTable;
+    std::unique_ptr<DesktopWindows> desktopWindows;
 };
 
 Platform& platform();

@@ -11,5 +11,6 @@ std::unique_ptr<Platform> makeLinuxPlatform() {
     p->version = makeLinuxVersion();
     p->perfData = makeLinuxPerfData();
     p->networkTable = makeLinuxNetworkTable();
+    p->desktopWindows = makeLinuxDesktopWindows();
     return p;
 }

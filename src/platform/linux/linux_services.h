@@ -24,3 +24,5 @@ std::unique_ptr<PerfData> makeLinuxPerfData(const std::string& procRoot = "/proc
 std::unique_ptr<NetworkTable> makeLinuxNetworkTable(const std::string& procRoot = "/proc",
                                                     const std::string& sysRoot = "/sys",
                                                     int64_t kindCacheMs = 5000);
+// The top-level windows of the X display named (DISPLAY when null); none while there is no display.
+std::unique_ptr<DesktopWindows> makeLinuxDesktopWindows(const char* display = nullptr);

@@ -1,0 +1,433 @@
+#include "platform/linux/desktop_windows.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <pthread.h>
+#include <string_view>
+#include <xcb/res.h>
+#include <xcb/xcb.h>
+
+#include "platform/linux/linux_services.h"
+
+bool chooseIcon(const uint32_t* data, size_t count, IconImage& out) {
+    // No real icon comes near this; a larger side means the data is garbage.
+    constexpr uint32_t maxSide = 4096;
+    const uint32_t* best = nullptr;
+    uint32_t bestW = 0, bestH = 0;
+    size_t at = 0;
+    while (data && count - at >= 2) {
+        const uint32_t w = data[at], h = data[at + 1];
+        if (w == 0 || h == 0 || w > maxSide || h > maxSide)
+            break;
+        const uint64_t n = uint64_t(w) * h;
+        if (n > count - at - 2)
+            break;
+        const bool big = w >= 16 && h >= 16;
+        const bool bestBig = bestW >= 16 && bestH >= 16;
+        const uint64_t bestN = uint64_t(bestW) * bestH;
+        if (!best || (big && (!bestBig || n < bestN)) || (!big && !bestBig && n > bestN)) {
+            best = data + at + 2;
+            bestW = w;
+            bestH = h;
+        }
+        at += 2 + n;
+    }
+    if (!best)
+        return false;
+    out.width = int(bestW);
+    out.height = int(bestH);
+    out.pixels.assign(best, best + uint64_t(bestW) * bestH);
+    return true;
+}
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* p) const { std::free(p); }
+};
+template <class T> using XReply = std::unique_ptr<T, FreeDeleter>;
+
+// The reply to a request sent earlier. An X error (most often: the window is gone) or a broken
+// connection gives none; errors arrive per request, so one gone window spoils nothing else.
+template <class T, class Cookie>
+XReply<T> take(xcb_connection_t* c, T* (*fn)(xcb_connection_t*, Cookie, xcb_generic_error_t**), Cookie ck) {
+    xcb_generic_error_t* err = nullptr;
+    XReply<T> r(fn(c, ck, &err));
+    std::free(err);
+    return r;
+}
+
+xcb_get_property_cookie_t askProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type,
+                                      uint32_t longs) {
+    return xcb_get_property(c, 0, w, prop, type, 0, longs);
+}
+
+XReply<xcb_get_property_reply_t> takeProperty(xcb_connection_t* c, xcb_get_property_cookie_t ck) {
+    return take(c, xcb_get_property_reply, ck);
+}
+
+// The values of a 32-bit property; none when it is missing or of another format.
+std::pair<const uint32_t*, size_t> longsOf(const xcb_get_property_reply_t* r) {
+    if (!r || r->format != 32)
+        return {nullptr, 0};
+    return {static_cast<const uint32_t*>(xcb_get_property_value(r)),
+            size_t(xcb_get_property_value_length(r)) / 4};
+}
+
+std::string_view bytesOf(const xcb_get_property_reply_t* r) {
+    if (!r || r->format != 8)
+        return {};
+    return {static_cast<const char*>(xcb_get_property_value(r)), size_t(xcb_get_property_value_length(r))};
+}
+
+std::string latin1ToUtf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (unsigned char ch : s) {
+        if (ch < 0x80) {
+            out += char(ch);
+        } else {
+            out += char(0xC0 | (ch >> 6));
+            out += char(0x80 | (ch & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string_view trimNuls(std::string_view s) {
+    while (!s.empty() && s.back() == '\0')
+        s.remove_suffix(1);
+    return s;
+}
+
+// Read limits in 32-bit units: titles are read whole however long a program makes them; the
+// small properties need only their first values.
+constexpr uint32_t titleLongs = 1u << 20;
+constexpr uint32_t classLongs = 4096;
+constexpr uint32_t iconLongs = 1u << 22;
+constexpr uint32_t listLongs = 1u << 20;
+constexpr uint32_t stateLongs = 64;
+constexpr uint32_t iconicState = 3; // WM_STATE's IconicState
+
+enum AtomId {
+    NetClientList,
+    NetActiveWindow,
+    NetWmPid,
+    NetWmName,
+    Utf8String,
+    WmState,
+    NetWmState,
+    NetWmStateHidden,
+    NetWmStateMaxVert,
+    NetWmStateMaxHorz,
+    NetFrameExtents,
+    NetWmIcon,
+    AtomCount
+};
+const char* const atomNames[AtomCount] = {"_NET_CLIENT_LIST",
+                                          "_NET_ACTIVE_WINDOW",
+                                          "_NET_WM_PID",
+                                          "_NET_WM_NAME",
+                                          "UTF8_STRING",
+                                          "WM_STATE",
+                                          "_NET_WM_STATE",
+                                          "_NET_WM_STATE_HIDDEN",
+                                          "_NET_WM_STATE_MAXIMIZED_VERT",
+                                          "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                          "_NET_FRAME_EXTENTS",
+                                          "_NET_WM_ICON"};
+
+// Writing to a display that has gone raises SIGPIPE, whose default ends the program. While the
+// service talks to the server the signal is held back for this thread, and one it caused is
+// dropped before the old mask returns.
+class SigpipeHold {
+public:
+    SigpipeHold() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
+    }
+    ~SigpipeHold() {
+        sigset_t pending;
+        if (!wasPending_ && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec now{0, 0};
+            sigtimedwait(&pipe_, nullptr, &now);
+        }
+        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    }
+    SigpipeHold(const SigpipeHold&) = delete;
+    SigpipeHold& operator=(const SigpipeHold&) = delete;
+
+private:
+    sigset_t pipe_;
+    sigset_t old_;
+    bool wasPending_ = false;
+};
+
+// The replies one window's reading waits for; all requests of all windows go out before the
+// first reply is awaited, so an enumeration costs about one round trip.
+struct WindowAsk {
+    xcb_get_window_attributes_cookie_t attributes;
+    xcb_get_geometry_cookie_t geometry;
+    xcb_translate_coordinates_cookie_t origin;
+    xcb_get_property_cookie_t pid, netName, name, wmClass, wmState, netState, extents;
+};
+
+class XcbDesktopWindows : public DesktopWindows {
+public:
+    explicit XcbDesktopWindows(const char* display)
+        : named_(display != nullptr), name_(display ? display : "") {}
+    ~XcbDesktopWindows() override { disconnect(); }
+
+    std::vector<WindowInfo> EnumWindows() override;
+    bool GetSmallIcon(uint64_t handle, IconImage& out) override;
+
+private:
+    bool ensureConnected();
+    bool connect();
+    void disconnect();
+    // Events nobody asked for (MappingNotify goes to every client) would pile up unread.
+    void dropEvents();
+    // After talking to the server: false, and the connection let go, when it broke meanwhile.
+    bool stillConnected();
+    WindowInfo readWindow(xcb_window_t w, const WindowAsk& ask, xcb_window_t active, bool& ok);
+
+    // A display gone or refused is tried again no sooner than this.
+    static constexpr std::chrono::seconds retryEvery{3};
+
+    bool named_;
+    std::string name_;
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t root_ = 0;
+    xcb_atom_t atoms_[AtomCount] = {};
+    bool resPids_ = false; // the server tells a client's pid (X-Resource 1.2)
+    std::optional<std::chrono::steady_clock::time_point> lastTry_;
+};
+
+bool XcbDesktopWindows::ensureConnected() {
+    if (c_ && !xcb_connection_has_error(c_))
+        return true;
+    disconnect();
+    const auto now = std::chrono::steady_clock::now();
+    if (lastTry_ && now - *lastTry_ < retryEvery)
+        return false;
+    lastTry_ = now;
+    return connect();
+}
+
+bool XcbDesktopWindows::connect() {
+    const char* display = named_ ? name_.c_str() : std::getenv("DISPLAY");
+    if (!display || !*display)
+        return false;
+    int screen = 0;
+    c_ = xcb_connect(display, &screen);
+    if (xcb_connection_has_error(c_)) {
+        disconnect();
+        return false;
+    }
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c_));
+    for (int i = 0; i < screen && it.rem; ++i)
+        xcb_screen_next(&it);
+    if (!it.rem) {
+        disconnect();
+        return false;
+    }
+    root_ = it.data->root;
+
+    xcb_prefetch_extension_data(c_, &xcb_res_id);
+    xcb_intern_atom_cookie_t asks[AtomCount];
+    for (int i = 0; i < AtomCount; ++i)
+        asks[i] = xcb_intern_atom(c_, 0, uint16_t(std::strlen(atomNames[i])), atomNames[i]);
+    for (int i = 0; i < AtomCount; ++i) {
+        auto r = take(c_, xcb_intern_atom_reply, asks[i]);
+        atoms_[i] = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    resPids_ = false;
+    const xcb_query_extension_reply_t* res = xcb_get_extension_data(c_, &xcb_res_id);
+    if (res && res->present) {
+        auto v = take(c_, xcb_res_query_version_reply, xcb_res_query_version(c_, 1, 2));
+        resPids_ = v && (v->server_major > 1 || (v->server_major == 1 && v->server_minor >= 2));
+    }
+    return stillConnected();
+}
+
+void XcbDesktopWindows::disconnect() {
+    if (c_)
+        xcb_disconnect(c_);
+    c_ = nullptr;
+}
+
+void XcbDesktopWindows::dropEvents() {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c_))
+        std::free(e);
+}
+
+bool XcbDesktopWindows::stillConnected() {
+    if (!xcb_connection_has_error(c_))
+        return true;
+    disconnect();
+    return false;
+}
+
+WindowInfo XcbDesktopWindows::readWindow(xcb_window_t w, const WindowAsk& ask, xcb_window_t active,
+                                         bool& ok) {
+    // Every reply is taken even when an early one shows the window gone, so none is left queued.
+    auto attributes = take(c_, xcb_get_window_attributes_reply, ask.attributes);
+    auto geometry = take(c_, xcb_get_geometry_reply, ask.geometry);
+    auto origin = take(c_, xcb_translate_coordinates_reply, ask.origin);
+    auto pid = takeProperty(c_, ask.pid);
+    auto netName = takeProperty(c_, ask.netName);
+    auto name = takeProperty(c_, ask.name);
+    auto wmClass = takeProperty(c_, ask.wmClass);
+    auto wmState = takeProperty(c_, ask.wmState);
+    auto netState = takeProperty(c_, ask.netState);
+    auto extents = takeProperty(c_, ask.extents);
+
+    WindowInfo info;
+    ok = attributes && geometry && origin;
+    if (!ok)
+        return info;
+    info.handle = w;
+
+    if (auto [v, n] = longsOf(pid.get()); n >= 1 && v[0] <= uint32_t(INT32_MAX))
+        info.pid = int32_t(v[0]);
+
+    if (auto title = trimNuls(bytesOf(netName.get())); !title.empty())
+        info.title = std::string(title);
+    else if (name && name->type == atoms_[Utf8String])
+        info.title = std::string(trimNuls(bytesOf(name.get())));
+    else // STRING is Latin-1; COMPOUND_TEXT keeps at least its ASCII right this way
+        info.title = latin1ToUtf8(trimNuls(bytesOf(name.get())));
+
+    // WM_CLASS holds the instance name, then the class name, each ended by a NUL.
+    std::string_view cls = bytesOf(wmClass.get());
+    if (const size_t nul = cls.find('\0'); nul != std::string_view::npos) {
+        cls.remove_prefix(nul + 1);
+        info.wmClass = std::string(cls.substr(0, cls.find('\0')));
+    }
+
+    if (auto [v, n] = longsOf(wmState.get()); n >= 1 && v[0] == iconicState)
+        info.iconic = true;
+    bool maxVert = false, maxHorz = false;
+    auto [states, stateCount] = longsOf(netState.get());
+    for (size_t i = 0; i < stateCount; ++i) {
+        info.iconic |= states[i] == atoms_[NetWmStateHidden];
+        maxVert |= states[i] == atoms_[NetWmStateMaxVert];
+        maxHorz |= states[i] == atoms_[NetWmStateMaxHorz];
+    }
+    info.zoomed = maxVert && maxHorz;
+    // A minimised window is unmapped by the window manager yet still one the user has open.
+    info.visible = attributes->map_state == XCB_MAP_STATE_VIEWABLE || info.iconic;
+    info.foreground = w == active;
+
+    const int32_t x = origin->dst_x, y = origin->dst_y;
+    info.client = {x, y, x + geometry->width, y + geometry->height};
+    info.window = info.client;
+    if (auto [v, n] = longsOf(extents.get()); n >= 4) {
+        // X coordinates are 16-bit; anything larger is not a real frame.
+        auto side = [](uint32_t e) { return int32_t(e > 0x7FFF ? 0 : e); };
+        info.window.left -= side(v[0]);
+        info.window.right += side(v[1]);
+        info.window.top -= side(v[2]);
+        info.window.bottom += side(v[3]);
+    }
+    return info;
+}
+
+std::vector<WindowInfo> XcbDesktopWindows::EnumWindows() {
+    std::vector<WindowInfo> out;
+    SigpipeHold hold;
+    if (!ensureConnected())
+        return out;
+
+    auto listAsk = askProperty(c_, root_, atoms_[NetClientList], XCB_ATOM_WINDOW, listLongs);
+    auto activeAsk = askProperty(c_, root_, atoms_[NetActiveWindow], XCB_ATOM_WINDOW, 1);
+    auto list = takeProperty(c_, listAsk);
+    auto activeReply = takeProperty(c_, activeAsk);
+    auto [ids, count] = longsOf(list.get());
+    auto [activeIds, activeCount] = longsOf(activeReply.get());
+    const xcb_window_t active = activeCount ? activeIds[0] : xcb_window_t(XCB_WINDOW_NONE);
+
+    std::vector<WindowAsk> asks(count);
+    for (size_t i = 0; i < count; ++i) {
+        const xcb_window_t w = ids[i];
+        WindowAsk& a = asks[i];
+        a.attributes = xcb_get_window_attributes(c_, w);
+        a.geometry = xcb_get_geometry(c_, w);
+        a.origin = xcb_translate_coordinates(c_, w, root_, 0, 0);
+        a.pid = askProperty(c_, w, atoms_[NetWmPid], XCB_ATOM_CARDINAL, 1);
+        a.netName = askProperty(c_, w, atoms_[NetWmName], atoms_[Utf8String], titleLongs);
+        a.name = askProperty(c_, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, titleLongs);
+        a.wmClass = askProperty(c_, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, classLongs);
+        a.wmState = askProperty(c_, w, atoms_[WmState], atoms_[WmState], 2);
+        a.netState = askProperty(c_, w, atoms_[NetWmState], XCB_ATOM_ATOM, stateLongs);
+        a.extents = askProperty(c_, w, atoms_[NetFrameExtents], XCB_ATOM_CARDINAL, 4);
+    }
+    out.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        bool ok = false;
+        WindowInfo info = readWindow(ids[i], asks[i], active, ok);
+        if (ok)
+            out.push_back(std::move(info));
+    }
+
+    // Programs of older toolkits (xmessage, say) name no pid; the server knows the one of the
+    // connection that made the window, when that connection is local.
+    if (resPids_) {
+        std::vector<std::pair<size_t, xcb_res_query_client_ids_cookie_t>> pidAsks;
+        for (size_t i = 0; i < out.size(); ++i) {
+            if (out[i].pid != 0)
+                continue;
+            const xcb_res_client_id_spec_t spec{uint32_t(out[i].handle),
+                                                XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            pidAsks.push_back({i, xcb_res_query_client_ids(c_, 1, &spec)});
+        }
+        for (auto& [i, ask] : pidAsks) {
+            auto r = take(c_, xcb_res_query_client_ids_reply, ask);
+            if (!r)
+                continue;
+            for (auto it = xcb_res_query_client_ids_ids_iterator(r.get()); it.rem;
+                 xcb_res_client_id_value_next(&it)) {
+                if (!(it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) ||
+                    xcb_res_client_id_value_value_length(it.data) < 1)
+                    continue;
+                const uint32_t pid = *xcb_res_client_id_value_value(it.data);
+                if (pid <= uint32_t(INT32_MAX))
+                    out[i].pid = int32_t(pid);
+                break;
+            }
+        }
+    }
+
+    dropEvents();
+    if (!stillConnected())
+        out.clear();
+    return out;
+}
+
+bool XcbDesktopWindows::GetSmallIcon(uint64_t handle, IconImage& out) {
+    if (handle == 0 || handle > UINT32_MAX)
+        return false;
+    SigpipeHold hold;
+    if (!ensureConnected())
+        return false;
+    auto icon = takeProperty(
+        c_, askProperty(c_, xcb_window_t(handle), atoms_[NetWmIcon], XCB_ATOM_CARDINAL, iconLongs));
+    dropEvents();
+    if (!stillConnected())
+        return false;
+    auto [data, count] = longsOf(icon.get());
+    return chooseIcon(data, count, out);
+}
+
+} // namespace
+
+std::unique_ptr<DesktopWindows> makeLinuxDesktopWindows(const char* display) {
+    return std::make_unique<XcbDesktopWindows>(display);
+}

@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+#include <xcb/xcb.h>
+
+#include "platform/linux/desktop_windows.h"
+#include "platform/linux/linux_services.h"
+
+namespace {
+
+// Width, height, then the pixels given (each pixel holds its image's width, so a test can tell
+// which image came back), or fewer to make the image truncated.
+void addImage(std::vector<uint32_t>& data, uint32_t w, uint32_t h, int64_t pixels = -1) {
+    data.push_back(w);
+    data.push_back(h);
+    data.insert(data.end(), size_t(pixels < 0 ? uint64_t(w) * h : uint64_t(pixels)), w);
+}
+
+TEST(ChooseIcon, PicksTheImageNearestSixteen) {
+    struct Image {
+        uint32_t w, h;
+        int64_t pixels;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Image> images;
+        int w, h; // 0: none
+    } cases[] = {
+        {"nothing", {}, 0, 0},
+        {"large first", {{32, 32, -1}, {16, 16, -1}}, 16, 16},
+        {"small first", {{16, 16, -1}, {32, 32, -1}}, 16, 16},
+        {"smallest of those big enough", {{48, 48, -1}, {24, 24, -1}, {32, 32, -1}}, 24, 24},
+        {"one side short is not big enough", {{20, 10, -1}, {64, 64, -1}}, 64, 64},
+        {"all small: the largest", {{8, 8, -1}, {12, 12, -1}, {10, 10, -1}}, 12, 12},
+        {"small then big", {{8, 8, -1}, {32, 32, -1}}, 32, 32},
+        {"truncated after a whole one", {{16, 16, -1}, {32, 32, 100}}, 16, 16},
+        {"truncated alone", {{32, 32, 1000}}, 0, 0},
+        {"zero width", {{0, 16, 0}}, 0, 0},
+        {"zero height after a whole one", {{24, 24, -1}, {16, 0, 0}, {16, 16, -1}}, 24, 24},
+        {"header only", {{16, 16, 0}}, 0, 0},
+        {"side product wraps 32 bits", {{65536, 65536, 4}}, 0, 0},
+        {"absurd side with few pixels", {{0xFFFFFFFF, 1, 4}}, 0, 0},
+        {"absurd side with its pixels", {{5000, 1, -1}}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> data;
+        for (const Image& i : c.images)
+            addImage(data, i.w, i.h, i.pixels);
+        IconImage out;
+        const bool found = chooseIcon(data.data(), data.size(), out);
+        EXPECT_EQ(found, c.w != 0) << c.what;
+        if (!found || c.w == 0)
+            continue;
+        EXPECT_EQ(out.width, c.w) << c.what;
+        EXPECT_EQ(out.height, c.h) << c.what;
+        ASSERT_EQ(out.pixels.size(), size_t(c.w * c.h)) << c.what;
+        EXPECT_EQ(out.pixels.front(), uint32_t(c.w)) << c.what;
+        EXPECT_EQ(out.pixels.back(), uint32_t(c.w)) << c.what;
+    }
+    IconImage out;
+    EXPECT_FALSE(chooseIcon(nullptr, 0, out));
+    const uint32_t lone = 16;
+    EXPECT_FALSE(chooseIcon(&lone, 1, out)) << "half a header";
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { old_.empty() ? unsetenv(name_) : setenv(name_, old_.c_str(), 1); }
+
+private:
+    const char* name_;
+    std::string old_;
+};
+
+TEST(DesktopWindowsNoDisplay, NoWindowsAndNoIcons) {
+    ScopedEnv noDisplay("DISPLAY", nullptr);
+    for (const char* display : {":999", "", static_cast<const char*>(nullptr)}) {
+        auto service = makeLinuxDesktopWindows(display);
+        const char* what = display ? display : "DISPLAY unset";
+        EXPECT_TRUE(service->EnumWindows().empty()) << what;
+        EXPECT_TRUE(service->EnumWindows().empty()) << what << ", asked again";
+        IconImage icon;
+        EXPECT_FALSE(service->GetSmallIcon(0x400001, icon)) << what;
+    }
+}
+
+// The test's own connection: it makes top-level windows and watches what the window manager
+// does with them.
+class Desk {
+public:
+    Desk() {
+        c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c))
+            return;
+        screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    }
+    // Leaves the desktop as it was: the windows gone from the window manager's list too.
+    ~Desk() {
+        if (ok()) {
+            for (xcb_window_t w : made)
+                xcb_destroy_window(c, w);
+            sync();
+            waitFor([&] {
+                auto list = clientList();
+                return std::none_of(made.begin(), made.end(),
+                                    [&](xcb_window_t w) { return contains(list, w); });
+            });
+        }
+        xcb_disconnect(c);
+    }
+    bool ok() const { return screen != nullptr; }
+
+    xcb_atom_t atom(const char* name) {
+        auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    }
+    // unmanaged: a window the window manager leaves alone (override-redirect).
+    xcb_window_t create(int16_t x, int16_t y, uint16_t w, uint16_t h, bool unmanaged = false) {
+        xcb_window_t id = xcb_generate_id(c);
+        const uint32_t overrideRedirect = 1;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, id, screen->root, x, y, w, h, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
+                          unmanaged ? XCB_CW_OVERRIDE_REDIRECT : 0, unmanaged ? &overrideRedirect : nullptr);
+        made.push_back(id);
+        return id;
+    }
+    void set(xcb_window_t w, xcb_atom_t prop, xcb_atom_t type, uint8_t format, uint32_t units,
+             const void* data) {
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, prop, type, format, units, data);
+    }
+    void set(xcb_window_t w, const char* prop, xcb_atom_t type, const std::string& bytes) {
+        set(w, atom(prop), type, 8, uint32_t(bytes.size()), bytes.data());
+    }
+    void set(xcb_window_t w, const char* prop, xcb_atom_t type, const std::vector<uint32_t>& longs) {
+        set(w, atom(prop), type, 32, uint32_t(longs.size()), longs.data());
+    }
+    // A message to the window manager about window w, the way pagers and programs ask it.
+    void ask(xcb_window_t w, const char* type, std::vector<uint32_t> data) {
+        xcb_client_message_event_t e{};
+        e.response_type = XCB_CLIENT_MESSAGE;
+        e.format = 32;
+        e.window = w;
+        e.type = atom(type);
+        for (size_t i = 0; i < data.size() && i < 5; ++i)
+            e.data.data32[i] = data[i];
+        xcb_send_event(c, 0, screen->root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&e));
+        sync();
+    }
+    // Once this returns, the server has carried out every request sent before.
+    void sync() { std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); }
+
+    std::vector<xcb_window_t> clientList() {
+        auto* r = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, screen->root, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 1u << 20),
+            nullptr);
+        std::vector<xcb_window_t> out;
+        if (r && r->format == 32) {
+            auto* v = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+            out.assign(v, v + xcb_get_property_value_length(r) / 4);
+        }
+        std::free(r);
+        return out;
+    }
+    static bool contains(const std::vector<xcb_window_t>& list, xcb_window_t w) {
+        return std::find(list.begin(), list.end(), w) != list.end();
+    }
+    // Maps the windows and waits until the window manager has taken them all on.
+    bool mapAndWait(const std::vector<xcb_window_t>& windows) {
+        for (xcb_window_t w : windows)
+            xcb_map_window(c, w);
+        sync();
+        return waitFor([&] {
+            auto list = clientList();
+            return std::all_of(windows.begin(), windows.end(),
+                               [&](xcb_window_t w) { return contains(list, w); });
+        });
+    }
+    template <class Pred> static bool waitFor(Pred done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > giveUp)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
+    xcb_connection_t* c = nullptr;
+    xcb_screen_t* screen = nullptr;
+    std::vector<xcb_window_t> made;
+};
+
+const WindowInfo* find(const std::vector<WindowInfo>& list, xcb_window_t w) {
+    for (const WindowInfo& i : list)
+        if (i.handle == w)
+            return &i;
+    return nullptr;
+}
+
+// 12,000 characters of Latin, Greek and Cyrillic letters and a euro sign.
+std::string longTitle() {
+    std::string t;
+    for (int i = 0; i < 1200; ++i)
+        t += "ÄΩжü€abcdé";
+    return t;
+}
+
+class DesktopWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no X display";
+        ASSERT_TRUE(desk.ok()) << "cannot reach the X display";
+        utf8 = desk.atom("UTF8_STRING");
+    }
+    Desk desk;
+    xcb_atom_t utf8 = XCB_ATOM_NONE;
+};
+
+TEST_F(DesktopWindowsTest, ReadsWindowsTheWayTheyNameThemselves) {
+    // A modern program: names its pid (here its parent's, to tell the property from the server's
+    // answer), a long UTF-8 title and icons in two sizes.
+    const xcb_window_t modern = desk.create(40, 50, 300, 200);
+    const uint32_t namedPid = uint32_t(getppid());
+    desk.set(modern, "_NET_WM_PID", XCB_ATOM_CARDINAL, std::vector<uint32_t>{namedPid});
+    desk.set(modern, "_NET_WM_NAME", utf8, longTitle());
+    desk.set(modern, "WM_NAME", XCB_ATOM_STRING, std::string("short"));
+    desk.set(modern, "WM_CLASS", XCB_ATOM_STRING, std::string("modern\0ModernClass\0", 19));
+    std::vector<uint32_t> icons;
+    addImage(icons, 32, 32);
+    addImage(icons, 16, 16);
+    desk.set(modern, "_NET_WM_ICON", XCB_ATOM_CARDINAL, icons);
+    // An old toolkit's window: no pid and a Latin-1 WM_NAME only.
+    const xcb_window_t old = desk.create(400, 300, 120, 80);
+    desk.set(old, "WM_NAME", XCB_ATOM_STRING,
+             std::string("Gr\xFC\xDF"
+                         "e"));
+    desk.set(old, "WM_CLASS", XCB_ATOM_STRING, std::string("xmessage\0Xmessage", 17));
+    // An icon cut short, on a window the window manager leaves alone: openbox puts its own
+    // icon in place of one that does not read.
+    const xcb_window_t cutIcon = desk.create(0, 0, 10, 10, true);
+    std::vector<uint32_t> cut;
+    addImage(cut, 32, 32, 40);
+    desk.set(cutIcon, "_NET_WM_ICON", XCB_ATOM_CARDINAL, cut);
+    ASSERT_TRUE(desk.mapAndWait({modern, old}));
+
+    auto service = makeLinuxDesktopWindows();
+    const auto list = service->EnumWindows();
+    const WindowInfo* m = find(list, modern);
+    const WindowInfo* o = find(list, old);
+    ASSERT_TRUE(m && o);
+    EXPECT_LT(m - list.data(), o - list.data()) << "the desktop's order";
+
+    EXPECT_EQ(m->pid, int32_t(namedPid)) << "_NET_WM_PID comes first";
+    EXPECT_EQ(o->pid, int32_t(getpid())) << "the server's knowledge of the client";
+    EXPECT_EQ(m->title, longTitle());
+    EXPECT_EQ(o->title, "Grüße");
+    EXPECT_EQ(m->wmClass, "ModernClass");
+    EXPECT_EQ(o->wmClass, "Xmessage") << "a class name without its final NUL";
+
+    for (const WindowInfo* w : {m, o}) {
+        EXPECT_TRUE(w->visible);
+        EXPECT_FALSE(w->iconic);
+        EXPECT_FALSE(w->zoomed);
+        EXPECT_LE(w->window.left, w->client.left);
+        EXPECT_LE(w->window.top, w->client.top);
+        EXPECT_GE(w->window.right, w->client.right);
+        EXPECT_GE(w->window.bottom, w->client.bottom);
+    }
+    EXPECT_EQ(m->client.right - m->client.left, 300);
+    EXPECT_EQ(m->client.bottom - m->client.top, 200);
+    EXPECT_LT(m->window.top, m->client.top) << "openbox puts a title bar above";
+
+    IconImage icon;
+    ASSERT_TRUE(service->GetSmallIcon(modern, icon));
+    EXPECT_EQ(icon.width, 16);
+    EXPECT_EQ(icon.height, 16);
+    ASSERT_EQ(icon.pixels.size(), 256u);
+    EXPECT_EQ(icon.pixels[0], 16u);
+    EXPECT_FALSE(service->GetSmallIcon(cutIcon, icon)) << "truncated icon";
+}
+
+TEST_F(DesktopWindowsTest, AWindowGoneBeforeItIsReadIsPassedOver) {
+    // The window manager would drop a window of its own from its list at a moment of its
+    // choosing; a window it does not manage, named in the list by the test, is gone for certain
+    // while the list still names it.
+    const xcb_window_t stays = desk.create(10, 10, 100, 100);
+    ASSERT_TRUE(desk.mapAndWait({stays}));
+    const xcb_window_t goes = desk.create(200, 10, 100, 100, true);
+    std::vector<uint32_t> icons;
+    addImage(icons, 16, 16);
+    desk.set(goes, "_NET_WM_ICON", XCB_ATOM_CARDINAL, icons);
+    const auto real = desk.clientList();
+    std::vector<uint32_t> named(real.begin(), real.end());
+    named.push_back(goes);
+    desk.set(desk.screen->root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW, named);
+    desk.sync();
+
+    auto service = makeLinuxDesktopWindows();
+    IconImage icon;
+    EXPECT_TRUE(find(service->EnumWindows(), goes)) << "seen while it exists";
+    EXPECT_TRUE(service->GetSmallIcon(goes, icon));
+
+    xcb_destroy_window(desk.c, goes);
+    desk.sync();
+    const auto after = service->EnumWindows();
+    EXPECT_FALSE(find(after, goes));
+    EXPECT_TRUE(find(after, stays));
+    EXPECT_EQ(after.size(), real.size());
+    EXPECT_FALSE(service->GetSmallIcon(goes, icon));
+    EXPECT_TRUE(find(service->EnumWindows(), stays)) << "the connection survives the errors";
+
+    desk.set(desk.screen->root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW,
+             std::vector<uint32_t>(real.begin(), real.end()));
+    desk.sync();
+}
+
+TEST_F(DesktopWindowsTest, MinimisedMaximisedAndActive) {
+    const xcb_window_t small = desk.create(10, 10, 150, 100);
+    const xcb_window_t big = desk.create(300, 300, 150, 100);
+    ASSERT_TRUE(desk.mapAndWait({small, big}));
+    auto service = makeLinuxDesktopWindows();
+
+    desk.ask(small, "WM_CHANGE_STATE", {3}); // IconicState
+    desk.ask(big, "_NET_WM_STATE",
+             {1, desk.atom("_NET_WM_STATE_MAXIMIZED_VERT"), desk.atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1});
+    desk.ask(big, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0}); // as a pager asks
+    std::vector<WindowInfo> list;
+    const bool settled = Desk::waitFor([&] {
+        list = service->EnumWindows();
+        const WindowInfo* s = find(list, small);
+        const WindowInfo* b = find(list, big);
+        return s && b && s->iconic && b->zoomed && b->foreground;
+    });
+    ASSERT_TRUE(settled) << "the window manager did not carry out the requests";
+    const WindowInfo* s = find(list, small);
+    const WindowInfo* b = find(list, big);
+    EXPECT_TRUE(s->visible) << "a minimised window is still open";
+    EXPECT_FALSE(s->zoomed);
+    EXPECT_FALSE(s->foreground);
+    EXPECT_TRUE(b->visible);
+    EXPECT_FALSE(b->iconic);
+    EXPECT_GT(b->client.right - b->client.left, 150);
+    EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const WindowInfo& w) { return w.foreground; }), 1);
+}
+
+} // namespace
