@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Priority classes as the program names them; the Linux services map them to nice values.
 enum PriorityClass : uint32_t {
@@ -9,6 +11,17 @@ enum PriorityClass : uint32_t {
     ABOVE_NORMAL_PRIORITY_CLASS = 0x8000,
     HIGH_PRIORITY_CLASS = 0x80,
     REALTIME_PRIORITY_CLASS = 0x100,
+};
+
+// One running program as a process snapshot lists it.
+struct ProcessEntry {
+    int32_t pid = 0;
+    std::string exeFile;      // executable's file name without folder, e.g. "firefox"
+    int32_t basePriority = 8; // 4 idle, 6 below normal, 8 normal, 10 above normal, 13 high, 24 realtime
+    int32_t threadCount = 0;
+    double cpuTimeSec = 0;         // user plus system time used so far, in seconds
+    double startSecsSinceBoot = 0; // when the process started, in seconds after boot
+    uint64_t residentBytes = 0;    // memory resident in RAM (working set)
 };
 
 class Processes {
@@ -25,4 +38,17 @@ public:
     // process takes the highest priority it is allowed instead: any user may take the high
     // class on Windows, so the program never stays below what it could have had.
     virtual bool SetOwnPriorityClass(uint32_t cls) = 0;
+
+    // The running programs in ascending pid order, without the program itself and without the
+    // system's own kernel threads. A process that ends while it is being read is left out.
+    // False (and out empty) only when the list of processes cannot be read at all. Meant to be
+    // called every update: pass the same vector each time so its storage is reused.
+    virtual bool Snapshot(std::vector<ProcessEntry>& out) = 0;
+    // When the machine booted, in seconds since 1970-01-01 UTC; adding a start time from
+    // Snapshot gives the process's wall-clock start. 0 when unknown.
+    virtual double BootTimeSecsSinceEpoch() = 0;
+    // The machine's network name; empty when unknown.
+    virtual std::string GetComputerName() = 0;
+    // Logical processors online in the machine, at least 1.
+    virtual int GetProcessorCount() = 0;
 };

@@ -1,19 +1,66 @@
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <sstream>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
+#include <unordered_map>
 
 #include "platform/linux/file_text.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/priority_map.h"
+#include "platform/linux/proc_stat.h"
 
 namespace {
 
+bool isRealtimePolicy(int policy) {
+    return policy == SCHED_FIFO || policy == SCHED_RR;
+}
+
 bool hasRealtimePolicy(int pid) {
-    int pol = sched_getscheduler(pid);
-    return pol == SCHED_FIFO || pol == SCHED_RR;
+    return isRealtimePolicy(sched_getscheduler(pid));
+}
+
+// Reads the file `name` under the folder dirFd into buf, reusing buf's storage. False when the
+// file cannot be opened or read (the process ended).
+bool readInto(int dirFd, const char* name, std::string& buf) {
+    int fd = ::openat(dirFd, name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (buf.size() < 512)
+        buf.resize(512);
+    size_t used = 0;
+    for (;;) {
+        if (used == buf.size())
+            buf.resize(buf.size() * 2);
+        ssize_t n = ::read(fd, buf.data() + used, buf.size() - used);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;
+        used += size_t(n);
+    }
+    ::close(fd);
+    buf.resize(used);
+    return true;
+}
+
+// A pid folder's name: digits only, no leading zero, in range.
+bool pidFromName(const char* name, int32_t& pid) {
+    const char* end = name + std::char_traits<char>::length(name);
+    if (name == end || *name < '1' || *name > '9')
+        return false;
+    auto [p, ec] = std::from_chars(name, end, pid);
+    return ec == std::errc() && p == end;
 }
 
 class LinuxProcesses : public Processes {
@@ -47,7 +94,124 @@ public:
         return setNice(getpid(), reachableNice(niceForPriorityClass(cls), current, lowestNiceAllowed()));
     }
 
+    // One read of /proc/PID/stat per process; cmdline only for a process not seen before.
+    bool Snapshot(std::vector<ProcessEntry>& out) override {
+        DIR* dir = opendir(procRoot_.c_str());
+        if (!dir) {
+            out.clear();
+            return false;
+        }
+        const int dirFd = dirfd(dir);
+        const int32_t self = int32_t(getpid());
+        ++generation_;
+        // Kernel threads often outnumber programs and never become one, so a pid known to be a
+        // kernel thread is not read again, except now and then: a pid could be reused between
+        // two snapshots far apart, and seldom even between close ones (pid wrap-around).
+        timespec now{};
+        clock_gettime(CLOCK_BOOTTIME, &now);
+        const bool recheckKernelThreads = generation_ % 16 == 0 || now.tv_sec - lastScanSec_ > 2;
+        lastScanSec_ = now.tv_sec;
+        size_t count = 0;
+        char path[32];
+        while (dirent* e = readdir(dir)) {
+            int32_t pid = 0;
+            if ((e->d_type != DT_DIR && e->d_type != DT_UNKNOWN) || !pidFromName(e->d_name, pid) ||
+                pid == self)
+                continue;
+            if (!recheckKernelThreads) {
+                auto known = names_.find(pid);
+                if (known != names_.end() && known->second.kernelThread) {
+                    known->second.generation = generation_;
+                    continue;
+                }
+            }
+            std::snprintf(path, sizeof path, "%d/stat", int(pid));
+            if (!readInto(dirFd, path, buf_))
+                continue;
+            std::optional<ProcStat> st = parseProcStat(buf_);
+            if (st && (st->flags & kKernelThreadFlag)) {
+                names_[pid] = NameEntry{st->starttime, {}, {}, generation_, true};
+                continue;
+            }
+            // Exited processes not yet reaped (zombies) have no program left to name.
+            if (!st || st->state == 'Z' || st->state == 'X')
+                continue;
+            const NameEntry* name = nameOf(dirFd, pid, *st);
+            if (!name || name->exeFile.empty())
+                continue;
+            if (count == out.size())
+                out.emplace_back();
+            ProcessEntry& p = out[count++];
+            p.pid = pid;
+            p.exeFile = name->exeFile;
+            p.basePriority = basePriorityForNice(st->nice, isRealtimePolicy(int(st->policy)));
+            p.threadCount = st->numThreads;
+            p.cpuTimeSec = double(st->utime + st->stime) / ticksPerSec_;
+            p.startSecsSinceBoot = double(st->starttime) / ticksPerSec_;
+            p.residentBytes = st->rss > 0 ? uint64_t(st->rss) * pageSize_ : 0;
+        }
+        closedir(dir);
+        out.resize(count);
+        // /proc lists pids in ascending order; other trees (and pid wrap-around) may not.
+        auto byPid = [](const ProcessEntry& a, const ProcessEntry& b) { return a.pid < b.pid; };
+        if (!std::is_sorted(out.begin(), out.end(), byPid))
+            std::sort(out.begin(), out.end(), byPid);
+        // Forget processes that have gone, so a reused pid is named afresh.
+        std::erase_if(names_, [&](const auto& kv) { return kv.second.generation != generation_; });
+        return true;
+    }
+
+    double BootTimeSecsSinceEpoch() override {
+        // Read once: a process keeps the start time it had, even when the clock is set later.
+        if (bootTime_ == 0)
+            if (auto text = readTextFile(procRoot_ + "/stat"))
+                bootTime_ = double(parseBootTime(*text).value_or(0));
+        return bootTime_;
+    }
+
+    std::string GetComputerName() override {
+        char name[256] = {};
+        if (gethostname(name, sizeof name - 1) != 0)
+            return {};
+        return name;
+    }
+
+    int GetProcessorCount() override {
+        long n = sysconf(_SC_NPROCESSORS_ONLN);
+        return n > 0 ? int(n) : 1;
+    }
+
 private:
+    // The name of a process as first seen. A new start time means the pid was reused; a new
+    // comm means the process ran another program (exec) since: either way cmdline is read again.
+    struct NameEntry {
+        uint64_t starttime = 0;
+        std::string comm;
+        std::string exeFile; // empty: not listed (no command line, as a kernel thread has)
+        uint64_t generation = 0;
+        bool kernelThread = false;
+    };
+
+    // nullptr when cmdline cannot be read (the process ended during the scan); not remembered,
+    // so it is read again if the process is still there next time.
+    const NameEntry* nameOf(int dirFd, int32_t pid, const ProcStat& st) {
+        auto it = names_.find(pid);
+        if (it == names_.end() || it->second.kernelThread || it->second.starttime != st.starttime ||
+            it->second.comm != st.comm) {
+            char path[32];
+            std::snprintf(path, sizeof path, "%d/cmdline", int(pid));
+            if (!readInto(dirFd, path, cmdline_))
+                return nullptr;
+            it = names_.try_emplace(pid).first;
+            it->second.starttime = st.starttime;
+            it->second.comm = st.comm;
+            it->second.exeFile = cmdline_.empty() ? std::string() : exeNameFromCmdline(cmdline_, st.comm);
+            it->second.kernelThread = false;
+        }
+        it->second.generation = generation_;
+        return &it->second;
+    }
+
     bool setNice(int32_t pid, int nice) {
         bool any = false, all = true;
         std::string dir = procRoot_ + "/" + std::to_string(pid) + "/task";
@@ -90,6 +254,13 @@ private:
     }
 
     std::string procRoot_;
+    const double ticksPerSec_ = double(sysconf(_SC_CLK_TCK) > 0 ? sysconf(_SC_CLK_TCK) : 100);
+    const uint64_t pageSize_ = uint64_t(sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096);
+    std::unordered_map<int32_t, NameEntry> names_;
+    uint64_t generation_ = 0;
+    int64_t lastScanSec_ = 0;
+    std::string buf_, cmdline_; // reused by every snapshot
+    double bootTime_ = 0;
 };
 
 } // namespace

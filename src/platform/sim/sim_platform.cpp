@@ -31,12 +31,46 @@ uint32_t SimProcesses::GetPriorityClass(int32_t pid) {
     return it == table.end() ? 0 : it->second.priorityClass;
 }
 
+namespace {
+
+// The base priority a process of each class runs at.
+int32_t basePriorityOfClass(uint32_t cls) {
+    switch (cls) {
+    case IDLE_PRIORITY_CLASS:
+        return 4;
+    case BELOW_NORMAL_PRIORITY_CLASS:
+        return 6;
+    case ABOVE_NORMAL_PRIORITY_CLASS:
+        return 10;
+    case HIGH_PRIORITY_CLASS:
+        return 13;
+    case REALTIME_PRIORITY_CLASS:
+        return 24;
+    default:
+        return 8;
+    }
+}
+
+} // namespace
+
 bool SimProcesses::SetPriorityClass(int32_t pid, uint32_t cls) {
     priorityLog.push_back({pid, cls});
     auto it = table.find(pid);
     if (it == table.end())
         return false;
     it->second.priorityClass = cls;
+    it->second.basePriority = basePriorityOfClass(cls);
+    return true;
+}
+
+bool SimProcesses::Snapshot(std::vector<ProcessEntry>& out) {
+    out.clear();
+    if (listUnreadable)
+        return false;
+    for (const auto& [pid, p] : table)
+        if (pid != ownPid)
+            out.push_back({pid, p.exeFile, p.basePriority, p.threadCount, p.cpuTimeSec, p.startSecsSinceBoot,
+                           p.residentBytes});
     return true;
 }
 

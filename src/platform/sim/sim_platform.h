@@ -48,8 +48,15 @@ public:
     MemoryStatus status{100000000, 50000000, 200000000, 150000000};
 };
 
+// A process of the simulated machine; its pid is its key in SimProcesses::table.
 struct SimProcess {
     uint32_t priorityClass = NORMAL_PRIORITY_CLASS;
+    std::string exeFile;
+    int32_t basePriority = 8; // follows priorityClass when SetPriorityClass changes it
+    int32_t threadCount = 1;
+    double cpuTimeSec = 0;
+    double startSecsSinceBoot = 0;
+    uint64_t residentBytes = 0;
 };
 
 class SimProcesses : public Processes {
@@ -59,11 +66,19 @@ public:
     bool SetPriorityClass(int32_t pid, uint32_t cls) override;
     bool MayRaiseOwnPriority() override { return mayRaise; }
     bool SetOwnPriorityClass(uint32_t cls) override { return SetPriorityClass(ownPid, cls); }
+    bool Snapshot(std::vector<ProcessEntry>& out) override;
+    double BootTimeSecsSinceEpoch() override { return bootTime; }
+    std::string GetComputerName() override { return computerName; }
+    int GetProcessorCount() override { return processorCount; }
 
     int32_t ownPid = 4242;
     bool mayRaise = true;
     std::map<int32_t, SimProcess> table{{4242, {}}};
     std::vector<std::pair<int32_t, uint32_t>> priorityLog; // every change asked for, in order
+    bool listUnreadable = false;                           // Snapshot fails
+    double bootTime = 1767225600;                          // 2026-01-01 00:00 UTC
+    std::string computerName = "SIMPC";
+    int processorCount = 2;
 };
 
 class SimPlatform : public Platform {
