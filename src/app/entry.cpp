@@ -14,6 +14,7 @@
 #include "app/main_form.h"
 #include "app/monitor_mode.h"
 #include "app/options_form.h"
+#include "app/processes_mode.h"
 #include "app/status_form.h"
 #include "app/tray_info.h"
 #include "platform/app_dir.h"
@@ -25,6 +26,7 @@ namespace {
 const char* const usage =
     "Usage: velocitrone [traybar | restore]\n"
     "       velocitrone --monitor [--interval MS] [--count N]\n"
+    "       velocitrone --processes [--interval MS]\n"
     "       velocitrone --help | --version\n"
     "\n"
     "  (no argument)  start, or show the running instance\n"
@@ -33,7 +35,11 @@ const char* const usage =
     "  --monitor      print the smoothed loads every MS milliseconds (default 500), N times or\n"
     "                 until ended, without a window: milliseconds since start, CPU, RAM, PAGE,\n"
     "                 NET, DISK_R, DISK_W, DISK_T in percent, received bits per second, and the\n"
-    "                 read and write peaks in bytes per second, separated by tabs\n";
+    "                 read and write peaks in bytes per second, separated by tabs\n"
+    "  --processes    look at the processes twice, MS milliseconds apart (default 500), and\n"
+    "                 print one line per process: PID, STATE (2 new, 1 changed, 0 unchanged),\n"
+    "                 PRIORITY, THREADS, CPU in percent of all processors, MEM (resident\n"
+    "                 bytes), STARTED (local time), WINDOWS, PATH and NAME, separated by tabs\n";
 
 void reportFatal(const char* what) {
     std::fprintf(stderr, "velocitrone: %s\n", what);
@@ -84,6 +90,8 @@ int velocitroneMain(int argc, char** argv) {
     }
     if (first == "--monitor")
         return monitorMain(argc, argv);
+    if (first == "--processes")
+        return processesMain(argc, argv);
 
     std::unique_ptr<Platform> real = makeLinuxPlatform();
     setPlatform(real.get());

@@ -1,5 +1,7 @@
 #include "app/globals.h"
 
+#include "probe/psys_probe.h"
+
 std::string StartArg;
 std::string AppDir;
 std::string SettingsPath;
@@ -28,6 +30,8 @@ void buildGlobalState(const std::string& appDir, const std::string& firstArg) {
         AppDir += '/';
     SettingsPath = AppDir + "settings.dat";
     SystemTasks = ",explorer.exe,taskmgr.exe,";
+    P_SYS_ROOT = nullptr;
+    sysProbe = std::make_unique<PSysProbe>();
     SettingsText.clear();
     DefaultSettingsText.clear();
     SpywareStopList.clear();

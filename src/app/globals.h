@@ -29,5 +29,6 @@ extern float SmoothedLoads[7];
 // Set while the update cycle runs RAM recovery by itself: recovery then stays quiet.
 extern bool AutoRecoveryActive;
 
-// Resets everything above and sets the paths for a start from exePath with the given argument.
+// Resets everything above, builds the system probe (sysProbe) on the installed platform and sets
+// the paths for a start from exePath with the given argument.
 void buildGlobalState(const std::string& appDir, const std::string& firstArg);

@@ -14,6 +14,7 @@
 #include "monitors/os_name.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "probe/psys_probe.h"
 
 void TMainForm::InitTimerTimer() {
     InitTimer->stop();
@@ -63,7 +64,13 @@ void TMainForm::restoreSequence() {
 void TMainForm::readProductConstants() {}
 void TMainForm::recordWindowsStartup() {}
 void TMainForm::loadSpywareStopList() {}
-void TMainForm::updateProbeAndMarkKnown() {}
+void TMainForm::updateProbeAndMarkKnown() {
+    // Processes present now are never taken for tasks started after the program.
+    sysProbe->update();
+    for (const auto& child : sysProbe->getRoot()->children)
+        if (child->type == P_PROCESS)
+            KnownProcesses[child->id] = true;
+}
 void TMainForm::runRestoreOptimizers() {}
 void TMainForm::enableDisabledAutostarts() {}
 void TMainForm::openProcessDatabase() {}

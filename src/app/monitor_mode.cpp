@@ -4,54 +4,24 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/terminal_args.h"
 #include "monitors/disk_info.h"
 #include "monitors/load_sampler.h"
 #include "platform/platform.h"
 
 namespace {
-
 constexpr uint32_t MinInterval = 10, MaxInterval = 3600000;
-
-// A whole decimal number within lo..hi, and nothing else.
-bool readWhole(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
-    if (text.empty() || text.size() > 12)
-        return false;
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    int64_t v = std::strtoll(text.c_str(), nullptr, 10);
-    if (v < lo || v > hi)
-        return false;
-    out = v;
-    return true;
-}
-
 } // namespace
 
 bool parseMonitorArgs(const std::vector<std::string>& args, MonitorOptions& options, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        bool interval = a == "--interval", count = a == "--count";
-        if (!interval && !count) {
-            error = "unknown argument '" + a + "' for --monitor (see --help)";
-            return false;
-        }
-        int64_t v = 0;
-        if (interval && (i + 1 >= args.size() || !readWhole(args[i + 1], MinInterval, MaxInterval, v))) {
-            error = "--interval needs a whole number of milliseconds from " + std::to_string(MinInterval) +
-                    " to " + std::to_string(MaxInterval);
-            return false;
-        }
-        if (count && (i + 1 >= args.size() || !readWhole(args[i + 1], 1, INT32_MAX, v))) {
-            error = "--count needs a whole number from 1 to " + std::to_string(INT32_MAX);
-            return false;
-        }
-        if (interval)
-            options.intervalMs = uint32_t(v);
-        else
-            options.count = v;
-        ++i;
-    }
+    int64_t interval = options.intervalMs, count = options.count;
+    if (!parseModeArgs("--monitor", args,
+                       {{"--interval", "a whole number of milliseconds", MinInterval, MaxInterval, &interval},
+                        {"--count", "a whole number", 1, INT32_MAX, &count}},
+                       error))
+        return false;
+    options.intervalMs = uint32_t(interval);
+    options.count = count;
     return true;
 }
 
@@ -72,7 +42,7 @@ std::string monitorLine(uint32_t ms, const float smoothed[7], double receivedBit
 int runMonitor(const MonitorOptions& options, std::FILE* out) {
     Clock& clock = *platform().clock;
     float smoothed[LoadCount] = {};
-    if (std::fprintf(out, "%s\n", monitorHeader().c_str()) < 0 || std::fflush(out) != 0)
+    if (!writeLine(out, monitorHeader()))
         return 1;
     uint32_t start = clock.GetTickCount();
     uint32_t next = start + options.intervalMs;
@@ -90,7 +60,7 @@ int runMonitor(const MonitorOptions& options, std::FILE* out) {
         LoadSample s = sampleLoads(0, smoothed);
         std::string line = monitorLine(clock.GetTickCount() - start, smoothed, s.networkBits,
                                        RaiseDiskReadPeak(0), RaiseDiskWritePeak(0));
-        if (std::fprintf(out, "%s\n", line.c_str()) < 0 || std::fflush(out) != 0)
+        if (!writeLine(out, line))
             return 1;
     }
     return 0;

@@ -19,6 +19,7 @@
 #include "monitors/net_info.h"
 #include "monitors/sys_info.h"
 #include "platform/platform.h"
+#include "probe/psys_probe.h"
 #include "probe/text_values.h"
 
 UpdateCycleState Cycle;
@@ -164,7 +165,9 @@ void TMainForm::UpdateTimerTimer() {
 
 // Connected by the subsystems that own them; until then they change nothing.
 void TMainForm::refreshTray() {}
-void TMainForm::runPriorityRules() {}
+void TMainForm::runPriorityRules() {
+    sysProbe->update();
+}
 void TMainForm::blockPopups(bool) {}
 void TMainForm::stopListedSpyware() {}
 void TMainForm::watchSecurityThreats() {}

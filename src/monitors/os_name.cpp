@@ -29,16 +29,20 @@ std::string osNameOfProduct(const std::string& product) {
     return name;
 }
 
-std::string GetOsName() {
-    if (!cachedName.empty())
-        return cachedName;
+std::string readOsProductText() {
     const char* nt = "\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
     std::string product = readString(nt, "ProductName");
     if (product.empty())
         product = readString(nt, "CurrentVersion");
     if (product.empty())
         product = readString("\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProductName");
-    cachedName = osNameOfProduct(product);
+    return product;
+}
+
+std::string GetOsName() {
+    if (!cachedName.empty())
+        return cachedName;
+    cachedName = osNameOfProduct(readOsProductText());
     return cachedName;
 }
 

@@ -6,6 +6,10 @@
 // empty (and read again next time) when not recognised.
 std::string GetOsName();
 
+// The system's product text: ProductName of the NT key, else its CurrentVersion, else the
+// ProductName of the 9x key; empty when none reads.
+std::string readOsProductText();
+
 // The name a product text gives by the tests above, later tests overriding earlier ones.
 std::string osNameOfProduct(const std::string& product);
 

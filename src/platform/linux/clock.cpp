@@ -33,6 +33,13 @@ public:
         return 25569.0 + secs / 86400.0;
     }
 
+    double LocalTimeFromEpoch(double secs) override {
+        time_t whole = time_t(secs);
+        tm local{};
+        localtime_r(&whole, &local);
+        return 25569.0 + (secs + double(local.tm_gmtoff)) / 86400.0;
+    }
+
     int64_t QueryPerformanceCounter() override { return nanos(CLOCK_MONOTONIC_RAW) / 100; }
     int64_t QueryPerformanceFrequency() override { return 10000000; }
 };

@@ -83,4 +83,5 @@ SimPlatform::SimPlatform() {
     version = std::make_unique<SimVersion>();
     perfData = std::make_unique<SimPerfData>();
     networkTable = std::make_unique<SimNetworkTable>();
+    desktopWindows = std::make_unique<SimDesktopWindows>();
 }

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/sim/sim_monitors.h"
 #include "platform/sim/sim_registry.h"
+#include "platform/sim/sim_windows.h"
 
 // A scriptable machine for tests. Time only moves when a test or Sleep moves it.
 class SimClock : public Clock {
@@ -13,6 +14,8 @@ public:
     uint32_t GetTickCount() override { return uint32_t(ms_); }
     void Sleep(uint32_t ms) override { ms_ += ms; }
     double Now() override { return nowDays_ + double(ms_ - startMs_) / 86400000.0; }
+    // The simulated machine's clocks run in UTC.
+    double LocalTimeFromEpoch(double secs) override { return 25569.0 + secs / 86400.0; }
     int64_t QueryPerformanceCounter() override { return int64_t(ms_) * 10000; }
     int64_t QueryPerformanceFrequency() override { return 10000000; }
 
@@ -92,6 +95,7 @@ public:
     SimVersion& simVersion() { return static_cast<SimVersion&>(*version); }
     SimPerfData& simPerfData() { return static_cast<SimPerfData&>(*perfData); }
     SimNetworkTable& simNetworkTable() { return static_cast<SimNetworkTable&>(*networkTable); }
+    SimDesktopWindows& simWindows() { return static_cast<SimDesktopWindows&>(*desktopWindows); }
 };
 
 // Installs a fresh simulated machine for the life of the object.

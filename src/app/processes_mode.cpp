@@ -1,0 +1,97 @@
+#include "app/processes_mode.h"
+
+#include <cmath>
+#include <memory>
+
+#include "app/terminal_args.h"
+#include "platform/platform.h"
+#include "probe/priority_name.h"
+#include "probe/psys_probe.h"
+
+bool parseProcessesArgs(const std::vector<std::string>& args, ProcessesOptions& options, std::string& error) {
+    int64_t interval = options.intervalMs;
+    if (!parseModeArgs("--processes", args,
+                       {{"--interval", "a whole number of milliseconds", 10, 3600000, &interval}}, error))
+        return false;
+    options.intervalMs = uint32_t(interval);
+    return true;
+}
+
+std::string processesHeader() {
+    return "PID\tSTATE\tPRIORITY\tTHREADS\tCPU\tMEM\tSTARTED\tWINDOWS\tPATH\tNAME";
+}
+
+std::string isoLocalTime(double days) {
+    if (!(days > -657434 && days < 2958466)) // years 0100 to 9999
+        return "";
+    int64_t seconds = std::llround(days * 86400.0);
+    int64_t day = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    int64_t rest = seconds - day * 86400;
+    // Civil date from days since 1970-01-01 (proleptic Gregorian calendar).
+    int64_t z = day - 25569 + 719468;
+    int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    int64_t doe = z - era * 146097;
+    int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    int64_t mp = (5 * doy + 2) / 153;
+    int64_t d = doy - (153 * mp + 2) / 5 + 1;
+    int64_t m = mp < 10 ? mp + 3 : mp - 9;
+    int64_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", int(y), int(m), int(d), int(rest / 3600),
+                  int(rest / 60 % 60), int(rest % 60));
+    return buf;
+}
+
+std::string processLine(const PProcess& p) {
+    int windows = 0;
+    for (const auto& child : p.children)
+        windows += child->type == P_WINDOW ? 1 : 0;
+    char cpu[32];
+    std::snprintf(cpu, sizeof cpu, "%.1f", double(p.cpuUsage));
+    // Tabs and line ends in a title would break the table's lines and columns.
+    std::string name = p.name;
+    for (char& c : name)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    return tableLine({std::to_string(p.id), std::to_string(p.state), PriorityName(p.basePriority),
+                      std::to_string(p.threadCount), cpu, std::to_string(p.memUsage), isoLocalTime(p.time),
+                      std::to_string(windows), p.path, name});
+}
+
+int runProcesses(const ProcessesOptions& options, std::FILE* out) {
+    PSysProbe probe;
+    try {
+        // A process's first sample only sets its baseline: sample at once, then again after the
+        // interval, so every process seen at the start has a real CPU figure.
+        probe.update();
+        probe.update();
+        platform().clock->Sleep(options.intervalMs);
+        probe.update();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velocitrone: %s\n", e.what());
+        return 1;
+    }
+    if (!writeLine(out, processesHeader()))
+        return 1;
+    for (const auto& child : probe.getRoot()->children)
+        if (child->type == P_PROCESS && !writeLine(out, processLine(static_cast<const PProcess&>(*child))))
+            return 1;
+    return 0;
+}
+
+int processesMain(int argc, char** argv) {
+    std::vector<std::string> args(argv + 2, argv + argc);
+    ProcessesOptions options;
+    std::string error;
+    if (!parseProcessesArgs(args, options, error)) {
+        std::fprintf(stderr, "velocitrone: %s\n", error.c_str());
+        return 2;
+    }
+    std::unique_ptr<Platform> real = makeLinuxPlatform();
+    setPlatform(real.get());
+    int status = runProcesses(options, stdout);
+    P_SYS_ROOT = nullptr;
+    setPlatform(nullptr);
+    return status;
+}

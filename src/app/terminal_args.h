@@ -1,0 +1,24 @@
+#pragma once
+// What the terminal modes (--monitor, --processes, ...) share: their numeric options and their
+// tab-separated table lines.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// A numeric option such as "--interval MS": a whole decimal number within lo..hi.
+struct NumericOption {
+    const char* name; // "--interval"
+    const char* what; // "a whole number of milliseconds" (for the error message)
+    int64_t lo, hi;
+    int64_t* value; // set when given
+};
+
+// The arguments after a mode's word. False, with a one-line message, when they do not read.
+bool parseModeArgs(const std::string& mode, const std::vector<std::string>& args,
+                   const std::vector<NumericOption>& options, std::string& error);
+
+// Cells joined by tabs.
+std::string tableLine(const std::vector<std::string>& cells);
+// Writes a line and flushes it; false when out cannot be written.
+bool writeLine(std::FILE* out, const std::string& line);

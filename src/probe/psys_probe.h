@@ -1,0 +1,76 @@
+#pragma once
+// The system probe: keeps the tree of nodes in step with the running system. Each update
+// destroys what vanished in the previous one, marks everything as not seen, and reads the
+// processes (with their CPU use), their windows and the autostart entries again; the states
+// then tell what the update did to each node.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/desktop_windows.h"
+#include "platform/processes.h"
+#include "probe/pinfo.h"
+
+class PProbe {
+public:
+    virtual ~PProbe() = default;
+    virtual void update() = 0;
+    virtual PComputer* getRoot() = 0;
+};
+
+// The best window of a process found in the current update.
+struct PNameScore {
+    std::string windowTitle;
+    int32_t score = 0;
+    int32_t windowIndex = 0;
+};
+
+class PSysProbe : public PProbe {
+public:
+    // osKind from the system's product text, cpuCount from the platform.
+    PSysProbe();
+    void update() override;
+    PComputer* getRoot() override { return root.get(); }
+
+    int32_t osKind = 0;
+    int32_t cpuCount = 0;
+    std::unique_ptr<PComputer> root;
+    // The earliest creation time seen after 2000-01-01: an estimate of the system's start.
+    double bootTime = 0;
+    std::map<int32_t, PNameScore> nameScores;
+
+    // One top-level window, hung under its process and scored as a candidate for its name.
+    void PWindowCallback(const WindowInfo& w);
+    // Gives each process the title of its best window.
+    void nameProcesses();
+
+private:
+    void buildRoot();
+    void sweep();
+    void mark();
+    void readProcesses(double now);
+    void addProcess(const ProcessEntry& e);
+    void sample(PProcess& p, const ProcessEntry& e, double now);
+    void readWindows();
+
+    bool updated_ = false;
+    std::vector<ProcessEntry> snapshot_;            // reused between updates
+    std::unordered_map<int32_t, PProcess*> byPid_;  // this update's process of each pid
+    std::unordered_map<int32_t, double> startedAt_; // start time (s after boot) of each pid's process
+};
+
+// The global probe (built at start-up) and its root, once the first update has built it.
+extern std::unique_ptr<PSysProbe> sysProbe;
+extern PComputer* P_SYS_ROOT;
+
+// Operating-system class of a product text: 6 Linux and XP, 5 2000, 4 NT, 3 ME, 2 98, 1 95, else 0.
+int32_t osKindOfProductText(const std::string& product);
+// The part of a path after its last backslash or slash.
+std::string getfile(const std::string& path);
+// CPU time in days, whole days included.
+double getProcessCpuTime(const ProcessEntry& e);
+// Creation time as local days since 1899-12-30.
+double getProcessCreationTime(const ProcessEntry& e);

@@ -1,0 +1,131 @@
+// The system probe on this machine: real processes, and real windows when a display is there.
+#include <csignal>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/linux/linux_services.h"
+#include "platform/platform.h"
+#include "probe/priority_name.h"
+#include "probe/psys_probe.h"
+
+namespace {
+
+class RealProbe : public ::testing::Test {
+protected:
+    void SetUp() override { old = setPlatform(real.get()); }
+    void TearDown() override {
+        for (pid_t c : children) {
+            kill(c, SIGKILL);
+            waitpid(c, nullptr, 0);
+        }
+        P_SYS_ROOT = nullptr;
+        setPlatform(old);
+    }
+    pid_t spawn(std::vector<const char*> argv) {
+        argv.push_back(nullptr);
+        pid_t c = fork();
+        if (c == 0) {
+            execvp(argv[0], const_cast<char* const*>(argv.data()));
+            _exit(127);
+        }
+        children.push_back(c);
+        return c;
+    }
+    PProcess* find(PSysProbe& probe, pid_t pid) {
+        PInfo* last = nullptr; // a reused pid leaves its old node first
+        for (auto& n : probe.getRoot()->children)
+            if (n->id == pid && n->type == P_PROCESS)
+                last = n.get();
+        return static_cast<PProcess*>(last);
+    }
+    void pause(int ms) { platform().clock->Sleep(uint32_t(ms)); }
+
+    std::unique_ptr<Platform> real = makeLinuxPlatform();
+    Platform* old = nullptr;
+    std::vector<pid_t> children;
+};
+
+TEST_F(RealProbe, ASleepComesIsSampledAndGoes) {
+    PSysProbe probe;
+    EXPECT_EQ(probe.osKind, 6);
+    pid_t sleeper = spawn({"sleep", "60"});
+    pause(100);
+    probe.update();
+    PProcess* p = find(probe, sleeper);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->state, P_NEW);
+    EXPECT_EQ(p->name, "sleep");
+    EXPECT_EQ(p->cpuUsage, -1.0f);
+    EXPECT_EQ(find(probe, getpid()), nullptr) << "the program itself is never listed";
+    pause(200);
+    probe.update();
+    p = find(probe, sleeper);
+    EXPECT_EQ(p->state, P_CHANGED);
+    EXPECT_EQ(p->cpuUsage, 0.0f);
+    EXPECT_GT(p->memUsage, 0);
+    kill(sleeper, SIGKILL);
+    waitpid(sleeper, nullptr, 0);
+    children.clear();
+    probe.update();
+    ASSERT_NE(find(probe, sleeper), nullptr);
+    EXPECT_EQ(find(probe, sleeper)->state, P_GONE);
+    probe.update();
+    EXPECT_EQ(find(probe, sleeper), nullptr);
+}
+
+TEST_F(RealProbe, CpuUseAndPriorityOfChildren) {
+    PSysProbe probe;
+    pid_t busy = fork();
+    if (busy == 0) {
+        for (;;) {
+        }
+    }
+    children.push_back(busy);
+    pid_t quiet = spawn({"sleep", "60"});
+    setpriority(PRIO_PROCESS, id_t(quiet), 10);
+    probe.update();
+    probe.update();
+    pause(1000);
+    probe.update();
+    PProcess* b = find(probe, busy);
+    ASSERT_NE(b, nullptr);
+    // One busy processor of cpuCount: 100 / cpuCount percent, less what others take of this
+    // shared machine.
+    double expected = 100.0 / probe.cpuCount;
+    EXPECT_GT(b->cpuUsage, expected * 0.2);
+    EXPECT_LT(b->cpuUsage, expected * 1.1);
+    auto& series = static_cast<PStats&>(*b->getChild(P_ID_CPU_USAGE));
+    EXPECT_EQ(series.values.size(), 2u) << "the first sample's 0, then the figure";
+    EXPECT_EQ(PriorityName(find(probe, quiet)->basePriority), "Low (6)");
+}
+
+TEST_F(RealProbe, AWindowNamesItsProcess) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display";
+    // xmessage sets no _NET_WM_PID: its process is found through the X server.
+    pid_t msg = spawn({"xmessage", "-name", "Probe test message", "Hello from the probe test"});
+    PSysProbe probe;
+    PProcess* p = nullptr;
+    for (int i = 0; i < 50; ++i) {
+        pause(100);
+        probe.update();
+        p = find(probe, msg);
+        if (p && p->mainWindow >= 0)
+            break;
+    }
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->path, "xmessage");
+    EXPECT_EQ(p->name, "Probe test message");
+    ASSERT_GE(p->mainWindow, 0);
+    EXPECT_EQ(p->children[size_t(p->mainWindow)]->type, P_WINDOW);
+    kill(msg, SIGKILL);
+    waitpid(msg, nullptr, 0);
+    children.clear();
+    probe.update();
+    EXPECT_EQ(find(probe, msg)->state, P_GONE);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include "app/processes_mode.h"
+#include "platform/sim/sim_platform.h"
+#include "probe/priority_name.h"
+#include "probe/psys_probe.h"
+
+namespace {
+
+TEST(ProcessesArgs, WhatReadsAndWhatDoesNot) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+        uint32_t interval;
+    } cases[] = {{{}, true, 500},
+                 {{"--interval", "10"}, true, 10},
+                 {{"--interval", "3600000"}, true, 3600000},
+                 {{"--interval", "9"}, false, 0},
+                 {{"--interval"}, false, 0},
+                 {{"--count", "3"}, false, 0},
+                 {{"--interval", "50", "x"}, false, 0}};
+    for (const Case& c : cases) {
+        ProcessesOptions o;
+        std::string error;
+        ASSERT_EQ(parseProcessesArgs(c.args, o, error), c.ok) << c.args.size();
+        if (c.ok)
+            EXPECT_EQ(o.intervalMs, c.interval);
+        else
+            EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(ProcessesTable, PriorityNamesAndTimes) {
+    struct Case {
+        int32_t n;
+        const char* text;
+    } names[] = {{-1, "N/A"},         {0, "Low (0)"},    {6, "Low (6)"},    {7, "Normal (7)"},
+                 {11, "Normal (11)"}, {12, "High (12)"}, {22, "High (22)"}, {23, "Realtime (23)"}};
+    for (const Case& c : names)
+        EXPECT_EQ(PriorityName(c.n), c.text);
+    EXPECT_EQ(isoLocalTime(46023.0 + 0.5 + 1.0 / 86400), "2026-01-01T12:00:01");
+    EXPECT_EQ(isoLocalTime(36526.0), "2000-01-01T00:00:00");
+    EXPECT_EQ(isoLocalTime(0), "1899-12-30T00:00:00");
+    EXPECT_EQ(isoLocalTime(1e300), "");
+}
+
+TEST(ProcessesTable, TwoUpdatesAndOneLinePerProcess) {
+    ScopedSimPlatform plat;
+    SimProcesses& procs = plat.sim.simProcesses();
+    SimProcess busy;
+    busy.exeFile = "/usr/bin/busy";
+    busy.threadCount = 3;
+    busy.residentBytes = 123456789012;
+    busy.startSecsSinceBoot = 43200;
+    procs.table[300] = busy;
+    SimProcess quiet = busy;
+    quiet.exeFile = "quiet";
+    quiet.basePriority = 6;
+    procs.table[301] = quiet;
+    WindowInfo w;
+    w.handle = 5;
+    w.pid = 300;
+    w.title = "Busy\tBox";
+    w.visible = true;
+    w.window = {10, 10, 410, 310};
+    plat.sim.simWindows().windows = {w};
+
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    ProcessesOptions o;
+    EXPECT_EQ(runProcesses(o, out), 0);
+    std::rewind(out);
+    char buf[4096];
+    std::string text;
+    while (size_t n = std::fread(buf, 1, sizeof buf, out))
+        text.append(buf, n);
+    std::fclose(out);
+    EXPECT_EQ(text,
+              "PID\tSTATE\tPRIORITY\tTHREADS\tCPU\tMEM\tSTARTED\tWINDOWS\tPATH\tNAME\n"
+              "300\t0\tNormal (8)\t3\t0.0\t123456789012\t2026-01-01T12:00:00\t1\t/usr/bin/busy\tBusy Box\n"
+              "301\t0\tLow (6)\t3\t0.0\t123456789012\t2026-01-01T12:00:00\t0\tquiet\tquiet\n");
+    P_SYS_ROOT = nullptr;
+}
+
+} // namespace
