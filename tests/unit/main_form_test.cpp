@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <stdexcept>
 
+#include "probe/psys_probe.h"
 #include "support/main_form_fixture.h"
 
 namespace {
@@ -32,6 +33,18 @@ TEST_F(StartUp, InitialisationShowsTheOverviewAndStartsTheCycle) {
     EXPECT_EQ(form->opt_tcpip->text(), "Restore Internet Settings");
     EXPECT_EQ(form->opt_http->text(), "Optimize Browser Settings");
     form->hide();
+}
+
+TEST_F(StartUp, ProcessesPresentAtInitialisationAreKnown) {
+    SimProcess p;
+    p.exeFile = "/usr/bin/editor";
+    sim.simProcesses().table[700] = p;
+    form->InitTimerTimer();
+    form->hide();
+    EXPECT_TRUE(KnownProcesses[700]);
+    EXPECT_EQ(KnownProcesses.count(sim.simProcesses().ownPid), 0u);
+    ASSERT_NE(P_SYS_ROOT, nullptr);
+    EXPECT_EQ(P_SYS_ROOT->getChild(700)->name, "editor");
 }
 
 TEST_F(StartUp, CloseAndMinimiseButtonsOnlyHide) {

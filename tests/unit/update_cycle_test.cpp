@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "monitors/mem_info.h"
+#include "probe/psys_probe.h"
 #include "support/main_form_fixture.h"
 
 namespace {
@@ -179,6 +180,29 @@ TEST_F(UpdateCycle, RuleFlagsFollowTheOptionBoxes) {
     form->crash_recovery->setChecked(false);
     cycle();
     EXPECT_EQ(Cycle.RuleFlags, 1u | 8u);
+}
+
+// The probe is refreshed in the rules step only, on the flags of the previous cycle: once more
+// after the last option went off, then no more.
+TEST_F(UpdateCycle, TheProbeIsUpdatedWhileARuleIsOn) {
+    SimProcess p;
+    p.exeFile = "editor";
+    sim.simProcesses().table[700] = p;
+    auto probeState = [] {
+        PInfo* n = sysProbe->getRoot() ? sysProbe->getRoot()->getChild(700) : nullptr;
+        return n ? n->state : -99;
+    };
+    cycle(); // flags were 0 at start: no update yet
+    EXPECT_EQ(sysProbe->getRoot(), nullptr);
+    cycle();
+    EXPECT_EQ(probeState(), P_NEW);
+    form->c_pri_system->setChecked(false);
+    form->crash_recovery->setChecked(false);
+    cycle();
+    EXPECT_EQ(probeState(), P_CHANGED) << "the pass after the last option went off, with its first sample";
+    sim.simProcesses().table.erase(700);
+    cycle();
+    EXPECT_EQ(probeState(), P_CHANGED) << "no more updates";
 }
 
 TEST_F(UpdateCycle, DiskMaximumBoxesShowThePeakAndOnlyRaiseIt) {
