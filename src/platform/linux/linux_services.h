@@ -11,7 +11,8 @@ std::unique_ptr<Mutexes> makeLinuxMutexes();
 std::unique_ptr<Memory> makeLinuxMemory(const std::string& procRoot = "/proc");
 std::unique_ptr<Processes> makeLinuxProcesses(const std::string& procRoot = "/proc");
 // The hive file at hivePath plus the keys bound to the system (os-release under etcRoot or else
-// usrLibRoot, the kernel release under procRoot).
+// usrLibRoot, the kernel release under procRoot; the Run keys in the autostart folders the XDG
+// variables name, the system's under etcRoot when they name none).
 std::unique_ptr<Registry> makeLinuxRegistry(const std::string& hivePath, const std::string& etcRoot = "/etc",
                                             const std::string& procRoot = "/proc",
                                             const std::string& usrLibRoot = "/usr/lib");

@@ -1,10 +1,13 @@
 #include "platform/linux/registry.h"
 
 #include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/linux/autostart_binding.h"
 #include "platform/linux/file_text.h"
 #include "platform/linux/linux_services.h"
 
@@ -86,6 +89,11 @@ public:
 
 private:
     std::string etcRoot_, procRoot_, usrLibRoot_;
+};
+
+class AbsentKeyBinding : public RegistryBinding {
+public:
+    std::unique_ptr<RegistryKey> open(const std::string&, RegAccess) override { return nullptr; }
 };
 
 } // namespace
@@ -172,9 +180,26 @@ std::unique_ptr<RegistryBinding> makeOsIdentityBinding(const std::string& etcRoo
     return std::make_unique<OsIdentityBinding>(etcRoot, procRoot, usrLibRoot);
 }
 
+std::unique_ptr<RegistryBinding> makeAbsentKeyBinding() {
+    return std::make_unique<AbsentKeyBinding>();
+}
+
 std::unique_ptr<Registry> makeLinuxRegistry(const std::string& hivePath, const std::string& etcRoot,
                                             const std::string& procRoot, const std::string& usrLibRoot) {
     auto reg = std::make_unique<LinuxRegistry>(hivePath);
     reg->bind(HKEY_LOCAL_MACHINE, OsIdentityKeyPath, makeOsIdentityBinding(etcRoot, procRoot, usrLibRoot));
+    auto env = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::string(v ? v : "");
+    };
+    std::string home = env("HOME");
+    if (const passwd* pw = home.empty() ? ::getpwuid(::geteuid()) : nullptr; pw && pw->pw_dir)
+        home = pw->pw_dir;
+    std::string userAutostart = userAutostartFolder(env("XDG_CONFIG_HOME"), home);
+    reg->bind(HKEY_CURRENT_USER, RunKeyPath, makeUserRunBinding(userAutostart));
+    reg->bind(HKEY_LOCAL_MACHINE, RunKeyPath,
+              makeSystemRunBinding(userAutostart, systemAutostartFolders(env("XDG_CONFIG_DIRS"), etcRoot)));
+    // Services started before logon have no Run key here; programs that look for one find none.
+    reg->bind(HKEY_LOCAL_MACHINE, RunServicesKeyPath, makeAbsentKeyBinding());
     return reg;
 }

@@ -51,3 +51,7 @@ std::unique_ptr<RegistryBinding> makeOsIdentityBinding(const std::string& etcRoo
                                                        const std::string& procRoot,
                                                        const std::string& usrLibRoot = "/usr/lib");
 extern const char* const OsIdentityKeyPath;
+
+// A Windows key that has no counterpart here: it never opens, not even to be created, whatever
+// the hive holds.
+std::unique_ptr<RegistryBinding> makeAbsentKeyBinding();

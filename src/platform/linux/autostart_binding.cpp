@@ -1,0 +1,392 @@
+#include "platform/linux/autostart_binding.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <map>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/atomic_file.h"
+#include "platform/linux/desktop_entry.h"
+
+const char* const RunKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const char* const RunServicesKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\RunServices";
+
+namespace {
+
+const std::string Suffix = ".desktop";
+// What switching off a system entry writes into the user's folder, and all it writes.
+const std::string HidingEntry = "[Desktop Entry]\nHidden=true\n";
+// Larger files are not desktop entries; reading them would only cost memory.
+const size_t MaxEntrySize = 8 << 20;
+
+enum class FileState { Missing, Unusable, Text };
+struct EntryFile {
+    FileState state = FileState::Missing;
+    std::string text;
+};
+
+// The file's path; none when the folder is unknown, so nothing is read or written at the root.
+std::string inFolder(const std::string& folder, const std::string& fileName) {
+    return folder.empty() ? std::string() : folder + "/" + fileName;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A regular file (or a link to one) read whole; anything else named like an entry is missing.
+EntryFile readEntry(const std::string& path) {
+    // Non-blocking and taking no terminal, so a pipe or device named like an entry does no harm.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return {errno == ENOENT || errno == ENOTDIR || errno == ELOOP ? FileState::Missing
+                                                                      : FileState::Unusable,
+                {}};
+    EntryFile f;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return f;
+    }
+    f.state = FileState::Text;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || f.text.size() + size_t(n) > MaxEntrySize) {
+            f.state = FileState::Unusable;
+            break;
+        }
+        if (n == 0)
+            break;
+        f.text.append(buf, size_t(n));
+    }
+    ::close(fd);
+    if (f.state == FileState::Text && !isDesktopEntryText(f.text))
+        f.state = FileState::Unusable;
+    if (f.state == FileState::Unusable)
+        f.text.clear();
+    return f;
+}
+
+// The entry's command when it shows as a value.
+std::optional<std::string> shownExec(const EntryFile& f) {
+    if (f.state != FileState::Text || isDesktopEntryHidden(f.text))
+        return std::nullopt;
+    return desktopEntryValue(f.text, "Exec");
+}
+
+// File names of the entries in folder, sorted; none when the folder cannot be read.
+std::vector<std::string> entryFileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return names;
+    while (dirent* d = ::readdir(dir)) {
+        std::string n = d->d_name;
+        if (n.size() > Suffix.size() && n.compare(n.size() - Suffix.size(), Suffix.size(), Suffix) == 0 &&
+            isRegularFile(inFolder(folder, n)))
+            names.push_back(n);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string stem(const std::string& fileName) {
+    return fileName.substr(0, fileName.size() - Suffix.size());
+}
+
+// The name among names that is name: the same, else the same but for case.
+std::optional<std::string> findName(const std::vector<std::string>& names, const std::string& name) {
+    for (auto& n : names)
+        if (n == name)
+            return n;
+    for (auto& n : names)
+        if (sameRegName(n, name))
+            return n;
+    return std::nullopt;
+}
+
+bool isValueName(const std::string& name) {
+    return !name.empty() && name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+// The entry switched on with exec as its command. An entry that was no launcher before gets the
+// keys a launcher needs.
+std::string enabledEntry(const std::string& text, const std::string& name, const std::string& exec) {
+    if (text.empty() || text == HidingEntry)
+        return minimalDesktopEntry(name, exec);
+    bool hadExec = desktopEntryValue(text, "Exec").has_value();
+    std::string out = setDesktopEntryValue(showDesktopEntry(text), "Exec", exec);
+    if (!hadExec) {
+        if (!desktopEntryValue(out, "Type"))
+            out = setDesktopEntryValue(out, "Type", "Application");
+        if (!desktopEntryValue(out, "Name"))
+            out = setDesktopEntryValue(out, "Name", name);
+    }
+    return out;
+}
+
+void makeFolder(const std::string& folder, mode_t mode) {
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        ::mkdir(folder.substr(0, slash).c_str(), mode);
+        if (slash == std::string::npos)
+            break;
+    }
+}
+
+bool writeEntry(const std::string& folder, const std::string& fileName, const std::string& text,
+                mode_t mode) {
+    if (folder.empty())
+        return false;
+    try {
+        makeFolder(folder, mode);
+        // The rename replaces a link by a regular file, so a link's target is never written.
+        writeFileAtomically(inFolder(folder, fileName), text);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Whether files may be made in folder: it, or the nearest folder above it that exists, may be
+// written.
+bool mayWriteIn(std::string folder) {
+    for (;;) {
+        struct stat st {};
+        if (::stat(folder.c_str(), &st) == 0)
+            return S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK) == 0;
+        size_t slash = folder.rfind('/');
+        if (errno != ENOENT || slash == std::string::npos || slash == 0)
+            return false;
+        folder.resize(slash);
+    }
+}
+
+struct RunValue {
+    std::string name, data;
+};
+
+// A Run key as seen at each call: nothing is cached, so other programs' changes show at once.
+class RunKey : public RegistryKey {
+public:
+    RunKey(std::string path, bool writable) : path_(std::move(path)), writable_(writable) {}
+
+    std::string CurrentPath() const override { return path_; }
+    std::vector<std::string> GetValueNames() override {
+        std::vector<std::string> names;
+        for (auto& v : values())
+            names.push_back(v.name);
+        return names;
+    }
+    RegDataType GetDataType(const std::string& name) override { return ReadString(name) ? REG_SZ : REG_NONE; }
+    std::optional<std::string> ReadString(const std::string& name) override {
+        auto vals = values();
+        std::vector<std::string> names;
+        for (auto& v : vals)
+            names.push_back(v.name);
+        if (auto n = findName(names, name))
+            for (auto& v : vals)
+                if (v.name == *n)
+                    return v.data;
+        return std::nullopt;
+    }
+    std::optional<uint32_t> ReadInteger(const std::string&) override { return std::nullopt; }
+    bool WriteString(const std::string& name, const std::string& value) override {
+        return writable_ && isValueName(name) && value.find('\0') == std::string::npos && write(name, value);
+    }
+    bool WriteInteger(const std::string&, uint32_t) override { return false; } // commands are strings
+    bool DeleteValue(const std::string& name) override {
+        if (!writable_)
+            return false;
+        std::vector<std::string> names;
+        for (auto& v : values())
+            names.push_back(v.name);
+        auto n = findName(names, name);
+        return n && remove(*n);
+    }
+
+protected:
+    virtual std::vector<RunValue> values() = 0;
+    virtual bool write(const std::string& name, const std::string& exec) = 0;
+    // name is the name of a value that exists.
+    virtual bool remove(const std::string& name) = 0;
+
+    // The file stem a write of name goes to: a value's, else an entry's, else name itself.
+    std::string target(const std::string& name, const std::vector<std::string>& entryFiles) {
+        std::vector<std::string> names;
+        for (auto& v : values())
+            names.push_back(v.name);
+        if (auto n = findName(names, name))
+            return *n;
+        names.clear();
+        for (auto& f : entryFiles)
+            names.push_back(stem(f));
+        return findName(names, name).value_or(name);
+    }
+
+private:
+    std::string path_;
+    bool writable_;
+};
+
+class UserRunKey : public RunKey {
+public:
+    UserRunKey(std::string path, bool writable, std::string folder)
+        : RunKey(std::move(path), writable), folder_(std::move(folder)) {}
+
+protected:
+    std::vector<RunValue> values() override {
+        std::vector<RunValue> vals;
+        for (auto& f : entryFileNames(folder_))
+            if (auto exec = shownExec(readEntry(inFolder(folder_, f))))
+                vals.push_back({stem(f), *exec});
+        return vals;
+    }
+    bool write(const std::string& name, const std::string& exec) override {
+        std::string fileName = target(name, entryFileNames(folder_)) + Suffix;
+        EntryFile f = readEntry(inFolder(folder_, fileName));
+        if (f.state == FileState::Unusable)
+            return false; // a file that is no entry is not ours to overwrite
+        std::string text = enabledEntry(f.text, stem(fileName), exec);
+        return (f.state == FileState::Text && text == f.text) || writeEntry(folder_, fileName, text, 0700);
+    }
+    bool remove(const std::string& name) override {
+        EntryFile f = readEntry(inFolder(folder_, name + Suffix));
+        return f.state == FileState::Text &&
+               writeEntry(folder_, name + Suffix, hideDesktopEntry(f.text), 0700);
+    }
+
+private:
+    std::string folder_;
+};
+
+class SystemRunKey : public RunKey {
+public:
+    SystemRunKey(std::string path, bool writable, std::string userFolder, std::vector<std::string> folders)
+        : RunKey(std::move(path), writable), userFolder_(std::move(userFolder)),
+          folders_(std::move(folders)) {}
+
+protected:
+    std::vector<RunValue> values() override {
+        std::vector<RunValue> vals;
+        for (auto& [fileName, folder] : entries())
+            if (!isRegularFile(inFolder(userFolder_, fileName)))
+                if (auto exec = shownExec(readEntry(inFolder(folder, fileName))))
+                    vals.push_back({stem(fileName), *exec});
+        return vals;
+    }
+    bool write(const std::string& name, const std::string& exec) override {
+        auto all = entries();
+        std::vector<std::string> files;
+        for (auto& e : all)
+            files.push_back(e.first);
+        std::string fileName = target(name, files) + Suffix;
+        EntryFile user = readEntry(inFolder(userFolder_, fileName));
+        if (user.state == FileState::Unusable)
+            return false;
+        bool ownHidingEntry = user.state == FileState::Text && user.text == HidingEntry;
+        if (user.state == FileState::Text && !ownHidingEntry) {
+            // The user's entry overrides the system's; switching it on is the user's own change.
+            std::string text = enabledEntry(user.text, stem(fileName), exec);
+            return text == user.text || writeEntry(userFolder_, fileName, text, 0700);
+        }
+        auto winner = all.find(fileName);
+        if (winner == all.end() && folders_.empty())
+            return false;
+        std::string folder = winner != all.end() ? winner->second : folders_.front();
+        EntryFile sys = readEntry(inFolder(folder, fileName));
+        if (sys.state == FileState::Unusable)
+            return false;
+        std::string text = enabledEntry(sys.text, stem(fileName), exec);
+        if (!(sys.state == FileState::Text && text == sys.text) && !writeEntry(folder, fileName, text, 0755))
+            return false;
+        return !ownHidingEntry || ::unlink(inFolder(userFolder_, fileName).c_str()) == 0;
+    }
+    bool remove(const std::string& name) override {
+        return writeEntry(userFolder_, name + Suffix, HidingEntry, 0700);
+    }
+
+private:
+    // Each entry file name with the folder it is read from: the first that holds it.
+    std::map<std::string, std::string> entries() const {
+        std::map<std::string, std::string> all;
+        for (auto& folder : folders_)
+            for (auto& f : entryFileNames(folder))
+                all.emplace(f, folder);
+        return all;
+    }
+
+    std::string userFolder_;
+    std::vector<std::string> folders_;
+};
+
+class UserRunBinding : public RegistryBinding {
+public:
+    explicit UserRunBinding(std::string folder) : folder_(std::move(folder)) {}
+    std::unique_ptr<RegistryKey> open(const std::string& shownPath, RegAccess access) override {
+        return std::make_unique<UserRunKey>(shownPath, access == RegAccess::Full, folder_);
+    }
+
+private:
+    std::string folder_;
+};
+
+class SystemRunBinding : public RegistryBinding {
+public:
+    SystemRunBinding(std::string userFolder, std::vector<std::string> folders)
+        : userFolder_(std::move(userFolder)), folders_(std::move(folders)) {}
+    std::unique_ptr<RegistryKey> open(const std::string& shownPath, RegAccess access) override {
+        // As on Windows, changing the machine's Run key takes an administrator.
+        if (access == RegAccess::Full && (folders_.empty() || !mayWriteIn(folders_.front())))
+            return nullptr;
+        return std::make_unique<SystemRunKey>(shownPath, access == RegAccess::Full, userFolder_, folders_);
+    }
+
+private:
+    std::string userFolder_;
+    std::vector<std::string> folders_;
+};
+
+} // namespace
+
+std::unique_ptr<RegistryBinding> makeUserRunBinding(const std::string& userFolder) {
+    return std::make_unique<UserRunBinding>(userFolder);
+}
+
+std::unique_ptr<RegistryBinding> makeSystemRunBinding(const std::string& userFolder,
+                                                      std::vector<std::string> systemFolders) {
+    return std::make_unique<SystemRunBinding>(userFolder, std::move(systemFolders));
+}
+
+std::string userAutostartFolder(const std::string& xdgConfigHome, const std::string& home) {
+    if (!xdgConfigHome.empty() && xdgConfigHome[0] == '/')
+        return xdgConfigHome + "/autostart";
+    return home.empty() ? std::string() : home + "/.config/autostart";
+}
+
+std::vector<std::string> systemAutostartFolders(const std::string& xdgConfigDirs,
+                                                const std::string& etcRoot) {
+    std::vector<std::string> folders;
+    size_t start = 0;
+    while (start <= xdgConfigDirs.size()) {
+        size_t colon = xdgConfigDirs.find(':', start);
+        if (colon == std::string::npos)
+            colon = xdgConfigDirs.size();
+        std::string dir = xdgConfigDirs.substr(start, colon - start);
+        // Relative folders are invalid in the list and are skipped.
+        if (!dir.empty() && dir[0] == '/')
+            folders.push_back(dir + "/autostart");
+        start = colon + 1;
+    }
+    if (folders.empty())
+        folders.push_back(etcRoot + "/xdg/autostart");
+    return folders;
+}
