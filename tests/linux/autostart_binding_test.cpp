@@ -291,7 +291,9 @@ TEST(SystemRunKey, NewNamesAndChangedCommandsGoToTheSystemFolder) {
     EXPECT_FALSE(fs::exists(f.user));
 }
 
-TEST(SystemRunKey, FullAccessOnlyWhereTheSystemFolderMayBeWritten) {
+// Any user switches system entries off and on (through the user's folder); a new name needs a
+// system folder that can be written to.
+TEST(SystemRunKey, WithoutAWritableSystemFolderOnlyNewNamesFail) {
     FixtureTree t;
     t.write("file", "a file where a folder should be");
     t.write("xdg2/autostart/agent.desktop", "[Desktop Entry]\nExec=agent\n");
@@ -299,14 +301,18 @@ TEST(SystemRunKey, FullAccessOnlyWhereTheSystemFolderMayBeWritten) {
     reg.bind(
         HKEY_LOCAL_MACHINE, RunKeyPath,
         makeSystemRunBinding(t.path("home/autostart"), {t.path("file/autostart"), t.path("xdg2/autostart")}));
-    reg.bind(HKEY_CURRENT_USER, RunKeyPath, makeUserRunBinding(t.path("home/autostart")));
-    EXPECT_EQ(reg.OpenKey(HKEY_LOCAL_MACHINE, RunKeyPath, RegAccess::Full), nullptr);
-    auto key = reg.OpenKey(HKEY_LOCAL_MACHINE, RunKeyPath, RegAccess::Read);
+    auto key = reg.OpenKey(HKEY_LOCAL_MACHINE, RunKeyPath, RegAccess::Full);
     ASSERT_NE(key, nullptr);
-    EXPECT_EQ(key->GetValueNames(), (Names{"agent"}));
-    EXPECT_FALSE(key->DeleteValue("agent"));
-    EXPECT_NE(reg.OpenKey(HKEY_CURRENT_USER, RunKeyPath, RegAccess::Full), nullptr);
     EXPECT_FALSE(fs::exists(t.path("home"))) << "opening writes nothing";
+    EXPECT_EQ(key->GetValueNames(), (Names{"agent"}));
+    EXPECT_TRUE(key->DeleteValue("agent"));
+    EXPECT_TRUE(key->GetValueNames().empty());
+    EXPECT_TRUE(key->WriteString("agent", "agent"));
+    EXPECT_EQ(key->GetValueNames(), (Names{"agent"}));
+    EXPECT_FALSE(fs::exists(t.path("home/autostart/agent.desktop"))) << "the hiding entry is gone again";
+    EXPECT_FALSE(key->WriteString("newcomer", "newcomer --x"));
+    EXPECT_FALSE(fs::exists(t.path("file/autostart")));
+    EXPECT_EQ(key->GetValueNames(), (Names{"agent"}));
 }
 
 TEST(AutostartFolders, FromTheEnvironmentValues) {

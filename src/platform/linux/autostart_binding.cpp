@@ -156,20 +156,6 @@ bool writeEntry(const std::string& folder, const std::string& fileName, const st
     }
 }
 
-// Whether files may be made in folder: it, or the nearest folder above it that exists, may be
-// written.
-bool mayWriteIn(std::string folder) {
-    for (;;) {
-        struct stat st {};
-        if (::stat(folder.c_str(), &st) == 0)
-            return S_ISDIR(st.st_mode) && ::access(folder.c_str(), W_OK) == 0;
-        size_t slash = folder.rfind('/');
-        if (errno != ENOENT || slash == std::string::npos || slash == 0)
-            return false;
-        folder.resize(slash);
-    }
-}
-
 struct RunValue {
     std::string name, data;
 };
@@ -344,9 +330,9 @@ public:
     SystemRunBinding(std::string userFolder, std::vector<std::string> folders)
         : userFolder_(std::move(userFolder)), folders_(std::move(folders)) {}
     std::unique_ptr<RegistryKey> open(const std::string& shownPath, RegAccess access) override {
-        // As on Windows, changing the machine's Run key takes an administrator.
-        if (access == RegAccess::Full && (folders_.empty() || !mayWriteIn(folders_.front())))
-            return nullptr;
+        // Any user may switch a system entry off and on again (a user entry of the same name
+        // hides it, as XDG intends); only a new name needs a system folder the user may write
+        // to, and its write fails without one.
         return std::make_unique<SystemRunKey>(shownPath, access == RegAccess::Full, userFolder_, folders_);
     }
 
