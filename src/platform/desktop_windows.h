@@ -17,8 +17,8 @@ struct WindowRect {
 // One top-level window of the desktop as the program sees it.
 struct WindowInfo {
     uint64_t handle = 0;
-    int32_t pid = 0;   // owning process, 0 when it cannot be told
-    std::string title; // UTF-8, as the window names itself
+    int32_t pid = 0;     // owning process, 0 when it cannot be told
+    std::string title;   // UTF-8, as the window names itself
     std::string wmClass; // class part of WM_CLASS
     bool visible = false;
     bool iconic = false;     // minimised
@@ -26,6 +26,19 @@ struct WindowInfo {
     bool foreground = false; // the active window
     WindowRect window;       // frame included
     WindowRect client;       // the client area, in screen coordinates
+};
+
+// What ShowWindow does with a window, numbered as the program has always numbered them.
+enum ShowCommand : int {
+    SW_HIDE = 0,
+    SW_SHOWNORMAL = 1, // shown, neither minimised nor maximised, and active
+    SW_NORMAL = 1,
+    SW_SHOWMINIMIZED = 2,
+    SW_MAXIMIZE = 3,
+    SW_SHOWMAXIMIZED = 3,
+    SW_SHOW = 5, // shown as it was
+    SW_MINIMIZE = 6,
+    SW_RESTORE = 9,
 };
 
 class DesktopWindows {
@@ -36,4 +49,11 @@ public:
     virtual std::vector<WindowInfo> EnumWindows() = 0;
     // The window's icon nearest 16x16; false when it has none or is gone.
     virtual bool GetSmallIcon(uint64_t handle, IconImage& out) = 0;
+    // Hides, shows, minimises, maximises or restores the window (cmd: a ShowCommand). A window
+    // hidden so stays in EnumWindows, not visible, for as long as it exists. False when the
+    // window is gone, the command unknown or there is no display.
+    virtual bool ShowWindow(uint64_t handle, int cmd) = 0;
+    // Asks the window to close, as its close button would; the program may still ask the user
+    // first. False when the window is gone or there is no display.
+    virtual bool PostClose(uint64_t handle) = 0;
 };

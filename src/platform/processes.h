@@ -38,6 +38,13 @@ public:
     // process takes the highest priority it is allowed instead: any user may take the high
     // class on Windows, so the program never stays below what it could have had.
     virtual bool SetOwnPriorityClass(uint32_t cls) = 0;
+    // Ends the process at once, as the user's "end process" does. False when it is gone, is not
+    // a single process (pid 0 or less) or may not be ended by this user; never throws.
+    virtual bool TerminateProcess(int32_t pid) = 0;
+    // Starts a program from a command line written the way a desktop entry's Exec value is,
+    // never through a shell. The program runs on its own: it outlives this one and reads
+    // nothing from its input. False when the line names no program or it could not be started.
+    virtual bool StartCommandLine(const std::string& commandLine) = 0;
 
     // The running programs in ascending pid order, without the program itself and without the
     // system's own kernel threads. A process that ends while it is being read is left out.

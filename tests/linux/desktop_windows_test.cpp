@@ -361,4 +361,123 @@ TEST_F(DesktopWindowsTest, MinimisedMaximisedAndActive) {
     EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const WindowInfo& w) { return w.foreground; }), 1);
 }
 
+// Whether the server shows the window now.
+bool viewable(Desk& desk, xcb_window_t w) {
+    auto* r = xcb_get_window_attributes_reply(desk.c, xcb_get_window_attributes(desk.c, w), nullptr);
+    const bool v = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(r);
+    return v;
+}
+
+// The 32-bit values of a property of the window.
+std::vector<uint32_t> longs(Desk& desk, xcb_window_t w, const char* prop) {
+    auto* r = xcb_get_property_reply(
+        desk.c, xcb_get_property(desk.c, 0, w, desk.atom(prop), XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
+    std::vector<uint32_t> out;
+    if (r && r->format == 32) {
+        auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+        out.assign(v, v + xcb_get_property_value_length(r) / 4);
+    }
+    std::free(r);
+    return out;
+}
+
+bool has(const std::vector<uint32_t>& values, uint32_t v) {
+    return std::find(values.begin(), values.end(), v) != values.end();
+}
+
+TEST_F(DesktopWindowsTest, AHiddenWindowStaysListedUntilShownOrGone) {
+    const xcb_window_t w = desk.create(20, 20, 120, 90);
+    const xcb_window_t goes = desk.create(200, 20, 120, 90);
+    ASSERT_TRUE(desk.mapAndWait({w, goes}));
+    auto service = makeLinuxDesktopWindows();
+
+    ASSERT_TRUE(service->ShowWindow(w, SW_HIDE));
+    ASSERT_TRUE(service->ShowWindow(goes, SW_HIDE));
+    ASSERT_TRUE(Desk::waitFor([&] { return !viewable(desk, w) && !Desk::contains(desk.clientList(), w); }))
+        << "withdrawn from the window manager";
+    auto list = service->EnumWindows();
+    const WindowInfo* hidden = find(list, w);
+    ASSERT_TRUE(hidden) << "still listed by the service that hid it";
+    EXPECT_FALSE(hidden->visible);
+    EXPECT_FALSE(find(makeLinuxDesktopWindows()->EnumWindows(), w)) << "another service never hid it";
+
+    xcb_destroy_window(desk.c, goes);
+    desk.sync();
+    EXPECT_FALSE(find(service->EnumWindows(), goes)) << "gone";
+    for (int cmd : {SW_HIDE, SW_SHOW, SW_SHOWNORMAL, SW_MINIMIZE, SW_MAXIMIZE, SW_RESTORE})
+        EXPECT_FALSE(service->ShowWindow(goes, cmd)) << cmd;
+    EXPECT_FALSE(service->PostClose(goes));
+    EXPECT_FALSE(service->ShowWindow(w, 42)) << "unknown command";
+
+    ASSERT_TRUE(service->ShowWindow(w, SW_SHOW));
+    ASSERT_TRUE(Desk::waitFor([&] { return viewable(desk, w) && Desk::contains(desk.clientList(), w); }));
+    list = service->EnumWindows();
+    ASSERT_TRUE(find(list, w));
+    EXPECT_TRUE(find(list, w)->visible);
+    EXPECT_EQ(std::count_if(list.begin(), list.end(), [&](const WindowInfo& i) { return i.handle == w; }), 1);
+}
+
+TEST_F(DesktopWindowsTest, MinimiseMaximiseAndRestoreThroughTheWindowManager) {
+    const xcb_window_t w = desk.create(30, 30, 150, 100);
+    ASSERT_TRUE(desk.mapAndWait({w}));
+    auto service = makeLinuxDesktopWindows();
+    const uint32_t vert = desk.atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    const uint32_t horz = desk.atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    auto iconic = [&] {
+        auto state = longs(desk, w, "WM_STATE");
+        return !state.empty() && state[0] == 3;
+    };
+    auto maximised = [&] {
+        auto states = longs(desk, w, "_NET_WM_STATE");
+        return has(states, vert) && has(states, horz);
+    };
+
+    ASSERT_TRUE(service->ShowWindow(w, SW_MINIMIZE));
+    EXPECT_TRUE(Desk::waitFor(iconic));
+    ASSERT_TRUE(service->ShowWindow(w, SW_RESTORE));
+    EXPECT_TRUE(Desk::waitFor([&] { return !iconic() && viewable(desk, w); }));
+    ASSERT_TRUE(service->ShowWindow(w, SW_MAXIMIZE));
+    EXPECT_TRUE(Desk::waitFor(maximised));
+    ASSERT_TRUE(service->ShowWindow(w, SW_SHOWNORMAL));
+    EXPECT_TRUE(Desk::waitFor([&] { return !maximised() && viewable(desk, w); }));
+
+    // A hidden window maximised is shown again as well.
+    ASSERT_TRUE(service->ShowWindow(w, SW_HIDE));
+    ASSERT_TRUE(Desk::waitFor([&] { return !Desk::contains(desk.clientList(), w); }));
+    ASSERT_TRUE(service->ShowWindow(w, SW_MAXIMIZE));
+    EXPECT_TRUE(Desk::waitFor([&] { return maximised() && viewable(desk, w); }));
+}
+
+TEST_F(DesktopWindowsTest, CloseAsksTheProgramWhenItTakesTheRequest) {
+    const xcb_window_t w = desk.create(40, 40, 100, 80);
+    const xcb_atom_t del = desk.atom("WM_DELETE_WINDOW");
+    desk.set(w, "WM_PROTOCOLS", XCB_ATOM_ATOM, std::vector<uint32_t>{del});
+    ASSERT_TRUE(desk.mapAndWait({w}));
+    auto service = makeLinuxDesktopWindows();
+    ASSERT_TRUE(service->PostClose(w));
+
+    const xcb_atom_t protocols = desk.atom("WM_PROTOCOLS");
+    bool asked = false;
+    Desk::waitFor([&] {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(desk.c)) {
+            if ((e->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
+                auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
+                asked |= m->window == w && m->type == protocols && m->data.data32[0] == del;
+            }
+            std::free(e);
+        }
+        return asked;
+    });
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(viewable(desk, w)) << "the program decides";
+}
+
+TEST(DesktopWindowsNoDisplay, ActionsFail) {
+    ScopedEnv noDisplay("DISPLAY", nullptr);
+    auto service = makeLinuxDesktopWindows();
+    EXPECT_FALSE(service->ShowWindow(0x400001, SW_SHOW));
+    EXPECT_FALSE(service->PostClose(0x400001));
+}
+
 } // namespace

@@ -1,11 +1,14 @@
 #include "platform/linux/desktop_windows.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <pthread.h>
+#include <set>
 #include <string_view>
 #include <xcb/res.h>
 #include <xcb/xcb.h>
@@ -111,6 +114,8 @@ constexpr uint32_t iconLongs = 1u << 22;
 constexpr uint32_t listLongs = 1u << 20;
 constexpr uint32_t stateLongs = 64;
 constexpr uint32_t iconicState = 3; // WM_STATE's IconicState
+// Who asks the window manager: a pager or task list, which it obeys more readily than a program.
+constexpr uint32_t sourcePager = 2;
 
 enum AtomId {
     NetClientList,
@@ -125,6 +130,10 @@ enum AtomId {
     NetWmStateMaxHorz,
     NetFrameExtents,
     NetWmIcon,
+    WmProtocols,
+    WmDeleteWindow,
+    WmChangeState,
+    NetCloseWindow,
     AtomCount
 };
 const char* const atomNames[AtomCount] = {"_NET_CLIENT_LIST",
@@ -138,7 +147,11 @@ const char* const atomNames[AtomCount] = {"_NET_CLIENT_LIST",
                                           "_NET_WM_STATE_MAXIMIZED_VERT",
                                           "_NET_WM_STATE_MAXIMIZED_HORZ",
                                           "_NET_FRAME_EXTENTS",
-                                          "_NET_WM_ICON"};
+                                          "_NET_WM_ICON",
+                                          "WM_PROTOCOLS",
+                                          "WM_DELETE_WINDOW",
+                                          "WM_CHANGE_STATE",
+                                          "_NET_CLOSE_WINDOW"};
 
 // Writing to a display that has gone raises SIGPIPE, whose default ends the program. While the
 // service talks to the server the signal is held back for this thread, and one it caused is
@@ -187,6 +200,8 @@ public:
 
     std::vector<WindowInfo> EnumWindows() override;
     bool GetSmallIcon(uint64_t handle, IconImage& out) override;
+    bool ShowWindow(uint64_t handle, int cmd) override;
+    bool PostClose(uint64_t handle) override;
 
 private:
     bool ensureConnected();
@@ -196,7 +211,17 @@ private:
     void dropEvents();
     // After talking to the server: false, and the connection let go, when it broke meanwhile.
     bool stillConnected();
-    WindowInfo readWindow(xcb_window_t w, const WindowAsk& ask, xcb_window_t active, bool& ok);
+    // ok: the window exists; mapState: as its attributes tell.
+    WindowInfo readWindow(xcb_window_t w, const WindowAsk& ask, xcb_window_t active, bool& ok,
+                          uint8_t& mapState);
+    // The attributes of a window an action is about; none when it is gone, is no window of
+    // this display's or there is no display.
+    XReply<xcb_get_window_attributes_reply_t> target(uint64_t handle);
+    // A message about window w to the window manager, as EWMH and ICCCM have clients ask.
+    void tellManager(xcb_window_t w, xcb_atom_t type, std::initializer_list<uint32_t> data);
+    void sendToRoot(const void* event, size_t size);
+    // Sends what was queued; false, and the connection let go, when it broke meanwhile.
+    bool finish();
 
     // A display gone or refused is tried again no sooner than this.
     static constexpr std::chrono::seconds retryEvery{3};
@@ -208,6 +233,9 @@ private:
     xcb_atom_t atoms_[AtomCount] = {};
     bool resPids_ = false; // the server tells a client's pid (X-Resource 1.2)
     std::optional<std::chrono::steady_clock::time_point> lastTry_;
+    // Windows this service hid. Withdrawn, they leave the window manager's list, yet the user
+    // must still find them to show them again; each is dropped once gone or mapped again.
+    std::set<xcb_window_t> hidden_;
 };
 
 bool XcbDesktopWindows::ensureConnected() {
@@ -275,8 +303,8 @@ bool XcbDesktopWindows::stillConnected() {
     return false;
 }
 
-WindowInfo XcbDesktopWindows::readWindow(xcb_window_t w, const WindowAsk& ask, xcb_window_t active,
-                                         bool& ok) {
+WindowInfo XcbDesktopWindows::readWindow(xcb_window_t w, const WindowAsk& ask, xcb_window_t active, bool& ok,
+                                         uint8_t& mapState) {
     // Every reply is taken even when an early one shows the window gone, so none is left queued.
     auto attributes = take(c_, xcb_get_window_attributes_reply, ask.attributes);
     auto geometry = take(c_, xcb_get_geometry_reply, ask.geometry);
@@ -294,6 +322,7 @@ WindowInfo XcbDesktopWindows::readWindow(xcb_window_t w, const WindowAsk& ask, x
     if (!ok)
         return info;
     info.handle = w;
+    mapState = attributes->map_state;
 
     if (auto [v, n] = longsOf(pid.get()); n >= 1 && v[0] <= uint32_t(INT32_MAX))
         info.pid = int32_t(v[0]);
@@ -350,9 +379,16 @@ std::vector<WindowInfo> XcbDesktopWindows::EnumWindows() {
     auto activeAsk = askProperty(c_, root_, atoms_[NetActiveWindow], XCB_ATOM_WINDOW, 1);
     auto list = takeProperty(c_, listAsk);
     auto activeReply = takeProperty(c_, activeAsk);
-    auto [ids, count] = longsOf(list.get());
+    auto [listed, listedCount] = longsOf(list.get());
     auto [activeIds, activeCount] = longsOf(activeReply.get());
     const xcb_window_t active = activeCount ? activeIds[0] : xcb_window_t(XCB_WINDOW_NONE);
+
+    // The windows this service hid follow the window manager's list, unless it still names them.
+    std::vector<xcb_window_t> ids(listed, listed + listedCount);
+    for (xcb_window_t w : hidden_)
+        if (std::find(ids.begin(), ids.end(), w) == ids.end())
+            ids.push_back(w);
+    const size_t count = ids.size();
 
     std::vector<WindowAsk> asks(count);
     for (size_t i = 0; i < count; ++i) {
@@ -372,7 +408,16 @@ std::vector<WindowInfo> XcbDesktopWindows::EnumWindows() {
     out.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         bool ok = false;
-        WindowInfo info = readWindow(ids[i], asks[i], active, ok);
+        uint8_t mapState = XCB_MAP_STATE_UNMAPPED;
+        WindowInfo info = readWindow(ids[i], asks[i], active, ok, mapState);
+        if (auto h = hidden_.find(ids[i]); h != hidden_.end()) {
+            if (!ok || mapState != XCB_MAP_STATE_UNMAPPED) {
+                hidden_.erase(h);
+            } else {
+                info.visible = false;
+                info.iconic = false;
+            }
+        }
         if (ok)
             out.push_back(std::move(info));
     }
@@ -424,6 +469,113 @@ bool XcbDesktopWindows::GetSmallIcon(uint64_t handle, IconImage& out) {
         return false;
     auto [data, count] = longsOf(icon.get());
     return chooseIcon(data, count, out);
+}
+
+XReply<xcb_get_window_attributes_reply_t> XcbDesktopWindows::target(uint64_t handle) {
+    if (handle == 0 || handle > UINT32_MAX || !ensureConnected() || handle == root_)
+        return nullptr;
+    return take(c_, xcb_get_window_attributes_reply, xcb_get_window_attributes(c_, xcb_window_t(handle)));
+}
+
+void XcbDesktopWindows::sendToRoot(const void* event, size_t size) {
+    // The server takes every sent event as 32 bytes; the smaller ones are padded out.
+    char bytes[32] = {};
+    std::memcpy(bytes, event, std::min(size, sizeof bytes));
+    xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   bytes);
+}
+
+void XcbDesktopWindows::tellManager(xcb_window_t w, xcb_atom_t type, std::initializer_list<uint32_t> data) {
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = w;
+    e.type = type;
+    size_t i = 0;
+    for (uint32_t v : data)
+        e.data.data32[i++] = v;
+    sendToRoot(&e, sizeof e);
+}
+
+bool XcbDesktopWindows::finish() {
+    xcb_flush(c_);
+    dropEvents();
+    return stillConnected();
+}
+
+bool XcbDesktopWindows::ShowWindow(uint64_t handle, int cmd) {
+    SigpipeHold hold;
+    auto attributes = target(handle);
+    if (!attributes)
+        return false;
+    const xcb_window_t w = xcb_window_t(handle);
+    // Unmapped by its program or by this service, not minimised (the window manager keeps a
+    // minimised window's client mapped inside its hidden frame).
+    const bool withdrawn = attributes->map_state == XCB_MAP_STATE_UNMAPPED;
+    const uint32_t remove = 0, add = 1;
+    switch (cmd) {
+    case SW_HIDE: {
+        // Withdrawing as ICCCM has it: the unmap, then a synthetic UnmapNotify for the window
+        // manager, which may not see the real one of a window it has not reparented.
+        xcb_unmap_window(c_, w);
+        xcb_unmap_notify_event_t e{};
+        e.response_type = XCB_UNMAP_NOTIFY;
+        e.event = root_;
+        e.window = w;
+        sendToRoot(&e, sizeof e);
+        hidden_.insert(w);
+        return finish();
+    }
+    case SW_SHOW:
+        xcb_map_window(c_, w);
+        break;
+    case SW_SHOWMINIMIZED:
+    case SW_MINIMIZE:
+        // The window manager minimises only a window it manages.
+        if (withdrawn)
+            xcb_map_window(c_, w);
+        tellManager(w, atoms_[WmChangeState], {iconicState});
+        break;
+    case SW_MAXIMIZE:
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+        // Mapping also brings a minimised window back (ICCCM); activating does so where the
+        // window manager keeps the client mapped.
+        xcb_map_window(c_, w);
+        tellManager(w, atoms_[NetWmState],
+                    {cmd == SW_MAXIMIZE ? add : remove, atoms_[NetWmStateMaxVert], atoms_[NetWmStateMaxHorz],
+                     sourcePager});
+        tellManager(w, atoms_[NetActiveWindow], {sourcePager, XCB_CURRENT_TIME, 0});
+        break;
+    default:
+        return false;
+    }
+    hidden_.erase(w);
+    return finish();
+}
+
+bool XcbDesktopWindows::PostClose(uint64_t handle) {
+    SigpipeHold hold;
+    if (!target(handle))
+        return false;
+    const xcb_window_t w = xcb_window_t(handle);
+    auto protocols = takeProperty(c_, askProperty(c_, w, atoms_[WmProtocols], XCB_ATOM_ATOM, stateLongs));
+    auto [list, count] = longsOf(protocols.get());
+    if (std::find(list, list + count, atoms_[WmDeleteWindow]) != list + count) {
+        // To the program itself: an empty event mask sends it to the window's creator.
+        xcb_client_message_event_t e{};
+        e.response_type = XCB_CLIENT_MESSAGE;
+        e.format = 32;
+        e.window = w;
+        e.type = atoms_[WmProtocols];
+        e.data.data32[0] = atoms_[WmDeleteWindow];
+        e.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(c_, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+    } else {
+        // The window manager closes the rest its own way, if need be by cutting the program off.
+        tellManager(w, atoms_[NetCloseWindow], {XCB_CURRENT_TIME, sourcePager});
+    }
+    return finish();
 }
 
 } // namespace

@@ -63,6 +63,16 @@ bool SimProcesses::SetPriorityClass(int32_t pid, uint32_t cls) {
     return true;
 }
 
+bool SimProcesses::TerminateProcess(int32_t pid) {
+    terminated.push_back(pid);
+    return table.erase(pid) != 0;
+}
+
+bool SimProcesses::StartCommandLine(const std::string& commandLine) {
+    started.push_back(commandLine);
+    return !startFails;
+}
+
 bool SimProcesses::Snapshot(std::vector<ProcessEntry>& out) {
     out.clear();
     if (listUnreadable)

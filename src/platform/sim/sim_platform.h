@@ -69,6 +69,8 @@ public:
     bool SetPriorityClass(int32_t pid, uint32_t cls) override;
     bool MayRaiseOwnPriority() override { return mayRaise; }
     bool SetOwnPriorityClass(uint32_t cls) override { return SetPriorityClass(ownPid, cls); }
+    bool TerminateProcess(int32_t pid) override;
+    bool StartCommandLine(const std::string& commandLine) override;
     bool Snapshot(std::vector<ProcessEntry>& out) override;
     double BootTimeSecsSinceEpoch() override { return bootTime; }
     std::string GetComputerName() override { return computerName; }
@@ -79,6 +81,9 @@ public:
     std::map<int32_t, SimProcess> table{{4242, {}}};
     std::vector<std::pair<int32_t, uint32_t>> priorityLog; // every change asked for, in order
     bool listUnreadable = false;                           // Snapshot fails
+    std::vector<int32_t> terminated;                       // every end asked for, in order
+    std::vector<std::string> started;                      // every command line asked for, in order
+    bool startFails = false;                               // no command line starts
     double bootTime = 1767225600;                          // 2026-01-01 00:00 UTC
     std::string computerName = "SIMPC";
     int processorCount = 2;

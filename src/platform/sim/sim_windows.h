@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop_windows.h"
@@ -20,6 +21,50 @@ public:
         return true;
     }
 
+    bool ShowWindow(uint64_t handle, int cmd) override {
+        shows.push_back({handle, cmd});
+        WindowInfo* w = find(handle);
+        if (!w)
+            return false;
+        switch (cmd) {
+        case SW_HIDE:
+            w->visible = false;
+            return true;
+        case SW_SHOW:
+            w->visible = true;
+            return true;
+        case SW_SHOWNORMAL:
+        case SW_RESTORE:
+            w->visible = true;
+            w->iconic = w->zoomed = false;
+            return true;
+        case SW_SHOWMINIMIZED:
+        case SW_MINIMIZE:
+            w->visible = w->iconic = true;
+            return true;
+        case SW_MAXIMIZE:
+            w->visible = w->zoomed = true;
+            w->iconic = false;
+            return true;
+        default:
+            return false;
+        }
+    }
+    // The window's program closes it at once.
+    bool PostClose(uint64_t handle) override {
+        closes.push_back(handle);
+        return std::erase_if(windows, [&](const WindowInfo& w) { return w.handle == handle; }) != 0;
+    }
+
     std::vector<WindowInfo> windows;
     std::map<uint64_t, IconImage> icons;
+    std::vector<std::pair<uint64_t, int>> shows; // every ShowWindow asked for, in order
+    std::vector<uint64_t> closes;                // every PostClose asked for, in order
+
+private:
+    WindowInfo* find(uint64_t handle) {
+        auto it = std::find_if(windows.begin(), windows.end(),
+                               [&](const WindowInfo& w) { return w.handle == handle; });
+        return it == windows.end() ? nullptr : &*it;
+    }
 };
