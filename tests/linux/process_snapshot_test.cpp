@@ -316,3 +316,46 @@ TEST(ProcessSnapshot, MachineIdentity) {
     EXPECT_EQ(procs->GetComputerName(), host);
     EXPECT_GE(procs->GetProcessorCount(), 1);
 }
+
+// A single-threaded process whose main thread has not run since its stat was read keeps its
+// figures without a stat read; a run, a priority change or time brings a fresh read.
+TEST(ProcessSnapshot, QuietProcessesAreReadCheaply) {
+    FixtureTree tree;
+    FakeStat quiet{.pid = 200, .comm = "quiet", .utime = 10};
+    auto put = [&] { tree.write("proc/200/stat", statLine(quiet)); };
+    put();
+    tree.write("proc/200/cmdline", std::string("quiet\0", 6));
+    tree.write("proc/200/schedstat", "5000 0 1\n");
+    auto procs = makeLinuxProcesses(tree.path("proc"));
+    std::vector<ProcessEntry> list;
+    const double tck = double(sysconf(_SC_CLK_TCK));
+    auto cpu = [&] {
+        EXPECT_TRUE(procs->Snapshot(list));
+        return list.empty() ? -1.0 : list[0].cpuTimeSec * tck;
+    };
+    EXPECT_EQ(cpu(), 10.0);
+    EXPECT_EQ(cpu(), 10.0); // the run time is noted
+    quiet.utime = 11;       // stat moves without a run: only seen at the next full read
+    put();
+    EXPECT_EQ(cpu(), 10.0) << "the quiet process's figures were kept";
+    tree.write("proc/200/schedstat", "9000 0 2\n");
+    EXPECT_EQ(cpu(), 11.0) << "it ran: stat is read";
+
+    quiet.utime = 12;
+    put();
+    EXPECT_EQ(cpu(), 11.0);
+    procs->SetPriorityClass(200, NORMAL_PRIORITY_CLASS); // refused (no such process), but asked
+    EXPECT_EQ(cpu(), 12.0) << "a priority change asked for is seen at the next snapshot";
+
+    quiet.utime = 13;
+    put();
+    int snapshots = 0;
+    while (cpu() != 13.0 && snapshots < 8)
+        ++snapshots;
+    EXPECT_LT(snapshots, 8) << "a quiet process is still read now and then";
+
+    // Gone: its kept file lets go and the process leaves the list.
+    std::filesystem::remove_all(tree.path("proc/200"));
+    EXPECT_TRUE(procs->Snapshot(list));
+    EXPECT_TRUE(list.empty());
+}

@@ -136,3 +136,9 @@ std::string exeNameFromCmdline(std::string_view cmdline, std::string_view comm) 
     }
     return std::string(name.empty() ? comm : name);
 }
+
+bool parseSchedRuntime(std::string_view text, uint64_t& ns) {
+    const char* end = text.data() + text.size();
+    auto [next, ec] = std::from_chars(text.data(), end, ns);
+    return ec == std::errc() && next != text.data() && (next == end || *next == ' ' || *next == '\n');
+}

@@ -27,6 +27,9 @@ constexpr uint32_t kKernelThreadFlag = 0x00200000;
 // a stat line.
 std::optional<ProcStat> parseProcStat(std::string_view text);
 
+// The first number of /proc/PID/schedstat: the nanoseconds the process's main thread has run.
+bool parseSchedRuntime(std::string_view text, uint64_t& ns);
+
 // The "btime" line of /proc/stat: boot time in seconds since 1970.
 std::optional<int64_t> parseBootTime(std::string_view procStatText);
 

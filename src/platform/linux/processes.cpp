@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
+#include <set>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -21,6 +22,10 @@
 #include "platform/linux/proc_stat.h"
 
 namespace {
+
+// The open-file limit the program was started with, given back to the programs it starts.
+rlimit startedNoFile{};
+bool startedNoFileKnown = false;
 
 bool isRealtimePolicy(int policy) {
     return policy == SCHED_FIFO || policy == SCHED_RR;
@@ -52,6 +57,10 @@ bool readInto(int dirFd, const char* name, std::string& buf) {
         if (n == 0)
             break;
         used += size_t(n);
+        // /proc hands out a small file whole: a read that left room was the last one, and
+        // asking again would cost a system call per file.
+        if (used < buf.size())
+            break;
     }
     ::close(fd);
     buf.resize(used);
@@ -67,6 +76,8 @@ bool readInto(int dirFd, const char* name, std::string& buf) {
     const pid_t grandchild = fork();
     if (grandchild != 0)
         _exit(grandchild < 0 ? 1 : 0);
+    if (startedNoFileKnown)
+        setrlimit(RLIMIT_NOFILE, &startedNoFile);
     // Signals this program blocks or ignores (SIGPIPE, say) are not the new program's business.
     sigset_t none;
     sigemptyset(&none);
@@ -101,7 +112,26 @@ bool pidFromName(const char* name, int32_t& pid) {
 
 class LinuxProcesses : public Processes {
 public:
-    explicit LinuxProcesses(std::string procRoot) : procRoot_(std::move(procRoot)) {}
+    explicit LinuxProcesses(std::string procRoot) : procRoot_(std::move(procRoot)) {
+        // Room to keep a file open per process (see readRuntime); programs this one starts get
+        // the limit it was started with.
+        rlimit rl{};
+        if (getrlimit(RLIMIT_NOFILE, &rl) == 0) {
+            startedNoFile = rl;
+            startedNoFileKnown = true;
+            rlim_t want = rl.rlim_max == RLIM_INFINITY ? 65536 : std::min<rlim_t>(rl.rlim_max, 65536);
+            if (want > rl.rlim_cur) {
+                rlimit raised{want, rl.rlim_max};
+                if (setrlimit(RLIMIT_NOFILE, &raised) == 0)
+                    rl.rlim_cur = want;
+            }
+            maxHeldFiles_ = rl.rlim_cur > 1024 ? size_t(rl.rlim_cur - 1024) : 0;
+        }
+    }
+    ~LinuxProcesses() override {
+        for (auto& kv : names_)
+            dropFile(kv.second);
+    }
 
     int32_t GetCurrentProcessId() override { return int32_t(getpid()); }
 
@@ -115,6 +145,7 @@ public:
 
     // On Linux a nice value belongs to a thread, so every thread of the process gets it.
     bool SetPriorityClass(int32_t pid, uint32_t cls) override {
+        refresh_.insert(pid); // the next snapshot shows the change
         return setNice(pid, niceForPriorityClass(cls));
     }
 
@@ -200,6 +231,22 @@ public:
                     continue;
                 }
             }
+            // A single-threaded process whose main thread has not run since stat was last read
+            // has the same figures: one read of the much cheaper schedstat tells. Its stat is
+            // read again now and then all the same (nice, memory), spread over the snapshots.
+            uint64_t runtime = 0;
+            bool haveRuntime = false;
+            auto known = names_.find(pid);
+            if (known != names_.end() && known->second.figures && known->second.threadCount == 1) {
+                NameEntry& n = known->second;
+                haveRuntime = readRuntime(dirFd, pid, n, runtime);
+                bool due = (generation_ + uint64_t(pid)) % kStatRefresh == 0 || refresh_.count(pid);
+                if (haveRuntime && runtime == n.runtimeNs && !due && !n.exeFile.empty()) {
+                    n.generation = generation_;
+                    emit(out, count, pid, n);
+                    continue;
+                }
+            }
             std::snprintf(path, sizeof path, "%d/stat", int(pid));
             if (!readInto(dirFd, path, buf_))
                 continue;
@@ -211,28 +258,36 @@ public:
             // Exited processes not yet reaped (zombies) have no program left to name.
             if (!st || st->state == 'Z' || st->state == 'X')
                 continue;
-            const NameEntry* name = nameOf(dirFd, pid, *st);
+            NameEntry* name = nameOf(dirFd, pid, *st);
             if (!name || name->exeFile.empty())
                 continue;
-            if (count == out.size())
-                out.emplace_back();
-            ProcessEntry& p = out[count++];
-            p.pid = pid;
-            p.exeFile = name->exeFile;
-            p.basePriority = basePriorityForNice(st->nice, isRealtimePolicy(int(st->policy)));
-            p.threadCount = st->numThreads;
-            p.cpuTimeSec = double(st->utime + st->stime) / ticksPerSec_;
-            p.startSecsSinceBoot = double(st->starttime) / ticksPerSec_;
-            p.residentBytes = st->rss > 0 ? uint64_t(st->rss) * pageSize_ : 0;
+            name->figures = true;
+            name->basePriority = basePriorityForNice(st->nice, isRealtimePolicy(int(st->policy)));
+            name->threadCount = st->numThreads;
+            name->cpuTicks = st->utime + st->stime;
+            name->residentBytes = st->rss > 0 ? uint64_t(st->rss) * pageSize_ : 0;
+            // The run time read before stat: had the process run in between, the next snapshot
+            // sees a change and reads stat again.
+            name->runtimeNs = haveRuntime ? runtime : ~uint64_t(0);
+            name->statGeneration = generation_;
+            emit(out, count, pid, *name);
         }
         closedir(dir);
+        refresh_.clear();
         out.resize(count);
         // /proc lists pids in ascending order; other trees (and pid wrap-around) may not.
         auto byPid = [](const ProcessEntry& a, const ProcessEntry& b) { return a.pid < b.pid; };
         if (!std::is_sorted(out.begin(), out.end(), byPid))
             std::sort(out.begin(), out.end(), byPid);
         // Forget processes that have gone, so a reused pid is named afresh.
-        std::erase_if(names_, [&](const auto& kv) { return kv.second.generation != generation_; });
+        for (auto it = names_.begin(); it != names_.end();) {
+            if (it->second.generation == generation_) {
+                ++it;
+                continue;
+            }
+            dropFile(it->second);
+            it = names_.erase(it);
+        }
         return true;
     }
 
@@ -265,11 +320,68 @@ private:
         std::string exeFile; // empty: not listed (no command line, as a kernel thread has)
         uint64_t generation = 0;
         bool kernelThread = false;
+        // The figures of the last read of stat, kept for a quiet process (see Snapshot).
+        bool figures = false;
+        int32_t basePriority = 8;
+        int32_t threadCount = 0;
+        uint64_t cpuTicks = 0;
+        uint64_t residentBytes = 0;
+        uint64_t runtimeNs = 0; // the main thread's run time (schedstat) when stat was read
+        uint64_t statGeneration = 0;
+        int schedFd = -1; // schedstat, kept open while the process lives
     };
+
+    // The main thread's run time from schedstat, through a file kept open for the process:
+    // opening a /proc file costs more than reading it. A process that ended gives false.
+    bool readRuntime(int dirFd, int32_t pid, NameEntry& n, uint64_t& runtime) {
+        if (n.schedFd < 0 && heldFiles_ < maxHeldFiles_) {
+            char path[32];
+            std::snprintf(path, sizeof path, "%d/schedstat", int(pid));
+            n.schedFd = ::openat(dirFd, path, O_RDONLY | O_CLOEXEC);
+            heldFiles_ += n.schedFd >= 0 ? 1 : 0;
+        }
+        char text[96];
+        ssize_t got = -1;
+        if (n.schedFd >= 0) {
+            got = ::pread(n.schedFd, text, sizeof text - 1, 0);
+            if (got < 0) // the process ended (or the pid's old process did): let go of the file
+                dropFile(n);
+        } else {
+            char path[32];
+            std::snprintf(path, sizeof path, "%d/schedstat", int(pid));
+            int fd = ::openat(dirFd, path, O_RDONLY | O_CLOEXEC);
+            if (fd >= 0) {
+                got = ::read(fd, text, sizeof text - 1);
+                ::close(fd);
+            }
+        }
+        return got > 0 && parseSchedRuntime(std::string_view(text, size_t(got)), runtime);
+    }
+
+    void dropFile(NameEntry& n) {
+        if (n.schedFd >= 0) {
+            ::close(n.schedFd);
+            n.schedFd = -1;
+            --heldFiles_;
+        }
+    }
+
+    void emit(std::vector<ProcessEntry>& out, size_t& count, int32_t pid, const NameEntry& n) const {
+        if (count == out.size())
+            out.emplace_back();
+        ProcessEntry& p = out[count++];
+        p.pid = pid;
+        p.exeFile = n.exeFile;
+        p.basePriority = n.basePriority;
+        p.threadCount = n.threadCount;
+        p.cpuTimeSec = double(n.cpuTicks) / ticksPerSec_;
+        p.startSecsSinceBoot = double(n.starttime) / ticksPerSec_;
+        p.residentBytes = n.residentBytes;
+    }
 
     // nullptr when cmdline cannot be read (the process ended during the scan); not remembered,
     // so it is read again if the process is still there next time.
-    const NameEntry* nameOf(int dirFd, int32_t pid, const ProcStat& st) {
+    NameEntry* nameOf(int dirFd, int32_t pid, const ProcStat& st) {
         auto it = names_.find(pid);
         if (it == names_.end() || it->second.kernelThread || it->second.starttime != st.starttime ||
             it->second.comm != st.comm) {
@@ -332,6 +444,12 @@ private:
     const double ticksPerSec_ = double(sysconf(_SC_CLK_TCK) > 0 ? sysconf(_SC_CLK_TCK) : 100);
     const uint64_t pageSize_ = uint64_t(sysconf(_SC_PAGESIZE) > 0 ? sysconf(_SC_PAGESIZE) : 4096);
     std::unordered_map<int32_t, NameEntry> names_;
+    size_t heldFiles_ = 0;
+    size_t maxHeldFiles_ = 0; // set from the open-file limit
+    // Processes whose priority this program changed: their stat is read at the next snapshot.
+    std::set<int32_t> refresh_;
+    // A quiet process's stat is read at least every this many snapshots.
+    static constexpr uint64_t kStatRefresh = 8;
     uint64_t generation_ = 0;
     int64_t lastScanSec_ = 0;
     std::string buf_, cmdline_; // reused by every snapshot
