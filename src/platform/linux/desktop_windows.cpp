@@ -10,6 +10,7 @@
 #include <pthread.h>
 #include <set>
 #include <string_view>
+#include <thread>
 #include <xcb/res.h>
 #include <xcb/xcb.h>
 
@@ -220,6 +221,16 @@ private:
     // A message about window w to the window manager, as EWMH and ICCCM have clients ask.
     void tellManager(xcb_window_t w, xcb_atom_t type, std::initializer_list<uint32_t> data);
     void sendToRoot(const void* event, size_t size);
+    // Whether the window manager lists window w.
+    bool managed(xcb_window_t w);
+    // Maps w again should the window manager not have shown it within a moment.
+    void awaitShown(xcb_window_t w);
+    // Whether an EWMH window manager runs (it keeps the client list on the root).
+    bool hasManager();
+    // Waits a little (at most about 300 ms) until the window manager has caught up with a map or
+    // a withdrawal of w that it has not yet handled: a request meeting its pending work would be
+    // lost (a map taken for the window it is letting go of, an unmap undone by its own map).
+    void awaitManager(xcb_window_t w, bool listed);
     // Sends what was queued; false, and the connection let go, when it broke meanwhile.
     bool finish();
 
@@ -477,6 +488,36 @@ XReply<xcb_get_window_attributes_reply_t> XcbDesktopWindows::target(uint64_t han
     return take(c_, xcb_get_window_attributes_reply, xcb_get_window_attributes(c_, xcb_window_t(handle)));
 }
 
+bool XcbDesktopWindows::managed(xcb_window_t w) {
+    auto list = takeProperty(c_, askProperty(c_, root_, atoms_[NetClientList], XCB_ATOM_WINDOW, listLongs));
+    auto [ids, count] = longsOf(list.get());
+    return std::find(ids, ids + count, w) != ids + count;
+}
+
+void XcbDesktopWindows::awaitShown(xcb_window_t w) {
+    // A window manager still busy letting go of the window can swallow the map: ask again.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        xcb_flush(c_);
+        for (int i = 0; i < 15; ++i) {
+            auto a = take(c_, xcb_get_window_attributes_reply, xcb_get_window_attributes(c_, w));
+            if (!a || a->map_state == XCB_MAP_STATE_VIEWABLE)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        xcb_map_window(c_, w);
+    }
+}
+
+bool XcbDesktopWindows::hasManager() {
+    auto list = takeProperty(c_, askProperty(c_, root_, atoms_[NetClientList], XCB_ATOM_WINDOW, 0));
+    return list && list->type != XCB_ATOM_NONE;
+}
+
+void XcbDesktopWindows::awaitManager(xcb_window_t w, bool listed) {
+    for (int i = 0; i < 30 && managed(w) != listed; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 void XcbDesktopWindows::sendToRoot(const void* event, size_t size) {
     // The server takes every sent event as 32 bytes; the smaller ones are padded out.
     char bytes[32] = {};
@@ -513,8 +554,14 @@ bool XcbDesktopWindows::ShowWindow(uint64_t handle, int cmd) {
     // minimised window's client mapped inside its hidden frame).
     const bool withdrawn = attributes->map_state == XCB_MAP_STATE_UNMAPPED;
     const uint32_t remove = 0, add = 1;
+    // A window just withdrawn is shown once the window manager has let go of it.
+    if (cmd != SW_HIDE && withdrawn && hasManager())
+        awaitManager(w, false);
     switch (cmd) {
     case SW_HIDE: {
+        // A window just mapped is hidden once the window manager has taken it.
+        if (attributes->map_state == XCB_MAP_STATE_VIEWABLE && hasManager())
+            awaitManager(w, true);
         // Withdrawing as ICCCM has it: the unmap, then a synthetic UnmapNotify for the window
         // manager, which may not see the real one of a window it has not reparented.
         xcb_unmap_window(c_, w);
@@ -528,6 +575,8 @@ bool XcbDesktopWindows::ShowWindow(uint64_t handle, int cmd) {
     }
     case SW_SHOW:
         xcb_map_window(c_, w);
+        if (withdrawn && hasManager())
+            awaitShown(w);
         break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
