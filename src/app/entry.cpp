@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/about_form.h"
+#include "app/action_modes.h"
 #include "app/globals.h"
 #include "app/main_form.h"
 #include "app/monitor_mode.h"
@@ -27,6 +28,8 @@ const char* const usage =
     "Usage: velocitrone [traybar | restore]\n"
     "       velocitrone --monitor [--interval MS] [--count N]\n"
     "       velocitrone --processes [--interval MS]\n"
+    "       velocitrone --autostart\n"
+    "       velocitrone --action CMD ID [ARG]\n"
     "       velocitrone --help | --version\n"
     "\n"
     "  (no argument)  start, or show the running instance\n"
@@ -39,7 +42,13 @@ const char* const usage =
     "  --processes    look at the processes twice, MS milliseconds apart (default 500), and\n"
     "                 print one line per process: PID, STATE (2 new, 1 changed, 0 unchanged),\n"
     "                 PRIORITY, THREADS, CPU in percent of all processors, MEM (resident\n"
-    "                 bytes), STARTED (local time), WINDOWS, PATH and NAME, separated by tabs\n";
+    "                 bytes), STARTED (local time), WINDOWS, PATH and NAME, separated by tabs\n"
+    "  --autostart    print the programs started at log-on and those switched off: ID, ENABLED,\n"
+    "                 ROOT (HKCU the user's, HKLM the system's), KEY, VALUE, COMMAND\n"
+    "  --action       act once: CMD is start, stop, priority, inc, dec (ID a process; ARG\n"
+    "                 realtime, high, normal or low for priority), close, max, norm, min,\n"
+    "                 show, hide (ID a window), disable, enable, remove (ID an autostart\n"
+    "                 entry) or add (ARG a command line)\n";
 
 void reportFatal(const char* what) {
     std::fprintf(stderr, "velocitrone: %s\n", what);
@@ -92,6 +101,10 @@ int velocitroneMain(int argc, char** argv) {
         return monitorMain(argc, argv);
     if (first == "--processes")
         return processesMain(argc, argv);
+    if (first == "--autostart")
+        return autostartMain(argc, argv);
+    if (first == "--action")
+        return actionMain(argc, argv);
 
     std::unique_ptr<Platform> real = makeLinuxPlatform();
     setPlatform(real.get());

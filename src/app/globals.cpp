@@ -1,5 +1,6 @@
 #include "app/globals.h"
 
+#include "probe/pautostart.h"
 #include "probe/psys_probe.h"
 
 std::string StartArg;
@@ -29,7 +30,17 @@ void buildGlobalState(const std::string& appDir, const std::string& firstArg) {
     if (!AppDir.empty() && AppDir.back() != '/')
         AppDir += '/';
     SettingsPath = AppDir + "settings.dat";
-    SystemTasks = ",explorer.exe,taskmgr.exe,";
+    // The desktop's shell, window manager, compositor, display server, session services and task
+    // managers stand beside the Windows shell and Task Manager: the rules favour them when the
+    // machine is busy and never lower or stop them.
+    SystemTasks = ",explorer.exe,taskmgr.exe,"
+                  "gnome-shell,plasmashell,kwin_x11,kwin_wayland,xfce4-panel,xfwm4,xfdesktop,xfce4-session,"
+                  "lxpanel,lxqt-panel,openbox,mutter,marco,mate-panel,cinnamon,muffin,budgie-panel,"
+                  "budgie-wm,enlightenment,fluxbox,icewm,i3,sway,awesome,picom,compton,xcompmgr,"
+                  "xorg,xwayland,xvfb,xvnc,xephyr,systemd,systemd-logind,dbus-daemon,dbus-broker,"
+                  "gnome-session-binary,ksmserver,lightdm,gdm,gdm3,sddm,lxdm,xdm,"
+                  "gnome-system-monitor,plasma-systemmonitor,ksysguard,xfce4-taskmanager,lxtask,";
+    ProgramFolder = AppDir;
     P_SYS_ROOT = nullptr;
     sysProbe = std::make_unique<PSysProbe>();
     SettingsText.clear();

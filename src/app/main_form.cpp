@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "app/drop_down_list.h"
 #include "app/globals.h"
 #include "app/graph_links.h"
 #include "app/options_form.h"
@@ -165,7 +166,7 @@ void TMainForm::buildPages() {
         return e;
     };
     auto list = [this](const char* name, QStringList items, bool editable, bool enabled) {
-        auto* c = designControl(new QComboBox, name);
+        auto* c = designControl(new DropDownList, name);
         c->addItems(items);
         c->setEditable(editable);
         c->setCurrentIndex(-1);
@@ -247,6 +248,10 @@ void TMainForm::buildPages() {
     for (QVBoxLayout* l : page)
         l->addStretch();
     linkGraphs();
+
+    // The rule lists offer the programs that have a window, read when a list opens.
+    for (QComboBox* l : {high_app, low_app})
+        static_cast<DropDownList*>(l)->onDropDown = [this] { runGuarded([this] { fillProgramLists(); }); };
 
     // The program-choice boxes switch their lists on and off.
     connect(c_high_app, &QCheckBox::toggled, high_app, &QWidget::setEnabled);
@@ -331,6 +336,8 @@ bool TMainForm::endProgram(bool interactive) {
         }
     }
     closing_ = true;
+    // Nothing the low-priority rule hid stays out of reach after the program ends.
+    showHiddenWindows();
     if (TrayIcon)
         TrayIcon->hide();
     hide();

@@ -109,6 +109,12 @@ public:
     void mExitClick();
     void FreeRAMClick();
     void UpdateStartupShortcut();
+    // The process priority rules, on the rule flags of the previous cycle.
+    void runPriorityRules();
+    // Shows again every window the low-priority rule hid.
+    void showHiddenWindows();
+    // The programs with a main window, as the choices of high_app and low_app.
+    void fillProgramLists();
     // The graphs and their limit boxes and "Logarithmic Scale" boxes follow each other.
     void cpu_graphLimitChange(TLGraph* Sender);
     void ram_graphLimitChange(TLGraph* Sender);
@@ -163,7 +169,7 @@ private:
     void refreshTray();
     void addSecondPoints(const float* points); // CPU, RAM, page, network, disk read, disk write
     void addMinutePoints(const float* points); // CPU, network, disk total
-    void runPriorityRules();
+    void forgetGoneProcesses();
     void blockPopups(bool allowSelected);
     void stopListedSpyware();
     void watchSecurityThreats();

@@ -14,6 +14,7 @@
 #include "monitors/os_name.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "probe/pcmd.h"
 #include "probe/psys_probe.h"
 
 void TMainForm::InitTimerTimer() {
@@ -64,6 +65,16 @@ void TMainForm::restoreSequence() {
 void TMainForm::readProductConstants() {}
 void TMainForm::recordWindowsStartup() {}
 void TMainForm::loadSpywareStopList() {}
+void TMainForm::enableDisabledAutostarts() {
+    sysProbe->update();
+    std::vector<int32_t> off;
+    for (const auto& child : sysProbe->getRoot()->children)
+        if (child->type == P_AUTOSTART && !static_cast<const PAutostart&>(*child).enabled)
+            off.push_back(child->id);
+    for (int32_t id : off)
+        PAction("enable", id, "");
+}
+
 void TMainForm::updateProbeAndMarkKnown() {
     // Processes present now are never taken for tasks started after the program.
     sysProbe->update();
@@ -72,7 +83,6 @@ void TMainForm::updateProbeAndMarkKnown() {
             KnownProcesses[child->id] = true;
 }
 void TMainForm::runRestoreOptimizers() {}
-void TMainForm::enableDisabledAutostarts() {}
 void TMainForm::openProcessDatabase() {}
 void TMainForm::composeOverview() {}
 void TMainForm::showStartupPage() {}

@@ -165,9 +165,7 @@ void TMainForm::UpdateTimerTimer() {
 
 // Connected by the subsystems that own them; until then they change nothing.
 void TMainForm::refreshTray() {}
-void TMainForm::runPriorityRules() {
-    sysProbe->update();
-}
+
 void TMainForm::blockPopups(bool) {}
 void TMainForm::stopListedSpyware() {}
 void TMainForm::watchSecurityThreats() {}

@@ -1,6 +1,7 @@
 // The windows of the processes, and the naming of each process after its best window.
 #include "platform/platform.h"
 #include "probe/psys_probe.h"
+#include "probe/text_values.h"
 
 namespace {
 
@@ -14,17 +15,14 @@ bool isUtf8Continuation(unsigned char c) {
 // The title without leading and trailing blanks and control characters, cut to what the
 // window-text buffer holds (never inside a character).
 std::string cleanTitle(const std::string& raw) {
-    size_t begin = 0, end = raw.size();
-    while (begin < end && static_cast<unsigned char>(raw[begin]) <= ' ')
-        ++begin;
-    while (end > begin && static_cast<unsigned char>(raw[end - 1]) <= ' ')
-        --end;
-    size_t chars = 0, i = begin;
-    for (; i < end; ++i) {
-        if (!isUtf8Continuation(static_cast<unsigned char>(raw[i])) && ++chars > maxTitleChars)
+    std::string title = trimBlanks(raw);
+    size_t chars = 0, i = 0;
+    for (; i < title.size(); ++i) {
+        if (!isUtf8Continuation(static_cast<unsigned char>(title[i])) && ++chars > maxTitleChars)
             break;
     }
-    return raw.substr(begin, i - begin);
+    title.resize(i);
+    return title;
 }
 
 int32_t charCount(const std::string& text) {

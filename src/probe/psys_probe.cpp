@@ -2,6 +2,7 @@
 
 #include "monitors/os_name.h"
 #include "platform/platform.h"
+#include "probe/pautostart.h"
 
 std::unique_ptr<PSysProbe> sysProbe;
 PComputer* P_SYS_ROOT = nullptr;
@@ -85,7 +86,7 @@ void PSysProbe::update() {
         section("section 5, ", [&] { mark(); });
         section("section 6, ", [&] { readProcesses(now); });
         section("section 7, ", [&] { readWindows(); });
-        section("section 8, ", [] {}); // autostart entries
+        section("section 8, ", [&] { readAutostartEntries(*root); });
         section("section 9, ", [&] { nameProcesses(); });
     });
 }

@@ -1,0 +1,112 @@
+#include "app/action_modes.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+
+#include "app/globals.h"
+#include "app/terminal_args.h"
+#include "platform/app_dir.h"
+#include "platform/platform.h"
+#include "probe/pautostart.h"
+#include "probe/pcmd.h"
+#include "probe/psys_probe.h"
+
+namespace {
+
+std::string rootName(int32_t root) {
+    switch (uint32_t(root)) {
+    case HKEY_CURRENT_USER:
+        return "HKCU";
+    case HKEY_LOCAL_MACHINE:
+        return "HKLM";
+    default:
+        return std::to_string(root);
+    }
+}
+
+// Tabs and line ends in a field would break the table's columns and lines.
+std::string cell(std::string text) {
+    for (char& c : text)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
+// A whole signed 32-bit decimal number.
+bool readId(const std::string& text, int32_t& id) {
+    if (text.empty() || text.size() > 11)
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (*end || errno || v < INT32_MIN || v > INT32_MAX)
+        return false;
+    id = int32_t(v);
+    return true;
+}
+
+// The real machine, the program's folder and its probe, as the windowed program has them.
+template <class F> int onThisMachine(F&& f) {
+    std::unique_ptr<Platform> real = makeLinuxPlatform();
+    setPlatform(real.get());
+    buildGlobalState(chooseAppDir(executablePath()), "");
+    int status = f();
+    sysProbe.reset();
+    P_SYS_ROOT = nullptr;
+    setPlatform(nullptr);
+    return status;
+}
+
+} // namespace
+
+int runAutostartList(std::FILE* out) {
+    try {
+        sysProbe->update();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "velocitrone: %s\n", e.what());
+        return 1;
+    }
+    if (!writeLine(out, tableLine({"ID", "ENABLED", "ROOT", "KEY", "VALUE", "COMMAND"})))
+        return 1;
+    for (const auto& child : sysProbe->getRoot()->children) {
+        if (child->type != P_AUTOSTART)
+            continue;
+        const auto& e = static_cast<const PAutostart&>(*child);
+        if (!writeLine(out, tableLine({std::to_string(e.id), e.enabled ? "1" : "0", rootName(e.rootKey),
+                                       cell(e.keyPath), cell(e.valueName), cell(e.command)})))
+            return 1;
+    }
+    return 0;
+}
+
+int runAction(const std::vector<std::string>& args, std::FILE* err) {
+    int32_t id = 0;
+    if (args.size() < 2 || args.size() > 3 || !readId(args[1], id)) {
+        std::fprintf(err, "velocitrone: --action needs a command word, a number and perhaps an argument\n");
+        return 2;
+    }
+    try {
+        sysProbe->update();
+        PAction(args[0], id, args.size() == 3 ? args[2] : "");
+    } catch (const std::exception& e) {
+        std::fprintf(err, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+int autostartMain(int argc, char**) {
+    if (argc > 2) {
+        std::fprintf(stderr, "velocitrone: --autostart takes no arguments\n");
+        return 2;
+    }
+    return onThisMachine([] { return runAutostartList(stdout); });
+}
+
+int actionMain(int argc, char** argv) {
+    std::vector<std::string> args(argv + 2, argv + argc);
+    if (args.size() < 2 || args.size() > 3) // before touching the machine
+        return runAction(args, stderr);
+    return onThisMachine([&] { return runAction(args, stderr); });
+}

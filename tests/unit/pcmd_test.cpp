@@ -1,0 +1,234 @@
+// Autostart entries in the probe tree, and the action commands, on the simulated machine.
+#include <QDir>
+#include <QTemporaryDir>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "platform/sim/sim_platform.h"
+#include "probe/pautostart.h"
+#include "probe/pcmd.h"
+#include "probe/psys_probe.h"
+
+namespace {
+
+const char* const RunKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+class Actions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ProgramFolder = dir.path().toStdString() + "/";
+        SimProcess p;
+        p.exeFile = "editor";
+        procs.table[100] = p;
+    }
+    void TearDown() override {
+        P_SYS_ROOT = nullptr;
+        ProgramFolder.clear();
+    }
+    std::unique_ptr<RegistryKey> key(RegRoot root, const char* path = RunKeyPath) {
+        return plat.sim.simRegistry().tree.openKey(root, path, RegAccess::Full, true);
+    }
+    void run(RegRoot root, const std::string& name, const std::string& data) {
+        key(root)->WriteString(name, data);
+    }
+    std::string file(const char* name) {
+        std::ifstream in(ProgramFolder + name, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void writeFile(const char* name, const std::string& text) {
+        std::ofstream(ProgramFolder + name, std::ios::binary) << text;
+    }
+    std::vector<PAutostart*> entries() {
+        std::vector<PAutostart*> out;
+        for (auto& c : probe->getRoot()->children)
+            if (c->type == P_AUTOSTART)
+                out.push_back(static_cast<PAutostart*>(c.get()));
+        return out;
+    }
+    PAutostart* entry(const std::string& command) {
+        for (PAutostart* e : entries())
+            if (e->command == command)
+                return e;
+        return nullptr;
+    }
+
+    QTemporaryDir dir;
+    ScopedSimPlatform plat;
+    SimProcesses& procs = plat.sim.simProcesses();
+    std::unique_ptr<PSysProbe> probe = std::make_unique<PSysProbe>();
+};
+
+TEST(CommandId, Checksums) {
+    EXPECT_EQ(commandId("ab"), 100683);
+    EXPECT_EQ(commandId(""), 100000);
+    EXPECT_EQ(commandId("\xe9"), 100000 - 23 * 3) << "a character above 127 counts negative";
+    EXPECT_NE(commandId("AB"), commandId("ab"));
+}
+
+TEST_F(Actions, EntriesFromTheRunKeysAndDisabledTxt) {
+    run(HKEY_CURRENT_USER, "tray", "  trayapp --quiet ");
+    run(HKEY_CURRENT_USER, "blank", "   ");
+    run(HKEY_LOCAL_MACHINE, "tray2", "trayapp --quiet");
+    run(HKEY_LOCAL_MACHINE, "upper", "TRAYAPP --QUIET");
+    run(HKEY_LOCAL_MACHINE, "agent", "agent");
+    key(HKEY_LOCAL_MACHINE)->WriteInteger("number", 7);
+    writeFile("disabled.txt", "agent\r\n-2147483646\r\nSoftware\\x\r\nagent\r\n"
+                              " sleeper \r\n-2147483647\r\n" +
+                                  std::string(RunKeyPath) + "\r\nsleeper\r\n");
+    probe->update();
+    auto all = entries();
+    ASSERT_EQ(all.size(), 3u);
+    PAutostart* tray = all[0];
+    EXPECT_EQ(tray->command, "trayapp --quiet")
+        << "trimmed; the machine's copy and the one in capitals are seen";
+    EXPECT_EQ(tray->id, commandId("trayapp --quiet"));
+    EXPECT_EQ(tray->rootKey, int32_t(HKEY_CURRENT_USER));
+    EXPECT_EQ(tray->keyPath, RunKeyPath);
+    EXPECT_EQ(tray->valueName, "tray");
+    EXPECT_TRUE(tray->enabled);
+    EXPECT_EQ(tray->state, P_NEW);
+    EXPECT_TRUE(all[1]->enabled) << "agent is in a RunKeyPath key: the file's copy is ignored";
+    EXPECT_EQ(all[2]->command, " sleeper ") << "the file's command is not trimmed";
+    EXPECT_FALSE(all[2]->enabled);
+    EXPECT_EQ(all[2]->rootKey, int32_t(HKEY_CURRENT_USER));
+    probe->update();
+    EXPECT_EQ(entry("agent")->state, P_UNCHANGED);
+}
+
+TEST_F(Actions, ADamagedDisabledTxtLosesOnlyItsBadGroups) {
+    writeFile("disabled.txt", "first\r\nabc\r\nkey\r\nname\r\n"
+                              "second\r\n-2147483647\r\nkey\r\nname\r\n" +
+                                  std::string("\0third", 6) + "\r\n-2147483647\r\nkey\r\n");
+    probe->update();
+    ASSERT_EQ(entries().size(), 1u) << "a bad root line and an incomplete last group are passed over";
+    EXPECT_EQ(entries()[0]->command, "second");
+    ASSERT_NE(probe->getRoot()->getChild(100), nullptr);
+    EXPECT_EQ(probe->getRoot()->getChild(100)->name, "editor") << "the update went on";
+}
+
+TEST_F(Actions, DisableEnableAndRemove) {
+    run(HKEY_CURRENT_USER, "Tray", "trayapp");
+    probe->update();
+    int32_t id = entry("trayapp")->id;
+    PAction(" Disable ", id, "");
+    EXPECT_FALSE(key(HKEY_CURRENT_USER)->ValueExists("Tray"));
+    const std::string group = "trayapp\r\n-2147483647\r\n" + std::string(RunKeyPath) + "\r\nTray\r\n";
+    EXPECT_EQ(file("disabled.txt"), group);
+    PAction("disable", id, ""); // before the update: the entry still reads as on
+    EXPECT_EQ(file("disabled.txt"), group) << "one group, however often";
+    probe->update();
+    EXPECT_FALSE(entry("trayapp")->enabled);
+    EXPECT_EQ(entry("trayapp")->state, P_CHANGED);
+    EXPECT_EQ(entry("trayapp")->id, id) << "the same entry";
+
+    PAction("enable", id, "");
+    EXPECT_EQ(key(HKEY_CURRENT_USER)->ReadString("Tray").value_or(""), "trayapp");
+    EXPECT_EQ(file("disabled.txt"), "");
+    probe->update();
+    EXPECT_TRUE(entry("trayapp")->enabled);
+
+    // Enable without a line in the file still writes the value and leaves the file alone.
+    key(HKEY_CURRENT_USER)->DeleteValue("Tray");
+    writeFile("disabled.txt", group);
+    probe->update();
+    writeFile("disabled.txt", "unrelated\r\n");
+    PAction("enable", id, "");
+    EXPECT_TRUE(key(HKEY_CURRENT_USER)->ValueExists("Tray"));
+    EXPECT_EQ(file("disabled.txt"), "unrelated\r\n");
+
+    // Remove of a switched-off entry: removed.txt gets it, disabled.txt keeps it.
+    writeFile("disabled.txt", "TRAYAPP\r\n-2147483647\r\n" + std::string(RunKeyPath) + "\r\nTray\r\n");
+    PAction("remove", id, "");
+    EXPECT_FALSE(key(HKEY_CURRENT_USER)->ValueExists("Tray"));
+    EXPECT_EQ(file("removed.txt"), group);
+    PAction("remove", id, "");
+    EXPECT_EQ(file("removed.txt"), group);
+    probe->update();
+    EXPECT_FALSE(entry("TRAYAPP")->enabled) << "a removed entry that was off stays listed as off";
+}
+
+TEST_F(Actions, Errors) {
+    P_SYS_ROOT = nullptr;
+    try {
+        PAction("stop", 100, "");
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "PAction(), P_SYS_ROOT = NULL");
+    }
+    probe->update();
+    for (const char* word : {"disable", "enable", "remove"}) {
+        try {
+            PAction(word, 42, "");
+            FAIL() << word;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("PAction(), cmd = ") + word + ", object not found");
+        }
+    }
+    PAction("frobnicate", 100, ""); // an unknown word does nothing
+}
+
+TEST_F(Actions, ProcessesAndWindows) {
+    probe->update();
+    PAction(" Stop ", 100, "");
+    EXPECT_EQ(procs.terminated, (std::vector<int32_t>{100}));
+    PAction("start", 0, "editor --new \"a b\"");
+    EXPECT_EQ(procs.started, (std::vector<std::string>{"editor --new \"a b\""}));
+
+    procs.table[200].priorityClass = NORMAL_PRIORITY_CLASS;
+    procs.priorityLog.clear();
+    PAction("priority", 200, "High");
+    EXPECT_TRUE(procs.priorityLog.empty()) << "the argument is compared exactly";
+    PAction("priority", 200, "low");
+    EXPECT_EQ(procs.table[200].priorityClass, IDLE_PRIORITY_CLASS);
+    struct Step {
+        uint32_t from;
+        const char* word;
+        uint32_t to; // 0: nothing asked
+    } steps[] = {{IDLE_PRIORITY_CLASS, "inc", NORMAL_PRIORITY_CLASS},
+                 {IDLE_PRIORITY_CLASS, "dec", IDLE_PRIORITY_CLASS},
+                 {BELOW_NORMAL_PRIORITY_CLASS, "inc", NORMAL_PRIORITY_CLASS},
+                 {NORMAL_PRIORITY_CLASS, "inc", HIGH_PRIORITY_CLASS},
+                 {NORMAL_PRIORITY_CLASS, "dec", IDLE_PRIORITY_CLASS},
+                 {ABOVE_NORMAL_PRIORITY_CLASS, "inc", REALTIME_PRIORITY_CLASS},
+                 {HIGH_PRIORITY_CLASS, "dec", NORMAL_PRIORITY_CLASS},
+                 {REALTIME_PRIORITY_CLASS, "inc", 0},
+                 {REALTIME_PRIORITY_CLASS, "dec", HIGH_PRIORITY_CLASS}};
+    for (const Step& s : steps) {
+        procs.table[200].priorityClass = s.from;
+        procs.priorityLog.clear();
+        PAction(s.word, 200, "");
+        if (s.to)
+            EXPECT_EQ(procs.priorityLog, (std::vector<std::pair<int32_t, uint32_t>>{{200, s.to}})) << s.word;
+        else
+            EXPECT_TRUE(procs.priorityLog.empty()) << s.word;
+    }
+
+    auto& desk = plat.sim.simWindows();
+    WindowInfo w;
+    w.handle = 0x400001;
+    desk.windows = {w};
+    for (auto [word, cmd] : {std::pair{"max", SW_SHOWMAXIMIZED},
+                             {"norm", SW_SHOWNORMAL},
+                             {"min", SW_MINIMIZE},
+                             {"show", SW_SHOW},
+                             {"hide", SW_HIDE}}) {
+        desk.shows.clear();
+        PAction(word, 0x400001, "");
+        EXPECT_EQ(desk.shows, (std::vector<std::pair<uint64_t, int>>{{0x400001, cmd}})) << word;
+    }
+    PAction("close", 0x400001, "");
+    EXPECT_EQ(desk.closes, (std::vector<uint64_t>{0x400001}));
+}
+
+TEST_F(Actions, AddRegistersUnderTheMachinesRunKey) {
+    probe->update();
+    key(HKEY_LOCAL_MACHINE); // the key exists
+    PAction("add", 0, "C:\\Tools\\app.exe /min");
+    EXPECT_EQ(key(HKEY_LOCAL_MACHINE)->ReadString("qxadd_app.exe /min").value_or(""),
+              "C:\\Tools\\app.exe /min");
+}
+
+} // namespace

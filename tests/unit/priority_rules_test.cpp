@@ -1,0 +1,141 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "probe/psys_probe.h"
+#include "support/main_form_fixture.h"
+
+namespace {
+
+class Rules : public MainFormFixture {
+protected:
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        form->InitTimerTimer(); // the processes present now are known
+        form->hide();
+        form->UpdateTimer->stop();
+    }
+    void add(int32_t pid, const std::string& exe, uint32_t cls = NORMAL_PRIORITY_CLASS) {
+        SimProcess p;
+        p.exeFile = exe;
+        p.priorityClass = cls;
+        p.basePriority = cls == HIGH_PRIORITY_CLASS ? 13 : cls == IDLE_PRIORITY_CLASS ? 4 : 8;
+        sim.simProcesses().table[pid] = p;
+    }
+    // One pass with these rule flags and this smoothed CPU load; the priority changes asked for.
+    std::vector<std::pair<int32_t, uint32_t>> pass(uint32_t flags, float cpu = 0) {
+        Cycle.RuleFlags = flags;
+        SmoothedLoads[LoadCpu] = cpu;
+        sim.simProcesses().priorityLog.clear();
+        form->runPriorityRules();
+        return sim.simProcesses().priorityLog;
+    }
+    using Changes = std::vector<std::pair<int32_t, uint32_t>>;
+};
+
+TEST_F(Rules, TheChosenProgramIsFavouredAndTheOthersKeptNormal) {
+    add(10, "notepad.exe");
+    add(11, "notepad.exe", HIGH_PRIORITY_CLASS);
+    add(12, "busy", HIGH_PRIORITY_CLASS);
+    add(13, "idle", IDLE_PRIORITY_CLASS);
+    add(14, "calm");
+    form->c_pri_system->setChecked(false);
+    form->crash_recovery->setChecked(false);
+    form->c_high_app->setChecked(true);
+    form->high_app->setEditText("notepad.exe (Untitled - Notepad)");
+    EXPECT_EQ(pass(1),
+              (Changes{{10, HIGH_PRIORITY_CLASS}, {12, NORMAL_PRIORITY_CLASS}, {13, NORMAL_PRIORITY_CLASS}}));
+    // The probe reads the priorities again: what the last pass asked for shows now.
+    form->high_app->setEditText("abc(1)");
+    EXPECT_EQ(pass(1), (Changes{{10, NORMAL_PRIORITY_CLASS}, {11, NORMAL_PRIORITY_CLASS}}))
+        << "a \"(\" without a blank before it names nothing";
+}
+
+TEST_F(Rules, SystemTasksAreRaisedWhenTheMachineIsBusy) {
+    auto desktop = [this] {
+        add(20, "explorer.exe");
+        add(21, "Xorg", HIGH_PRIORITY_CLASS);
+        add(22, "c:\\windows\\explorer.exe");
+    };
+    desktop();
+    form->cpu_limit->setText("80");
+    EXPECT_EQ(pass(2, 80.0f), (Changes{{20, HIGH_PRIORITY_CLASS}})) << "at exactly the limit";
+    desktop();
+    EXPECT_EQ(pass(2, 79.9f), (Changes{{21, NORMAL_PRIORITY_CLASS}}));
+    desktop();
+    form->c_pri_system->setChecked(false);
+    EXPECT_EQ(pass(4, 79.9f), (Changes{{21, NORMAL_PRIORITY_CLASS}})) << "also with the rule off";
+    desktop();
+    form->cpu_limit->setText("");
+    form->c_pri_system->setChecked(true);
+    EXPECT_EQ(pass(2, 99.9f), (Changes{{21, NORMAL_PRIORITY_CLASS}})) << "an empty limit counts as 100";
+    // The desktop's own processes are not lowered by the program rules.
+    desktop();
+    form->c_high_app->setChecked(true);
+    form->high_app->setEditText("notepad.exe");
+    form->cpu_limit->setText("80");
+    EXPECT_EQ(pass(1 | 2, 90.0f), (Changes{{20, HIGH_PRIORITY_CLASS}}));
+}
+
+TEST_F(Rules, TheLowRuleHidesItsWindowsUntilItIsSwitchedOff) {
+    add(30, "player");
+    WindowInfo w;
+    w.handle = 0x500001;
+    w.pid = 30;
+    w.title = "Music";
+    w.visible = true;
+    w.window = {10, 10, 410, 310};
+    sim.simWindows().windows = {w};
+    form->c_low_app->setChecked(true);
+    form->low_app->setEditText("player (Music)");
+    EXPECT_EQ(pass(8), (Changes{{30, IDLE_PRIORITY_CLASS}}));
+    EXPECT_FALSE(sim.simWindows().windows[0].visible);
+    EXPECT_EQ(HiddenWindows, (std::vector<unsigned long>{0x500001}));
+    EXPECT_EQ(HiddenForApp, "player");
+    form->c_low_app->setChecked(false);
+    pass(8);
+    EXPECT_TRUE(sim.simWindows().windows[0].visible) << "shown again in the pass after the switch";
+    EXPECT_TRUE(HiddenWindows.empty());
+
+    // The windows it hid are shown when the program ends.
+    form->c_low_app->setChecked(true);
+    pass(8);
+    EXPECT_FALSE(sim.simWindows().windows[0].visible);
+    form->endSession();
+    EXPECT_TRUE(sim.simWindows().windows[0].visible);
+}
+
+TEST_F(Rules, NewTasksAreRecordedAndForgottenWhenGone) {
+    add(40, "/usr/bin/late");
+    pass(4);
+    EXPECT_EQ(NewTaskIds, (std::vector<int32_t>{40}));
+    EXPECT_EQ(NewTaskNames, (std::vector<std::string>{"/usr/bin/late"}));
+    pass(4);
+    EXPECT_EQ(NewTaskIds.size(), 1u) << "recorded once";
+    sim.simProcesses().table.erase(40);
+    pass(4);
+    pass(4);
+    EXPECT_TRUE(NewTaskIds.empty());
+    EXPECT_TRUE(NewTaskNames.empty());
+    EXPECT_EQ(KnownProcesses.count(40), 0u);
+}
+
+TEST_F(Rules, TheListsOfferTheProgramsWithAWindow) {
+    add(50, "/usr/bin/Gedit");
+    add(51, "daemon");
+    WindowInfo w;
+    w.handle = 0x500002;
+    w.pid = 50;
+    w.title = "Notes";
+    w.visible = true;
+    w.window = {10, 10, 410, 310};
+    sim.simWindows().windows = {w};
+    form->low_app->setEditText("kept");
+    form->fillProgramLists();
+    ASSERT_EQ(form->high_app->count(), 1);
+    EXPECT_EQ(form->high_app->itemText(0), "/usr/bin/gedit (Notes)");
+    EXPECT_EQ(form->low_app->itemText(0), "/usr/bin/gedit (Notes)");
+    EXPECT_EQ(form->low_app->currentText(), "kept");
+}
+
+} // namespace
