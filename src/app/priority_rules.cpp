@@ -51,6 +51,8 @@ void TMainForm::runPriorityRules() {
         const int32_t id = p.id;
         if (HiddenForApp != low)
             showHiddenWindows();
+        if (sysProbe->isSessionProtected(id))
+            continue;
         const std::string path = lowerCase(p.path);
         const std::string band = PriorityName(p.basePriority);
         // The desktop's own processes are never lowered by the program rules; only the

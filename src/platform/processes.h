@@ -22,6 +22,8 @@ struct ProcessEntry {
     double cpuTimeSec = 0;         // user plus system time used so far, in seconds
     double startSecsSinceBoot = 0; // when the process started, in seconds after boot
     uint64_t residentBytes = 0;    // memory resident in RAM (working set)
+    int32_t parentPid = 0;
+    int64_t uid = -1; // the owning account; -1 when unknown
 };
 
 class Processes {
@@ -58,4 +60,7 @@ public:
     virtual std::string GetComputerName() = 0;
     // Logical processors online in the machine, at least 1.
     virtual int GetProcessorCount() = 0;
+    // The program's own parent process, and whether it runs with the administrator's account.
+    virtual int32_t GetOwnParentProcessId() = 0;
+    virtual bool RunsAsAdministrator() = 0;
 };

@@ -145,6 +145,9 @@ void PSysProbe::readProcesses(double now) {
         throw std::runtime_error("the process list cannot be read");
     std::unordered_map<int32_t, double> started;
     started.reserve(snapshot_.size());
+    owners_.clear();
+    for (const ProcessEntry& e : snapshot_)
+        owners_[e.pid] = {e.parentPid, e.uid};
     for (const ProcessEntry& e : snapshot_) {
         withPrefix("section 6.1, ", [&] {
             started[e.pid] = e.startSecsSinceBoot;
@@ -216,4 +219,25 @@ void PSysProbe::sample(PProcess& p, const ProcessEntry& e, double now) {
         if (PInfo* s = p.getChild(P_ID_MEM_USAGE); s && s->type == P_STATS)
             static_cast<PStats*>(s)->add(float(uint64_t(memory)));
     }
+}
+
+bool PSysProbe::isSessionProtected(int32_t pid) const {
+    if (pid == 1)
+        return true;
+    Processes& procs = *platform().processes;
+    // The program's own ancestors, walked up through the last snapshot (bounded: a loop of
+    // reused pids cannot hold the walk).
+    int32_t up = procs.GetOwnParentProcessId();
+    for (int steps = 0; up > 0 && steps < 256; ++steps) {
+        if (up == pid)
+            return true;
+        auto it = owners_.find(up);
+        if (it == owners_.end())
+            break;
+        up = it->second.parentPid;
+    }
+    if (!procs.RunsAsAdministrator())
+        return false;
+    auto it = owners_.find(pid);
+    return it != owners_.end() && it->second.uid >= 1 && it->second.uid <= 999;
 }

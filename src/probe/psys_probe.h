@@ -46,6 +46,10 @@ public:
     void PWindowCallback(const WindowInfo& w);
     // Gives each process the title of its best window.
     void nameProcesses();
+    // Whether the rules must leave a process alone because the session stands on it: PID 1,
+    // the program's own ancestors and, when the program runs as the administrator, processes
+    // of system accounts (uid 1 to 999) - none of which a Windows user could touch either.
+    bool isSessionProtected(int32_t pid) const;
 
 private:
     void buildRoot();
@@ -60,6 +64,11 @@ private:
     std::vector<ProcessEntry> snapshot_;            // reused between updates
     std::unordered_map<int32_t, PProcess*> byPid_;  // this update's process of each pid
     std::unordered_map<int32_t, double> startedAt_; // start time (s after boot) of each pid's process
+    struct Owner {
+        int32_t parentPid;
+        int64_t uid;
+    };
+    std::unordered_map<int32_t, Owner> owners_; // of the last snapshot's processes
 };
 
 // The global probe (built at start-up) and its root, once the first update has built it.

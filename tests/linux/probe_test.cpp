@@ -60,6 +60,9 @@ TEST_F(RealProbe, ASleepComesIsSampledAndGoes) {
     EXPECT_EQ(p->name, "sleep");
     EXPECT_EQ(p->cpuUsage, -1.0f);
     EXPECT_EQ(find(probe, getpid()), nullptr) << "the program itself is never listed";
+    EXPECT_FALSE(probe.isSessionProtected(sleeper));
+    EXPECT_TRUE(probe.isSessionProtected(getppid())) << "the program's own parent";
+    EXPECT_TRUE(probe.isSessionProtected(1));
     pause(200);
     probe.update();
     p = find(probe, sleeper);

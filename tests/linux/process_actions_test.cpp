@@ -128,7 +128,7 @@ TEST(StartCommandLine, FailsWhenNothingCanStart) {
     fs::create_directories(dir);
     std::ofstream(dir / "script") << "#!/bin/sh\n";
     fs::permissions(dir / "script", fs::perms::owner_read);
-    for (const std::string line :
+    for (const std::string& line :
          {std::string("velocitrone-no-such-program --flag"), std::string(""), std::string("  %f  "),
           std::string("\"sleep 1"), (dir / "script").string(), dir.string()})
         EXPECT_FALSE(procs->StartCommandLine(line)) << line;

@@ -138,4 +138,26 @@ TEST_F(Rules, TheListsOfferTheProgramsWithAWindow) {
     EXPECT_EQ(form->low_app->currentText(), "kept");
 }
 
+TEST_F(Rules, TheSessionsOwnProcessesAreLeftAlone) {
+    SimProcesses& procs = sim.simProcesses();
+    procs.ownParent = 60;
+    add(60, "terminal", HIGH_PRIORITY_CLASS); // the program's parent
+    procs.table[60].parentPid = 61;
+    add(61, "session", HIGH_PRIORITY_CLASS); // and grandparent
+    add(62, "daemon", HIGH_PRIORITY_CLASS);
+    procs.table[62].uid = 105;
+    add(63, "app", HIGH_PRIORITY_CLASS);
+    add(1, "init", HIGH_PRIORITY_CLASS);
+    form->c_high_app->setChecked(true);
+    form->high_app->setEditText("nothing");
+    // As an ordinary user, a system account's process is out of reach anyway; the ancestors and
+    // PID 1 are left alone always.
+    EXPECT_EQ(pass(1), (Changes{{62, NORMAL_PRIORITY_CLASS}, {63, NORMAL_PRIORITY_CLASS}}));
+    add(62, "daemon", HIGH_PRIORITY_CLASS);
+    procs.table[62].uid = 105;
+    add(63, "app", HIGH_PRIORITY_CLASS);
+    procs.administrator = true;
+    EXPECT_EQ(pass(1), (Changes{{63, NORMAL_PRIORITY_CLASS}})) << "as the administrator, system accounts too";
+}
+
 } // namespace

@@ -71,6 +71,9 @@ std::optional<ProcStat> parseProcStat(std::string_view text) {
         std::string_view f = fields.next();
         bool ok = isInteger(f);
         switch (n) {
+        case 4:
+            ok = toNumber(f, st.ppid);
+            break;
         case 9:
             ok = toNumber(f, st.flags);
             break;

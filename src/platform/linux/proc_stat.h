@@ -10,6 +10,7 @@ struct ProcStat {
     int32_t pid = 0;
     std::string comm; // the kernel's name for the process (at most 15 bytes for user programs)
     char state = '?';
+    int32_t ppid = 0;
     uint32_t flags = 0;
     uint64_t utime = 0, stime = 0;
     int32_t nice = 0;

@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -266,6 +267,7 @@ public:
             name->threadCount = st->numThreads;
             name->cpuTicks = st->utime + st->stime;
             name->residentBytes = st->rss > 0 ? uint64_t(st->rss) * pageSize_ : 0;
+            name->parentPid = st->ppid;
             // The run time read before stat: had the process run in between, the next snapshot
             // sees a change and reads stat again.
             name->runtimeNs = haveRuntime ? runtime : ~uint64_t(0);
@@ -306,6 +308,9 @@ public:
         return name;
     }
 
+    int32_t GetOwnParentProcessId() override { return int32_t(getppid()); }
+    bool RunsAsAdministrator() override { return geteuid() == 0; }
+
     int GetProcessorCount() override {
         long n = sysconf(_SC_NPROCESSORS_ONLN);
         return n > 0 ? int(n) : 1;
@@ -328,6 +333,8 @@ private:
         uint64_t residentBytes = 0;
         uint64_t runtimeNs = 0; // the main thread's run time (schedstat) when stat was read
         uint64_t statGeneration = 0;
+        int32_t parentPid = 0;
+        int64_t uid = -1;
         int schedFd = -1; // schedstat, kept open while the process lives
     };
 
@@ -377,6 +384,8 @@ private:
         p.cpuTimeSec = double(n.cpuTicks) / ticksPerSec_;
         p.startSecsSinceBoot = double(n.starttime) / ticksPerSec_;
         p.residentBytes = n.residentBytes;
+        p.parentPid = n.parentPid;
+        p.uid = n.uid;
     }
 
     // nullptr when cmdline cannot be read (the process ended during the scan); not remembered,
@@ -394,6 +403,11 @@ private:
             it->second.comm = st.comm;
             it->second.exeFile = cmdline_.empty() ? std::string() : exeNameFromCmdline(cmdline_, st.comm);
             it->second.kernelThread = false;
+            // The owner, read with the name: a process keeps its account (a rare setuid aside).
+            struct stat owner {};
+            char dirName[16];
+            std::snprintf(dirName, sizeof dirName, "%d", int(pid));
+            it->second.uid = ::fstatat(dirFd, dirName, &owner, 0) == 0 ? int64_t(owner.st_uid) : -1;
         }
         it->second.generation = generation_;
         return &it->second;

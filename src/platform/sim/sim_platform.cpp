@@ -80,7 +80,7 @@ bool SimProcesses::Snapshot(std::vector<ProcessEntry>& out) {
     for (const auto& [pid, p] : table)
         if (pid != ownPid)
             out.push_back({pid, p.exeFile, p.basePriority, p.threadCount, p.cpuTimeSec, p.startSecsSinceBoot,
-                           p.residentBytes});
+                           p.residentBytes, p.parentPid, p.uid});
     return true;
 }
 

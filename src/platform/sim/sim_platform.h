@@ -60,6 +60,8 @@ struct SimProcess {
     double cpuTimeSec = 0;
     double startSecsSinceBoot = 0;
     uint64_t residentBytes = 0;
+    int32_t parentPid = 0;
+    int64_t uid = 1000;
 };
 
 class SimProcesses : public Processes {
@@ -75,6 +77,8 @@ public:
     double BootTimeSecsSinceEpoch() override { return bootTime; }
     std::string GetComputerName() override { return computerName; }
     int GetProcessorCount() override { return processorCount; }
+    int32_t GetOwnParentProcessId() override { return ownParent; }
+    bool RunsAsAdministrator() override { return administrator; }
 
     int32_t ownPid = 4242;
     bool mayRaise = true;
@@ -87,6 +91,8 @@ public:
     double bootTime = 1767225600;                          // 2026-01-01 00:00 UTC
     std::string computerName = "SIMPC";
     int processorCount = 2;
+    int32_t ownParent = 1;
+    bool administrator = false;
 };
 
 class SimPlatform : public Platform {
