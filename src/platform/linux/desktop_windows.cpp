@@ -11,6 +11,7 @@
 #include <set>
 #include <string_view>
 #include <thread>
+#include <type_traits>
 #include <xcb/res.h>
 #include <xcb/xcb.h>
 
@@ -46,6 +47,13 @@ bool chooseIcon(const uint32_t* data, size_t count, IconImage& out) {
     out.pixels.assign(best, best + uint64_t(bestW) * bestH);
     return true;
 }
+
+// What X-Resource is asked about one client: the request's own element type, taken from it.
+template <class F> struct LastParameter;
+template <class R, class A, class B, class C> struct LastParameter<R (*)(A, B, C)> {
+    using type = std::remove_const_t<std::remove_pointer_t<C>>;
+};
+using ClientIdQuery = LastParameter<decltype(&xcb_res_query_client_ids)>::type;
 
 namespace {
 
@@ -440,9 +448,8 @@ std::vector<WindowInfo> XcbDesktopWindows::EnumWindows() {
         for (size_t i = 0; i < out.size(); ++i) {
             if (out[i].pid != 0)
                 continue;
-            const xcb_res_client_id_spec_t spec{uint32_t(out[i].handle),
-                                                XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-            pidAsks.push_back({i, xcb_res_query_client_ids(c_, 1, &spec)});
+            const ClientIdQuery query{uint32_t(out[i].handle), XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            pidAsks.push_back({i, xcb_res_query_client_ids(c_, 1, &query)});
         }
         for (auto& [i, ask] : pidAsks) {
             auto r = take(c_, xcb_res_query_client_ids_reply, ask);
@@ -450,7 +457,8 @@ std::vector<WindowInfo> XcbDesktopWindows::EnumWindows() {
                 continue;
             for (auto it = xcb_res_query_client_ids_ids_iterator(r.get()); it.rem;
                  xcb_res_client_id_value_next(&it)) {
-                if (!(it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) ||
+                const auto& [asked, length] = *it.data;
+                if (!(asked.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) ||
                     xcb_res_client_id_value_value_length(it.data) < 1)
                     continue;
                 const uint32_t pid = *xcb_res_client_id_value_value(it.data);
