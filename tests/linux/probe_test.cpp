@@ -102,6 +102,7 @@ TEST_F(RealProbe, CpuUseAndPriorityOfChildren) {
     EXPECT_LT(b->cpuUsage, expected * 1.1);
     auto& series = static_cast<PStats&>(*b->getChild(P_ID_CPU_USAGE));
     EXPECT_EQ(series.values.size(), 2u) << "the first sample's 0, then the figure";
+    ASSERT_NE(find(probe, quiet), nullptr);
     EXPECT_EQ(PriorityName(find(probe, quiet)->basePriority), "Low (6)");
 }
 

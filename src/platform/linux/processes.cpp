@@ -396,12 +396,14 @@ private:
             it->second.comm != st.comm) {
             char path[32];
             std::snprintf(path, sizeof path, "%d/cmdline", int(pid));
-            if (!readInto(dirFd, path, cmdline_))
+            // An empty command line is not remembered: a program in the middle of exec shows
+            // one for a moment, and would otherwise stay unlisted for good.
+            if (!readInto(dirFd, path, cmdline_) || cmdline_.empty())
                 return nullptr;
             it = names_.try_emplace(pid).first;
             it->second.starttime = st.starttime;
             it->second.comm = st.comm;
-            it->second.exeFile = cmdline_.empty() ? std::string() : exeNameFromCmdline(cmdline_, st.comm);
+            it->second.exeFile = exeNameFromCmdline(cmdline_, st.comm);
             it->second.kernelThread = false;
             // The owner, read with the name: a process keeps its account (a rare setuid aside).
             struct stat owner {};
