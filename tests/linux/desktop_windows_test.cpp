@@ -12,6 +12,7 @@
 
 #include "platform/linux/desktop_windows.h"
 #include "platform/linux/linux_services.h"
+#include "support/wait_for.h"
 
 namespace {
 
@@ -191,15 +192,6 @@ public:
             return std::all_of(windows.begin(), windows.end(),
                                [&](xcb_window_t w) { return contains(list, w); });
         });
-    }
-    template <class Pred> static bool waitFor(Pred done) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > giveUp)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
     }
 
     xcb_connection_t* c = nullptr;
