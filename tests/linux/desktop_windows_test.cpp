@@ -335,7 +335,7 @@ TEST_F(DesktopWindowsTest, MinimisedMaximisedAndActive) {
              {1, desk.atom("_NET_WM_STATE_MAXIMIZED_VERT"), desk.atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1});
     desk.ask(big, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0}); // as a pager asks
     std::vector<WindowInfo> list;
-    const bool settled = Desk::waitFor([&] {
+    const bool settled = waitFor([&] {
         list = service->EnumWindows();
         const WindowInfo* s = find(list, small);
         const WindowInfo* b = find(list, big);
@@ -386,7 +386,7 @@ TEST_F(DesktopWindowsTest, AHiddenWindowStaysListedUntilShownOrGone) {
 
     ASSERT_TRUE(service->ShowWindow(w, SW_HIDE));
     ASSERT_TRUE(service->ShowWindow(goes, SW_HIDE));
-    ASSERT_TRUE(Desk::waitFor([&] { return !viewable(desk, w) && !Desk::contains(desk.clientList(), w); }))
+    ASSERT_TRUE(waitFor([&] { return !viewable(desk, w) && !Desk::contains(desk.clientList(), w); }))
         << "withdrawn from the window manager";
     auto list = service->EnumWindows();
     const WindowInfo* hidden = find(list, w);
@@ -403,7 +403,7 @@ TEST_F(DesktopWindowsTest, AHiddenWindowStaysListedUntilShownOrGone) {
     EXPECT_FALSE(service->ShowWindow(w, 42)) << "unknown command";
 
     ASSERT_TRUE(service->ShowWindow(w, SW_SHOW));
-    ASSERT_TRUE(Desk::waitFor([&] { return viewable(desk, w) && Desk::contains(desk.clientList(), w); }));
+    ASSERT_TRUE(waitFor([&] { return viewable(desk, w) && Desk::contains(desk.clientList(), w); }));
     list = service->EnumWindows();
     ASSERT_TRUE(find(list, w));
     EXPECT_TRUE(find(list, w)->visible);
@@ -426,19 +426,19 @@ TEST_F(DesktopWindowsTest, MinimiseMaximiseAndRestoreThroughTheWindowManager) {
     };
 
     ASSERT_TRUE(service->ShowWindow(w, SW_MINIMIZE));
-    EXPECT_TRUE(Desk::waitFor(iconic));
+    EXPECT_TRUE(waitFor(iconic));
     ASSERT_TRUE(service->ShowWindow(w, SW_RESTORE));
-    EXPECT_TRUE(Desk::waitFor([&] { return !iconic() && viewable(desk, w); }));
+    EXPECT_TRUE(waitFor([&] { return !iconic() && viewable(desk, w); }));
     ASSERT_TRUE(service->ShowWindow(w, SW_MAXIMIZE));
-    EXPECT_TRUE(Desk::waitFor(maximised));
+    EXPECT_TRUE(waitFor(maximised));
     ASSERT_TRUE(service->ShowWindow(w, SW_SHOWNORMAL));
-    EXPECT_TRUE(Desk::waitFor([&] { return !maximised() && viewable(desk, w); }));
+    EXPECT_TRUE(waitFor([&] { return !maximised() && viewable(desk, w); }));
 
     // A hidden window maximised is shown again as well.
     ASSERT_TRUE(service->ShowWindow(w, SW_HIDE));
-    ASSERT_TRUE(Desk::waitFor([&] { return !Desk::contains(desk.clientList(), w); }));
+    ASSERT_TRUE(waitFor([&] { return !Desk::contains(desk.clientList(), w); }));
     ASSERT_TRUE(service->ShowWindow(w, SW_MAXIMIZE));
-    EXPECT_TRUE(Desk::waitFor([&] { return maximised() && viewable(desk, w); }));
+    EXPECT_TRUE(waitFor([&] { return maximised() && viewable(desk, w); }));
 }
 
 TEST_F(DesktopWindowsTest, CloseAsksTheProgramWhenItTakesTheRequest) {
@@ -451,7 +451,7 @@ TEST_F(DesktopWindowsTest, CloseAsksTheProgramWhenItTakesTheRequest) {
 
     const xcb_atom_t protocols = desk.atom("WM_PROTOCOLS");
     bool asked = false;
-    Desk::waitFor([&] {
+    waitFor([&] {
         while (xcb_generic_event_t* e = xcb_poll_for_event(desk.c)) {
             if ((e->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
                 auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
