@@ -1,0 +1,147 @@
+// The tray's bar icon, hint and details lines.
+#include "app/tray_bars.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <algorithm>
+#include <cmath>
+
+#include "monitors/mem_info.h"
+#include "monitors/net_info.h"
+
+const TrayBarStyle TrayBarStyles[TrayBarCount] = {
+    {QColor(255, 0, 0), {2, 3}},
+    {QColor(0, 128, 0), {5, 6}},
+    {QColor(0, 0, 255), {8, 9}},
+    {QColor(128, 128, 128), {11, 12}},
+};
+
+namespace {
+const QColor PlotArea(212, 210, 204);
+
+// Whole numbers of a double, truncated toward zero, without overflow for values far away.
+long long truncated(double v) {
+    if (std::isnan(v))
+        return 0;
+    if (v >= 9.2e18)
+        return INT64_MAX;
+    if (v <= -9.2e18)
+        return INT64_MIN;
+    return (long long)v;
+}
+} // namespace
+
+QString roundedText(double v) {
+    if (std::isnan(v))
+        return "0";
+    double f = std::floor(v), diff = v - f;
+    double r = f;
+    if (diff > 0.5 || (diff == 0.5 && std::fmod(f, 2.0) != 0))
+        r = f + 1;
+    return QString::number(truncated(r));
+}
+
+int trayBarHeight(double load, bool logScale) {
+    double v = load;
+    if (logScale)
+        v = std::sqrt(v * 100);
+    double h = (12 * v - 9) * 0.01;
+    if (std::isnan(h))
+        return 0;
+    // Far outside the icon every height looks the same; the bound keeps the integer small.
+    return int(std::trunc(std::clamp(h, -1e6, 1e6)));
+}
+
+QImage trayBarBackground() {
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(QColor(255, 255, 255));
+    QPainter p(&img);
+    // A sunken box: dark outer ring, white inner ring; the plot area covers the rest.
+    p.setPen(QColor(96, 96, 96));
+    p.drawRect(0, 0, 15, 15);
+    p.setPen(QColor(255, 255, 255));
+    p.drawRect(1, 1, 13, 13);
+    return img;
+}
+
+QImage drawTrayBars(const QImage& background, const std::array<int, TrayBarCount>& heights) {
+    QImage img(16, 16, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        p.drawImage(0, 0, background);
+    }
+    for (QPoint c : {QPoint(0, 0), QPoint(15, 0), QPoint(15, 15), QPoint(0, 15)})
+        img.setPixelColor(c, Qt::white);
+    for (int y = 2; y < 14; ++y)
+        for (int x = 2; x < 14; ++x)
+            img.setPixelColor(x, y, PlotArea);
+    for (int i = 0; i < TrayBarCount; ++i) {
+        // Rows 14 - h .. 13; what falls outside the picture is left out.
+        int top = std::max(0, 14 - heights[size_t(i)]);
+        for (int x : TrayBarStyles[i].columns)
+            for (int y = top; y < 14; ++y)
+                img.setPixelColor(x, y, TrayBarStyles[i].color);
+    }
+    return img;
+}
+
+QIcon trayBarsIcon(const QImage& bars) {
+    QIcon icon;
+    for (int n : {1, 2, 3, 4})
+        icon.addPixmap(
+            QPixmap::fromImage(bars.scaled(16 * n, 16 * n, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    return icon;
+}
+
+QString trayHint(const TrayLoads& l) {
+    return "Velocitrone\nCPU: " + roundedText(l.cpu) + "%\nRAM: " + roundedText(l.ram) +
+           "%\nPage: " + roundedText(l.page) + "%\nNet: " + roundedText(l.net) +
+           "%\nDisk: " + roundedText(l.disk) + "%";
+}
+
+QStringList trayDetailsLines(const TrayLoads& l, const TrayFigures& f) {
+    auto mb = [](double bytes) { return QString::fromStdString(FormatMegabytes(bytes)); };
+    double pageUsed = double(truncated(f.totalPageFile - f.availPageFile));
+    double pageTotal = double(truncated(f.totalPageFile));
+    long long diskBytes = truncated(f.diskTotalPeak * l.disk * 0.01);
+    return {
+        "CPU: " + roundedText(l.cpu) + "%",
+        "RAM: " + roundedText(l.ram) + "% (" + mb(f.totalPhys - f.availPhys) + "/" + mb(f.totalPhys) + ")",
+        "Page: " + roundedText(l.page) + "% (" + mb(pageUsed) + "/" + mb(pageTotal) + ")",
+        "Net: " + roundedText(l.net) + "% (" +
+            QString::fromStdString(FormatRate(l.net * f.connectionSpeed * 0.01 / 8)) + ")",
+        "Disk: " + roundedText(l.disk) + "% (" + QString::number(diskBytes / 1048576) + "MB/s)",
+    };
+}
+
+TrayBarState::Update TrayBarState::refresh(bool showBars, const TrayLoads& loads,
+                                           const std::array<bool, TrayBarCount>& logScale,
+                                           const TrayFigures& figures) {
+    Update u;
+    if (!showBars) {
+        if (shown_ != ShowsProduct) {
+            shown_ = ShowsProduct;
+            u.showProduct = true;
+            u.hint = QString("Velocitrone");
+        }
+        return u;
+    }
+    u.hint = trayHint(loads);
+    u.details = trayDetailsLines(loads, figures);
+    const double values[TrayBarCount] = {loads.cpu, loads.ram, loads.net, loads.disk};
+    std::array<int, TrayBarCount> heights{};
+    bool changed = false;
+    for (int i = 0; i < TrayBarCount; ++i) {
+        heights[size_t(i)] = trayBarHeight(values[i], logScale[size_t(i)]);
+        if (heights[size_t(i)] != last_[size_t(i)]) {
+            last_[size_t(i)] = heights[size_t(i)];
+            changed = true;
+        }
+    }
+    if (changed || shown_ != ShowsBars) {
+        u.bars = drawTrayBars(background_, heights);
+        shown_ = ShowsBars;
+    }
+    return u;
+}
