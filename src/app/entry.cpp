@@ -24,6 +24,9 @@
 
 namespace {
 
+// The user manual, delivered with the program and opened by Help.
+const char* const ManualFileName = "velocitronemanual.pdf";
+
 const char* const usage =
     "Usage: velocitrone [traybar | restore]\n"
     "       velocitrone --monitor [--interval MS] [--count N]\n"
@@ -91,6 +94,9 @@ int velocitroneMain(int argc, char** argv) {
     std::string first = argc > 1 ? argv[1] : "";
     if (first == "--help") {
         std::fputs(usage, stdout);
+        // Where Help finds the manual: beside the program, or in the installed share folder.
+        if (std::string manual = findDeliveredFile(ManualFileName); !manual.empty())
+            std::printf("\nManual: %s\n", manual.c_str());
         return 0;
     }
     if (first == "--version") {

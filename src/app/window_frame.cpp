@@ -37,18 +37,27 @@ QImage defaultBorderImage(qreal dpr) {
     QImage img(int(std::lround(9 * dpr)), int(std::lround(12 * dpr)), QImage::Format_RGB32);
     img.setDevicePixelRatio(dpr);
     img.fill(Qt::white);
+    // Drawn in logical pixels, like the outline: on a dense screen the corner's steps and the
+    // picture's stay together.
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing, dpr > 1);
-    // The outline follows the window's cut corner: from (0,4) up to (4,0), then along the edges.
-    QPolygonF outer{{0.5, 12}, {0.5, 4.5}, {4.5, 0.5}, {9, 0.5}};
-    QPolygonF inner{{1.5, 12}, {1.5, 5}, {5, 1.5}, {9, 1.5}};
-    p.setPen(QPen(Inner, 1));
-    p.drawPolyline(inner);
-    p.setPen(QPen(Outer, 1));
-    p.drawPolyline(outer);
-    // Outside the outline the mask hides the window anyway; keep it the outline colour.
+    auto dot = [&](int x, int y, const QColor& c) { p.fillRect(QRect(x, y, 1, 1), c); };
+    // The outer line: the top row, the left column, and the cut corner's steps from (4,0) down to
+    // (0,4), which are the first pixels the outline leaves visible in rows 0 to 4. Pixels left of
+    // the steps are cut away by the outline; they keep the line's colour.
+    for (int x = 0; x < 9; ++x)
+        dot(x, 0, Outer);
     for (int y = 0; y < 4; ++y)
-        p.fillRect(QRectF(0, y, 4 - y, 1), Outer);
+        for (int x = 0; x <= 4 - y && x < 9; ++x)
+            dot(x, y, Outer);
+    for (int y = 4; y < 12; ++y)
+        dot(0, y, Outer);
+    // The inner line, one pixel inside.
+    for (int x = 4; x < 9; ++x)
+        dot(x, 1, Inner);
+    dot(3, 2, Inner);
+    dot(2, 3, Inner);
+    for (int y = 4; y < 12; ++y)
+        dot(1, y, Inner);
     return img;
 }
 

@@ -10,3 +10,10 @@ std::string chooseAppDir(const std::string& exePath);
 bool isSystemFolder(const std::string& dir);
 // The absolute path of the running executable.
 std::string executablePath();
+// Where a read-only file delivered with the program (the manual, a links.ini sample) lies: beside
+// the executable (a build tree, a portable copy), else in ../share/velocitrone/ relative to the
+// executable's folder (an installed package: /usr/bin/velocitrone finds /usr/share/velocitrone/).
+// Empty when neither holds a regular file of that name.
+std::string findDeliveredFile(const std::string& exePath, const std::string& name);
+// The same for the running executable.
+std::string findDeliveredFile(const std::string& name);

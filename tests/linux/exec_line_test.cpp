@@ -43,4 +43,29 @@ TEST(ExecLine, SplitsLikeADesktopEntry) {
         EXPECT_EQ(splitExecLine(c.line), c.args) << c.line;
 }
 
+TEST(ExecLine, TheProgramsOwnEntriesQuoteItsPathAndSplitBackExactly) {
+    using Args = std::vector<std::string>;
+    struct Case {
+        const char* program;
+        Args args;
+        const char* line;
+    } cases[] = {
+        // The autostart entry and the launcher: the quoted path, then the start word.
+        {"/usr/bin/velocitrone", {"traybar"}, R"("/usr/bin/velocitrone" traybar)"},
+        {"/usr/bin/velocitrone", {}, R"("/usr/bin/velocitrone")"},
+        {"/usr/bin/velocitrone", {"--free-ram", "--deep"}, R"("/usr/bin/velocitrone" --free-ram --deep)"},
+        {"/home/u/My Apps/velocitrone", {"traybar"}, R"("/home/u/My Apps/velocitrone" traybar)"},
+        {R"(/tmp/a"b$c`d\e/velocitrone)", {}, R"("/tmp/a\"b\$c\`d\\e/velocitrone")"},
+        {"/opt/100%/velocitrone", {"50%"}, R"("/opt/100%%/velocitrone" 50%%)"},
+        {"/p", {"", "two words", "it's", "a;b", "x>y", "~", "--opt=v"},
+         R"("/p" "" "two words" "it's" "a;b" "x>y" "~" --opt=v)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(joinExecLine(c.program, c.args), c.line) << c.program;
+        Args all{c.program};
+        all.insert(all.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(splitExecLine(joinExecLine(c.program, c.args)), all) << c.program;
+    }
+}
+
 } // namespace

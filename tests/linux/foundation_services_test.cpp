@@ -225,3 +225,37 @@ TEST(AppDir, ExecutableFolderOnlyWhenWritableAndNotTheSystems) {
     else
         unsetenv("XDG_DATA_HOME");
 }
+
+TEST(DeliveredFiles, BesideTheExecutableFirstThenTheSharedFolderNextToItsParent) {
+    FixtureTree t;
+    // An installed layout: usr/bin/velocitrone with usr/share/velocitrone/ beside bin/.
+    t.write("usr/share/velocitrone/velocitronemanual.pdf", "installed");
+    t.write("usr/share/velocitrone/links.ini", "installed");
+    t.write("usr/bin/links.ini", "portable");
+    t.mkdir("usr/share/velocitrone/pld.dat"); // a folder of that name is no file
+    t.write("bin/links.ini", "a copy outside usr");
+    t.mkdir("share/velocitrone/empty");
+    const std::string exe = t.path("usr/bin/velocitrone");
+    struct Case {
+        std::string exe, name, want;
+    } cases[] = {
+        {exe, "velocitronemanual.pdf", t.path("usr/share/velocitrone/velocitronemanual.pdf")},
+        {exe, "links.ini", t.path("usr/bin/links.ini")}, // the executable's own folder wins
+        {exe, "pld.dat", ""},
+        {exe, "missing.txt", ""},
+        {exe, "", ""},
+        {t.path("bin/velocitrone"), "links.ini", t.path("bin/links.ini")},
+        {t.path("bin/velocitrone"), "velocitronemanual.pdf", ""},
+        // The parent is taken by name only where that is sound.
+        {t.path("usr/bin/./velocitrone"), "velocitronemanual.pdf",
+         t.path("usr/bin/./../share/velocitrone/velocitronemanual.pdf")},
+        {"velocitrone", "links.ini", ""}, // no folder at all
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(findDeliveredFile(c.exe, c.name), c.want) << c.exe << " " << c.name;
+
+    // The running executable (this test program) uses the same rule: it finds itself.
+    std::string self = executablePath();
+    EXPECT_EQ(findDeliveredFile(self.substr(self.find_last_of('/') + 1)), self);
+    EXPECT_EQ(findDeliveredFile("no-such-delivered-file"), "");
+}

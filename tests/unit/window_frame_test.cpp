@@ -183,14 +183,29 @@ TEST(WindowFrame, EachWindowKeepsItsOwnDragAndHidingEndsIt) {
     EXPECT_FALSE(a.frame->dragging());
 }
 
-TEST(WindowFrame, BuiltInPictureFollowsTheOutlineAtAnyDensity) {
+TEST(WindowFrame, BuiltInPictureLinesTheOutlineAtAnyDensity) {
+    const QColor Outer(64, 124, 196), Inner(121, 164, 211), White(255, 255, 255);
+    QRegion mask = TWindowFrame::outlineRegion(200, 150);
     for (qreal dpr : {1.0, 2.0}) {
         QImage img = defaultBorderImage(dpr);
         EXPECT_EQ(img.deviceIndependentSize(), QSizeF(9, 12));
-        EXPECT_EQ(img.pixelColor(img.width() - 1, img.height() - 1), QColor(Qt::white));
-        // The outer line runs along the top and left edges.
-        EXPECT_EQ(img.pixelColor(img.width() - 1, 0), QColor(64, 124, 196));
-        EXPECT_EQ(img.pixelColor(0, img.height() - 1), QColor(64, 124, 196));
+        auto at = [&](int x, int y) { return img.pixelColor(int(x * dpr), int(y * dpr)); };
+        // The first pixel the outline leaves visible in each row is the outer line's.
+        for (int y = 0; y < 12; ++y) {
+            int x = 0;
+            while (!mask.contains(QPoint(x, y)))
+                ++x;
+            EXPECT_EQ(at(x, y), Outer) << x << "," << y << " at " << dpr;
+            EXPECT_EQ(at(x + 1, y), y == 0 ? Outer : Inner) << x << "," << y << " at " << dpr;
+        }
+        for (int x = 4; x < 9; ++x) {
+            EXPECT_EQ(at(x, 0), Outer);
+            EXPECT_EQ(at(x, 1), Inner);
+        }
+        EXPECT_EQ(at(8, 11), White);
+        EXPECT_EQ(at(2, 4), White);
+        // A logical pixel is a whole block of device pixels.
+        EXPECT_EQ(img.pixelColor(img.width() - 1, int(dpr)), Inner);
     }
 }
 

@@ -39,3 +39,31 @@ std::string chooseAppDir(const std::string& exePath) {
             mkdir(mine.substr(0, i).c_str(), 0700);
     return mine;
 }
+
+std::string findDeliveredFile(const std::string& exePath, const std::string& name) {
+    size_t slash = exePath.find_last_of('/');
+    if (name.empty() || slash == std::string::npos)
+        return "";
+    std::string dir = exePath.substr(0, slash + 1);
+    // The parent folder by name, so the path printed for an installed copy reads
+    // /usr/share/velocitrone/...; "." and ".." cannot be shortened that way.
+    std::string parent = dir + "../";
+    if (dir == "/") {
+        parent = "/";
+    } else {
+        size_t cut = dir.find_last_of('/', dir.size() - 2);
+        std::string last = dir.substr(cut == std::string::npos ? 0 : cut + 1);
+        if (last != "./" && last != "../")
+            parent = dir.substr(0, cut == std::string::npos ? 0 : cut + 1);
+    }
+    for (const std::string& candidate : {dir + name, parent + "share/velocitrone/" + name}) {
+        struct stat st {};
+        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            return candidate;
+    }
+    return "";
+}
+
+std::string findDeliveredFile(const std::string& name) {
+    return findDeliveredFile(executablePath(), name);
+}

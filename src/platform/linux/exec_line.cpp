@@ -51,3 +51,33 @@ std::vector<std::string> splitExecLine(const std::string& line) {
         args.push_back(arg);
     return args;
 }
+
+namespace {
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (std::string_view("\"`$\\").find(c) != std::string_view::npos)
+            out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+// Characters the Exec rules reserve: outside quotes an argument holding one is quoted.
+bool needsQuotes(const std::string& arg) {
+    return arg.empty() || arg.find_first_of(" \t\n\"'\\><~|&;$*?#()`") != std::string::npos;
+}
+
+} // namespace
+
+std::string joinExecLine(const std::string& program, const std::vector<std::string>& args) {
+    std::string line = quoted(program);
+    for (const std::string& arg : args)
+        line += ' ' + (needsQuotes(arg) ? quoted(arg) : arg);
+    // Field codes: a literal % is written %%.
+    std::string exec;
+    for (char c : line)
+        exec += c == '%' ? std::string("%%") : std::string(1, c);
+    return exec;
+}

@@ -9,3 +9,9 @@
 // no shell ever sees the text. Empty when there is no program or a quote is left open, so a
 // damaged line starts nothing.
 std::vector<std::string> splitExecLine(const std::string& line);
+// The Exec value that starts program with args, as the program writes it for its own entries
+// (its autostart entry, the launcher): the program always in double quotes, an argument quoted
+// only when it holds a blank, a quote or another character with a meaning there. `"`, backtick,
+// `$` and backslash inside quotes get a backslash and % is doubled, so splitExecLine gives back
+// exactly program and args. (The entry's string escapes are the desktop entry writer's.)
+std::string joinExecLine(const std::string& program, const std::vector<std::string>& args);
