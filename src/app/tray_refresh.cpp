@@ -1,0 +1,36 @@
+#include "app/tray_refresh.h"
+
+#include <QPlainTextEdit>
+#include <QSystemTrayIcon>
+
+#include "monitors/disk_info.h"
+#include "monitors/mem_info.h"
+
+TrayLoads trayLoadsFrom(const float smoothed[7]) {
+    return {smoothed[0], smoothed[1], smoothed[2], smoothed[3], smoothed[6]};
+}
+
+TrayFigures currentTrayFigures(double connectionSpeed) {
+    TrayFigures f;
+    f.totalPhys = GetTotalPhys();
+    f.availPhys = GetAvailPhys();
+    f.totalPageFile = GetTotalPageFile();
+    f.availPageFile = GetAvailPageFile();
+    f.connectionSpeed = connectionSpeed;
+    f.diskTotalPeak = RaiseDiskTotalPeak(0);
+    return f;
+}
+
+void applyTrayUpdate(const TrayBarState::Update& u, QSystemTrayIcon* tray, QPlainTextEdit* details,
+                     const QIcon& productIcon) {
+    if (tray) {
+        if (u.showProduct)
+            tray->setIcon(productIcon);
+        if (u.bars)
+            tray->setIcon(trayBarsIcon(*u.bars));
+        if (u.hint && tray->toolTip() != *u.hint)
+            tray->setToolTip(*u.hint);
+    }
+    if (details && u.details)
+        details->setPlainText(u.details->join('\n'));
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <QIcon>
+
+#include "app/tray_bars.h"
+
+class QSystemTrayIcon;
+class QPlainTextEdit;
+
+// The tray refresh of the update cycle, between the pure bar functions and the widgets: the
+// loads and figures read from the program's state, and one refresh's result handed to the tray
+// icon and the details window.
+
+// The four loads the tray shows, taken from the seven smoothed loads (CPU, RAM, page file,
+// network, disk read, disk write, disk total).
+TrayLoads trayLoadsFrom(const float smoothed[7]);
+
+// Fresh memory and page-file readings, the connection speed in bits per second and the total
+// disk peak (read without raising it).
+TrayFigures currentTrayFigures(double connectionSpeed);
+
+// Hands one refresh to the tray: the hint, the product icon or the new bar picture; the details
+// lines replace the text of the details window's memo (either target may be missing).
+void applyTrayUpdate(const TrayBarState::Update& u, QSystemTrayIcon* tray, QPlainTextEdit* details,
+                     const QIcon& productIcon);

@@ -1,0 +1,77 @@
+// The tray refresh reaching the tray icon and the details window, with the machine's figures.
+#include <QPlainTextEdit>
+#include <QSystemTrayIcon>
+#include <gtest/gtest.h>
+
+#include "app/tray_refresh.h"
+#include "monitors/disk_info.h"
+#include "platform/sim/sim_platform.h"
+
+namespace {
+
+const double MB = 1048576;
+
+TEST(TrayRefresh, LoadsAndFiguresComeFromTheSmoothedLoadsAndTheMachine) {
+    ScopedSimPlatform p;
+    resetDiskSamplers();
+    p.sim.simMemory().status = {uint64_t(4096 * MB), uint64_t(1024 * MB), uint64_t(6144 * MB),
+                                uint64_t(2048 * MB)};
+    RaiseDiskTotalPeak(40 * MB);
+    const float smoothed[7] = {10, 20, 30, 40, 50, 60, 70};
+    TrayLoads l = trayLoadsFrom(smoothed);
+    EXPECT_EQ(l.cpu, 10);
+    EXPECT_EQ(l.ram, 20);
+    EXPECT_EQ(l.page, 30);
+    EXPECT_EQ(l.net, 40);
+    EXPECT_EQ(l.disk, 70); // the disk total, not read or write
+    TrayFigures f = currentTrayFigures(2000001);
+    EXPECT_EQ(f.totalPhys, 4096 * MB);
+    EXPECT_EQ(f.availPhys, 1024 * MB);
+    EXPECT_EQ(f.totalPageFile, 6144 * MB);
+    EXPECT_EQ(f.availPageFile, 2048 * MB);
+    EXPECT_EQ(f.connectionSpeed, 2000001);
+    EXPECT_EQ(f.diskTotalPeak, 40 * MB);
+    // Reading the peak does not raise it.
+    EXPECT_EQ(RaiseDiskTotalPeak(0), 40 * MB);
+    EXPECT_EQ(trayDetailsLines(l, f),
+              QStringList({"CPU: 10%", "RAM: 20% (3073 MB/4097 MB)", "Page: 30% (4097 MB/6145 MB)",
+                           "Net: 40% (800 Kbps)", "Disk: 70% (28MB/s)"}));
+    resetDiskSamplers();
+}
+
+TEST(TrayRefresh, UpdatesReachTheTrayIconAndTheDetailsWindow) {
+    QSystemTrayIcon tray;
+    QPlainTextEdit out;
+    out.setPlainText("old text");
+    const QIcon product = QIcon(QPixmap(16, 16));
+    TrayBarState st;
+    const std::array<bool, 4> linear{false, false, false, false};
+    TrayFigures f;
+    f.totalPhys = 2048 * MB;
+
+    // Bars: picture, hint and details.
+    applyTrayUpdate(st.refresh(true, {100, 50, 0, 9.5, 0}, linear, f), &tray, &out, product);
+    QImage shown = tray.icon().pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, drawTrayBars(trayBarBackground(), {11, 5, 1, 0}));
+    EXPECT_EQ(tray.toolTip(), trayHint({100, 50, 0, 9.5, 0}));
+    EXPECT_EQ(out.toPlainText(), trayDetailsLines({100, 50, 0, 9.5, 0}, f).join('\n'));
+    EXPECT_EQ(out.document()->blockCount(), 5);
+
+    // The same heights keep the icon as it is.
+    qint64 key = tray.icon().cacheKey();
+    applyTrayUpdate(st.refresh(true, {99, 50.4, 0, 9.6, 0}, linear, f), &tray, &out, product);
+    EXPECT_EQ(tray.icon().cacheKey(), key);
+    EXPECT_EQ(tray.toolTip(), trayHint({99, 50.4, 0, 9.6, 0}));
+
+    // The product icon: plain hint, the details window keeps its text.
+    QString details = out.toPlainText();
+    applyTrayUpdate(st.refresh(false, {1, 1, 1, 1, 1}, linear, f), &tray, &out, product);
+    EXPECT_EQ(tray.icon().cacheKey(), product.cacheKey());
+    EXPECT_EQ(tray.toolTip(), "Velocitrone");
+    EXPECT_EQ(out.toPlainText(), details);
+
+    // Missing targets are passed over.
+    applyTrayUpdate(st.refresh(true, {1, 1, 1, 1, 1}, linear, f), nullptr, nullptr, product);
+}
+
+} // namespace
