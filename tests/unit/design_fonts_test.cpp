@@ -1,4 +1,4 @@
-// The design's fonts on this machine: families, pixel sizes and styles.
+// The windows' Windows fonts on this machine: families, pixel sizes and styles.
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <gtest/gtest.h>
