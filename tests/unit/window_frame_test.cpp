@@ -25,7 +25,32 @@ QImage codedPicture() {
     return img;
 }
 
+// The offscreen platform keeps a widget's mask but warns that it cannot show it; that warning
+// says nothing here and is left out of the test output.
+class QuietMasks {
+public:
+    QuietMasks() {
+        if (users++ == 0)
+            previous = qInstallMessageHandler(filter);
+    }
+    ~QuietMasks() {
+        if (--users == 0)
+            qInstallMessageHandler(previous);
+    }
+
+private:
+    static inline int users = 0;
+    static inline QtMessageHandler previous = nullptr;
+    static void filter(QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
+        if (msg.contains("does not support setting window masks"))
+            return;
+        if (previous)
+            previous(type, ctx, msg);
+    }
+};
+
 struct FramedWindow {
+    QuietMasks quiet;
     std::unique_ptr<QWidget> w = std::make_unique<QWidget>();
     TWindowFrame* frame;
     explicit FramedWindow(int W = 200, int H = 150) {
