@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/desktop_windows.h"
+#include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/mutexes.h"
 #include "platform/network_table.h"
@@ -24,6 +25,7 @@ struct Platform {
     std::unique_ptr<PerfData> perfData;
     std::unique_ptr<NetworkTable> networkTable;
     std::unique_ptr<DesktopWindows> desktopWindows;
+    std::unique_ptr<Keyboard> keyboard;
 };
 
 Platform& platform();

@@ -12,6 +12,7 @@
 
 #include "platform/linux/desktop_windows.h"
 #include "platform/linux/linux_services.h"
+#include "support/scoped_env.h"
 #include "support/wait_for.h"
 
 namespace {
@@ -70,21 +71,6 @@ TEST(ChooseIcon, PicksTheImageNearestSixteen) {
     const uint32_t lone = 16;
     EXPECT_FALSE(chooseIcon(&lone, 1, out)) << "half a header";
 }
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { old_.empty() ? unsetenv(name_) : setenv(name_, old_.c_str(), 1); }
-
-private:
-    const char* name_;
-    std::string old_;
-};
 
 TEST(DesktopWindowsNoDisplay, NoWindowsAndNoIcons) {
     ScopedEnv noDisplay("DISPLAY", nullptr);

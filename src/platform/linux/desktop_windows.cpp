@@ -16,6 +16,7 @@
 #include <xcb/xcb.h>
 
 #include "platform/linux/linux_services.h"
+#include "platform/linux/sigpipe_hold.h"
 
 bool chooseIcon(const uint32_t* data, size_t count, IconImage& out) {
     // No real icon comes near this; a larger side means the data is garbage.
@@ -161,36 +162,6 @@ const char* const atomNames[AtomCount] = {"_NET_CLIENT_LIST",
                                           "WM_DELETE_WINDOW",
                                           "WM_CHANGE_STATE",
                                           "_NET_CLOSE_WINDOW"};
-
-// Writing to a display that has gone raises SIGPIPE, whose default ends the program. While the
-// service talks to the server the signal is held back for this thread, and one it caused is
-// dropped before the old mask returns.
-class SigpipeHold {
-public:
-    SigpipeHold() {
-        sigemptyset(&pipe_);
-        sigaddset(&pipe_, SIGPIPE);
-        sigset_t pending;
-        sigpending(&pending);
-        wasPending_ = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &pipe_, &old_);
-    }
-    ~SigpipeHold() {
-        sigset_t pending;
-        if (!wasPending_ && sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
-            const timespec now{0, 0};
-            sigtimedwait(&pipe_, nullptr, &now);
-        }
-        pthread_sigmask(SIG_SETMASK, &old_, nullptr);
-    }
-    SigpipeHold(const SigpipeHold&) = delete;
-    SigpipeHold& operator=(const SigpipeHold&) = delete;
-
-private:
-    sigset_t pipe_;
-    sigset_t old_;
-    bool wasPending_ = false;
-};
 
 // The replies one window's reading waits for; all requests of all windows go out before the
 // first reply is awaited, so an enumeration costs about one round trip.

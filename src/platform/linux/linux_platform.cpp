@@ -12,5 +12,6 @@ std::unique_ptr<Platform> makeLinuxPlatform() {
     p->perfData = makeLinuxPerfData();
     p->networkTable = makeLinuxNetworkTable();
     p->desktopWindows = makeLinuxDesktopWindows();
+    p->keyboard = makeLinuxKeyboard();
     return p;
 }

@@ -27,3 +27,5 @@ std::unique_ptr<NetworkTable> makeLinuxNetworkTable(const std::string& procRoot 
                                                     int64_t kindCacheMs = 5000);
 // The top-level windows of the X display named (DISPLAY when null); none while there is no display.
 std::unique_ptr<DesktopWindows> makeLinuxDesktopWindows(const char* display = nullptr);
+// The keyboard of the X display named (DISPLAY when null); nothing is held while there is no display.
+std::unique_ptr<Keyboard> makeLinuxKeyboard(const char* display = nullptr);

@@ -94,4 +94,5 @@ SimPlatform::SimPlatform() {
     perfData = std::make_unique<SimPerfData>();
     networkTable = std::make_unique<SimNetworkTable>();
     desktopWindows = std::make_unique<SimDesktopWindows>();
+    keyboard = std::make_unique<SimKeyboard>();
 }

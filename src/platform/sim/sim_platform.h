@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sim/sim_keyboard.h"
 #include "platform/sim/sim_monitors.h"
 #include "platform/sim/sim_registry.h"
 #include "platform/sim/sim_windows.h"
@@ -107,6 +108,7 @@ public:
     SimPerfData& simPerfData() { return static_cast<SimPerfData&>(*perfData); }
     SimNetworkTable& simNetworkTable() { return static_cast<SimNetworkTable&>(*networkTable); }
     SimDesktopWindows& simWindows() { return static_cast<SimDesktopWindows&>(*desktopWindows); }
+    SimKeyboard& simKeyboard() { return static_cast<SimKeyboard&>(*keyboard); }
 };
 
 // Installs a fresh simulated machine for the life of the object.

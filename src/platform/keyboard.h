@@ -1,0 +1,30 @@
+#pragma once
+
+// Virtual-key codes of the keys a quick-key combination can hold, numbered as the program has
+// always numbered them. Letters and digits are their upper-case ASCII codes: 'A'..'Z', '0'..'9'.
+enum VirtualKey : int {
+    VK_TAB = 0x09,
+    VK_RETURN = 0x0D,
+    VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
+    VK_MENU = 0x12, // Alt
+    VK_ESCAPE = 0x1B,
+    VK_HOME = 0x24,
+    VK_DELETE = 0x2E,
+    VK_F1 = 0x70,
+    VK_F16 = 0x7F, // VK_F1 + 15; the keys between are VK_F1 + n - 1
+};
+
+// The keyboard of the whole desktop, whichever program has the focus.
+class Keyboard {
+public:
+    virtual ~Keyboard() = default;
+    // Whether the key is down now or was pressed since the previous query for that same key, so
+    // a combination tapped between two polls is still seen, once. Either hand's Ctrl, Shift or
+    // Alt counts as that key. Codes outside the quick-key table, and every key while there is no
+    // keyboard to read, are never held; never throws.
+    virtual bool isKeyHeld(int virtualKey) = 0;
+    // Whether there is a keyboard to read at all (on Linux: an X display); without one the
+    // program tells the user once that its quick keys need X11.
+    virtual bool available() = 0;
+};
