@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The tweak lines of the two optimizers, by the short system name ("98", "XP", "Linux", ...),
+// the connection type chosen on the Internet page (0 Modem, 1 Cable/DSL, 2 LAN/Fiber, -1 none)
+// and the mode. A restore lists every line the system could have received, so it undoes
+// whatever an earlier optimisation changed.
+
+enum ConnectionType { ConModem = 0, ConCableDsl = 1, ConLanFiber = 2 };
+
+// The TCP/IP stack. Windows 98 and ME: the dial-up adapters' MaxMTU and MaxMSS (modem), then the
+// MSTCP values (cable or DSL). 2000, XP and Linux: the eight Tcpip\Parameters values, except that
+// an optimisation leaves out a window size whose present value is already at least as large.
+// Reads the platform's registry (the adapter search, the present window sizes).
+std::vector<std::string> internetTweakLines(const std::string& osName, int connectionType, bool restore);
+
+// The browser's connections per server, for fast connections on 2000, XP and Linux.
+std::vector<std::string> browserTweakLines(const std::string& osName, int connectionType, bool restore);
+
+// The driver keys of the dial-up adapters of Windows 98 and ME, adapter 0 first.
+std::vector<std::string> dialUpAdapterDriverKeys();
