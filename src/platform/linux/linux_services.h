@@ -12,7 +12,8 @@ std::unique_ptr<Memory> makeLinuxMemory(const std::string& procRoot = "/proc");
 std::unique_ptr<Processes> makeLinuxProcesses(const std::string& procRoot = "/proc");
 // The hive file at hivePath plus the keys bound to the system (os-release under etcRoot or else
 // usrLibRoot, the kernel release under procRoot; the Run keys in the autostart folders the XDG
-// variables name, the system's under etcRoot when they name none).
+// variables name, the system's under etcRoot when they name none; the TCP/IP settings under
+// procRoot/sys, kept in etcRoot/sysctl.d; the Firefox profiles of $HOME).
 std::unique_ptr<Registry> makeLinuxRegistry(const std::string& hivePath, const std::string& etcRoot = "/etc",
                                             const std::string& procRoot = "/proc",
                                             const std::string& usrLibRoot = "/usr/lib");

@@ -9,6 +9,8 @@
 #include "platform/atomic_file.h"
 #include "platform/linux/autostart_binding.h"
 #include "platform/linux/file_text.h"
+#include "platform/linux/firefox_binding.h"
+#include "platform/linux/sysctl_binding.h"
 #include "platform/linux/linux_services.h"
 
 const char* const OsIdentityKeyPath = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
@@ -117,6 +119,11 @@ std::unique_ptr<RegistryKey> LinuxRegistry::OpenKey(RegRoot root, const std::str
     return tree_.openKey(root, path, access, create, [this] { return save(); });
 }
 
+std::unique_ptr<RegistryKey> LinuxRegistry::openHiveKey(RegRoot root, const std::string& path, RegAccess access,
+                                                       bool create) {
+    return tree_.openKey(root, path, access, create, [this] { return save(); });
+}
+
 void LinuxRegistry::bind(RegRoot root, const std::string& path, std::unique_ptr<RegistryBinding> binding) {
     bindings_[{root, foldedKeyPath(path)}] = std::move(binding);
 }
@@ -201,5 +208,15 @@ std::unique_ptr<Registry> makeLinuxRegistry(const std::string& hivePath, const s
               makeSystemRunBinding(userAutostart, systemAutostartFolders(env("XDG_CONFIG_DIRS"), etcRoot)));
     // Services started before logon have no Run key here; programs that look for one find none.
     reg->bind(HKEY_LOCAL_MACHINE, RunServicesKeyPath, makeAbsentKeyBinding());
+    // The TCP/IP settings are the kernel's, kept across reboots in sysctl.d.
+    reg->bind(HKEY_LOCAL_MACHINE, TcpipParametersKeyPath,
+              makeTcpipBinding(procRoot + "/sys", etcRoot + "/sysctl.d"));
+    // The browser is Firefox; the profile of the default user has no counterpart.
+    LinuxRegistry* hive = reg.get();
+    reg->bind(HKEY_CURRENT_USER, InternetSettingsKeyPath,
+              makeFirefoxPrefsBinding(home, [hive](RegAccess access, bool create) {
+                  return hive->openHiveKey(HKEY_CURRENT_USER, InternetSettingsKeyPath, access, create);
+              }));
+    reg->bind(HKEY_USERS, std::string(".DEFAULT\\") + InternetSettingsKeyPath, makeAbsentKeyBinding());
     return reg;
 }

@@ -26,6 +26,10 @@ public:
                                          bool create = false) override;
 
     void bind(RegRoot root, const std::string& path, std::unique_ptr<RegistryBinding> binding);
+    // A key of the hive itself, also where a binding covers the path: a bound key keeps there
+    // the values the system has no place for.
+    std::unique_ptr<RegistryKey> openHiveKey(RegRoot root, const std::string& path, RegAccess access,
+                                             bool create = false);
     const std::string& hivePath() const { return hivePath_; }
 
 private:
