@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/clock.h"
+#include "platform/desktop_shell.h"
 #include "platform/desktop_windows.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
@@ -26,6 +27,7 @@ struct Platform {
     std::unique_ptr<NetworkTable> networkTable;
     std::unique_ptr<DesktopWindows> desktopWindows;
     std::unique_ptr<Keyboard> keyboard;
+    std::unique_ptr<DesktopShell> desktopShell;
 };
 
 Platform& platform();

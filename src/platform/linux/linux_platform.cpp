@@ -13,5 +13,6 @@ std::unique_ptr<Platform> makeLinuxPlatform() {
     p->networkTable = makeLinuxNetworkTable();
     p->desktopWindows = makeLinuxDesktopWindows();
     p->keyboard = makeLinuxKeyboard();
+    p->desktopShell = makeLinuxDesktopShell();
     return p;
 }

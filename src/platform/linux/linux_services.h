@@ -30,3 +30,5 @@ std::unique_ptr<NetworkTable> makeLinuxNetworkTable(const std::string& procRoot 
 std::unique_ptr<DesktopWindows> makeLinuxDesktopWindows(const char* display = nullptr);
 // The keyboard of the X display named (DISPLAY when null); nothing is held while there is no display.
 std::unique_ptr<Keyboard> makeLinuxKeyboard(const char* display = nullptr);
+// The user's desktop shell, found among the processes under procRoot.
+std::unique_ptr<DesktopShell> makeLinuxDesktopShell(const std::string& procRoot = "/proc");

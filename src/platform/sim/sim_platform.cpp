@@ -95,4 +95,5 @@ SimPlatform::SimPlatform() {
     networkTable = std::make_unique<SimNetworkTable>();
     desktopWindows = std::make_unique<SimDesktopWindows>();
     keyboard = std::make_unique<SimKeyboard>();
+    desktopShell = std::make_unique<SimDesktopShell>();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sim/sim_desktop_shell.h"
 #include "platform/sim/sim_keyboard.h"
 #include "platform/sim/sim_monitors.h"
 #include "platform/sim/sim_registry.h"
@@ -109,6 +110,7 @@ public:
     SimNetworkTable& simNetworkTable() { return static_cast<SimNetworkTable&>(*networkTable); }
     SimDesktopWindows& simWindows() { return static_cast<SimDesktopWindows&>(*desktopWindows); }
     SimKeyboard& simKeyboard() { return static_cast<SimKeyboard&>(*keyboard); }
+    SimDesktopShell& simDesktopShell() { return static_cast<SimDesktopShell&>(*desktopShell); }
 };
 
 // Installs a fresh simulated machine for the life of the object.
