@@ -14,6 +14,7 @@
 #include "app/globals.h"
 #include "app/main_form.h"
 #include "app/monitor_mode.h"
+#include "app/optimize_mode.h"
 #include "app/options_form.h"
 #include "app/processes_mode.h"
 #include "app/status_form.h"
@@ -33,6 +34,7 @@ const char* const usage =
     "       velocitrone --processes [--interval MS]\n"
     "       velocitrone --autostart\n"
     "       velocitrone --action CMD ID [ARG]\n"
+    "       velocitrone --optimize internet|browser\n"
     "       velocitrone --help | --version\n"
     "\n"
     "  (no argument)  start, or show the running instance\n"
@@ -51,7 +53,11 @@ const char* const usage =
     "  --action       act once: CMD is start, stop, priority, inc, dec (ID a process; ARG\n"
     "                 realtime, high, normal or low for priority), close, max, norm, min,\n"
     "                 show, hide (ID a window), disable, enable, remove (ID an autostart\n"
-    "                 entry) or add (ARG a command line)\n";
+    "                 entry) or add (ARG a command line)\n"
+    "  --optimize     optimize the Internet (TCP/IP) or browser (Firefox) settings for the\n"
+    "                 connection chosen in the window, or restore them when they were\n"
+    "                 optimized, and print the steps and results; status 1 when it failed or\n"
+    "                 needs administrator rights\n";
 
 void reportFatal(const char* what) {
     std::fprintf(stderr, "velocitrone: %s\n", what);
@@ -111,6 +117,8 @@ int velocitroneMain(int argc, char** argv) {
         return autostartMain(argc, argv);
     if (first == "--action")
         return actionMain(argc, argv);
+    if (first == "--optimize")
+        return optimizeMain(argc, argv);
 
     std::unique_ptr<Platform> real = makeLinuxPlatform();
     setPlatform(real.get());

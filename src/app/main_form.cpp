@@ -56,6 +56,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
     resize(640, 541);
     buildPages();
     buildTray();
+    connectOptimizerButtons();
 
     InitTimer = new QTimer(this);
     InitTimer->setInterval(100);

@@ -126,6 +126,14 @@ public:
     void log_scale_memClick();
     void log_scale_netClick();
     void log_scale_diskClick();
+    // The Internet page's optimizers (their code is in internet_optimizers.cpp): one run,
+    // optimizing or restoring as its marker file says; the captions from the marker files; the
+    // restore of every optimizer whose button offers it; the buttons' clicks.
+    void opt_tcpipClick();
+    void opt_httpClick();
+    void showOptimizerCaptions();
+    void restoreOptimizedSettings();
+    void connectOptimizerButtons();
 
     // Makes f the options window and connects its choices to this window.
     void attachOptionsForm(TOptionsForm* f);
@@ -175,6 +183,8 @@ private:
     void watchSecurityThreats();
 
     std::vector<QWidget*> designControls_;
+    bool optTcpipBusy_ = false;
+    bool optHttpBusy_ = false;
     bool closing_ = false;
     bool settingsRead_ = false;
 };

@@ -26,10 +26,7 @@ void TMainForm::InitTimerTimer() {
     settingsRead_ = true;
     updateProbeAndMarkKnown();
     UpdateStartupShortcut();
-    opt_tcpip->setText(fileExists(AppDir + "inet_opt.dat") ? "Restore Internet Settings"
-                                                           : "Optimize Internet Settings");
-    opt_http->setText(fileExists(AppDir + "http_opt.dat") ? "Restore Browser Settings"
-                                                          : "Optimize Browser Settings");
+    showOptimizerCaptions();
     PageMenu->setCurrentRow(0);
     PageMenu->update();
     if (StartArg != "traybar")
@@ -82,7 +79,9 @@ void TMainForm::updateProbeAndMarkKnown() {
         if (child->type == P_PROCESS)
             KnownProcesses[child->id] = true;
 }
-void TMainForm::runRestoreOptimizers() {}
+void TMainForm::runRestoreOptimizers() {
+    restoreOptimizedSettings();
+}
 void TMainForm::openProcessDatabase() {}
 void TMainForm::composeOverview() {}
 void TMainForm::showStartupPage() {}

@@ -1,0 +1,91 @@
+#include "app/optimize_mode.h"
+
+#include <memory>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/terminal_args.h"
+#include "app/terminal_progress.h"
+#include "monitors/os_name.h"
+#include "optimizers/optimizer.h"
+#include "platform/app_dir.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/termination_signals.h"
+#include "probe/psys_probe.h"
+#include "probe/text_values.h"
+#include "probe/tokens.h"
+
+namespace {
+
+// A list's text for a saved index, as the window shows it; empty for none.
+std::string itemText(const std::vector<std::string>& items, int index) {
+    return index >= 0 && index < int(items.size()) ? items[size_t(index)] : std::string();
+}
+
+// The Internet page's connection fields as settings.dat keeps them; nothing chosen without it.
+OptimizerInputs savedInputs(const std::string& appDir) {
+    OptimizerInputs in;
+    in.appDir = appDir;
+    in.osName = GetOsName();
+    std::string speed, unit;
+    std::string path = appDir + "settings.dat";
+    if (fileExists(path)) {
+        std::string content = readWholeFile(path);
+        Tokens t(content.substr(0, content.find('\0')));
+        in.connectionType = StrToIntDef(t.tokenValue("con_type"), -1);
+        if (in.connectionType < 0 || in.connectionType > 2)
+            in.connectionType = -1;
+        speed = t.tokenValue("con_speed");
+        unit = itemText({"Kbps", "Mbps"}, StrToIntDef(t.tokenValue("con_speed_unit"), -1));
+    }
+    in.connectionText = itemText({"Modem", "Cable/DSL", "LAN/Fiber"}, in.connectionType) + " " + speed + " " + unit;
+    return in;
+}
+
+} // namespace
+
+int runOptimizeMode(const std::string& which, const std::string& appDir, std::FILE* out, std::FILE* err) {
+    const OptimizerDescriptor* d = which == "internet" ? &InternetOptimizer
+                                   : which == "browser" ? &BrowserOptimizer
+                                                        : nullptr;
+    if (!d) {
+        std::fprintf(err, "velocitrone: --optimize needs internet or browser\n");
+        return 2;
+    }
+    TerminalProgress report(out);
+    try {
+        OptimizerInputs in = savedInputs(appDir);
+        if (!writeLine(out, optimizerTitle(*d, appDir)))
+            return 1;
+        bool optimized = false;
+        ResultLines lines = RunOptimizer(*d, in, report, optimized);
+        report.results(lines);
+        if (!lines.empty() && lines.front().text == RightsNeededLine)
+            return 1; // nothing changed
+    } catch (const std::exception& e) {
+        std::fprintf(err, "velocitrone: %s\n", e.what());
+        return 1;
+    }
+    return report.written() ? 0 : 1;
+}
+
+int optimizeMain(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "velocitrone: --optimize needs internet or browser\n");
+        return 2;
+    }
+    std::string which = argv[2];
+    if (which != "internet" && which != "browser")
+        return runOptimizeMode(which, "", stdout, stderr);
+    std::unique_ptr<Platform> real = makeLinuxPlatform();
+    setPlatform(real.get());
+    buildGlobalState(chooseAppDir(executablePath()), "");
+    // Ctrl+C ends the progress animation early; the settings are still changed whole.
+    watchTerminationSignals();
+    int status = runOptimizeMode(which, AppDir, stdout, stderr);
+    sysProbe.reset();
+    P_SYS_ROOT = nullptr;
+    setPlatform(nullptr);
+    return status;
+}

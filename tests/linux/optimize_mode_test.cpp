@@ -1,0 +1,134 @@
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/optimize_mode.h"
+#include "monitors/os_name.h"
+#include "platform/linux/file_text.h"
+#include "platform/linux/linux_services.h"
+#include "platform/sim/sim_platform.h"
+#include "support/fixture_tree.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// velocitrone --optimize on this machine's services with folder roots: the kernel settings under
+// proc/sys, sysctl.d under etc, the program's folder app/ with the saved connection.
+class OptimizeMode : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t.write("etc/os-release", "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+        t.write("proc/sys/net/ipv4/tcp_reordering", "3\n");
+        t.write("proc/sys/net/ipv4/tcp_sack", "1\n");
+        t.write("app/settings.dat", std::string("con_speed=512,con_type=1,con_speed_unit=0,") + std::string(1, 0));
+        t.mkdir("etc/sysctl.d");
+    }
+    // Runs the mode on a fresh platform (as the program does at each start); the output lines.
+    int run(const std::string& which, std::string& output) {
+        auto plat = makeLinuxPlatform();
+        plat->registry = makeLinuxRegistry(t.path("registry.hive"), t.path("etc"), t.path("proc"));
+        plat->clock = std::make_unique<SimClock>(); // no real waiting
+        Platform* old = setPlatform(plat.get());
+        resetOsName();
+        std::FILE* out = std::tmpfile();
+        int status = runOptimizeMode(which, t.path("app/"), out, stderr);
+        std::rewind(out);
+        output.clear();
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, out)) > 0)
+            output.append(buf, n);
+        std::fclose(out);
+        resetOsName();
+        setPlatform(old);
+        return status;
+    }
+    std::string live() const { return readTextFile(t.path("proc/sys/net/ipv4/tcp_reordering")).value_or("?"); }
+
+    FixtureTree t;
+};
+
+TEST_F(OptimizeMode, OptimizesThenRestoresPrintingTheDialogsLines) {
+    std::string out;
+    EXPECT_EQ(run("internet", out), 0);
+    EXPECT_EQ(out, "Optimizing Internet Settings\nStatus\nGathering Information\nOptimizing Settings 100%\n"
+                   "Updating Registry Entries\nResults\n"
+                   "Your Internet Settings have been Optimized for: Cable/DSL 512 Kbps\n"
+                   "You must restart the computer to use the new settings!\n");
+    EXPECT_EQ(live(), "2\n");
+    EXPECT_TRUE(fs::exists(t.path("app/inet_opt.dat")));
+    EXPECT_TRUE(fs::exists(t.path("etc/sysctl.d/90-velocitrone.conf")));
+
+    EXPECT_EQ(run("internet", out), 0);
+    EXPECT_EQ(out.substr(0, out.find('\n')), "Restoring Internet Settings");
+    EXPECT_NE(out.find("\nYour Original Internet Settings have been Restored\n"), std::string::npos);
+    EXPECT_EQ(live(), "3\n");
+    EXPECT_FALSE(fs::exists(t.path("app/inet_opt.dat")));
+    EXPECT_FALSE(fs::exists(t.path("etc/sysctl.d/90-velocitrone.conf")));
+}
+
+TEST_F(OptimizeMode, TheSavedConnectionChoosesTheBrowserList) {
+    struct Case {
+        std::string settings;
+        const char* resultLine;
+        bool optimizedMarker;
+    } cases[] = {
+        {"", "Your Browser Settings have been Optimized for:   ", true},
+        {std::string("con_type=0,con_speed=56,con_speed_unit=0,"), "Your Browser Settings have been Optimized for: Modem 56 Kbps", true},
+        {std::string("con_type=7,con_speed=1,con_speed_unit=1,"), "Your Browser Settings have been Optimized for:  1 Mbps", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        fs::remove(t.path("app/http_opt.dat"));
+        if (c.settings.empty())
+            fs::remove(t.path("app/settings.dat"));
+        else
+            t.write("app/settings.dat", c.settings + '\0');
+        std::string out;
+        EXPECT_EQ(run("browser", out), 0);
+        EXPECT_NE(out.find(std::string("\n") + c.resultLine + "\n"), std::string::npos) << out;
+        EXPECT_EQ(fs::exists(t.path("app/http_opt.dat")), c.optimizedMarker);
+    }
+    std::string out;
+    EXPECT_EQ(run("disk", out), 2);
+    t.write("app/settings.dat", "con_type={1,");
+    EXPECT_EQ(run("browser", out), 1) << "a damaged settings file is an error";
+}
+
+TEST_F(OptimizeMode, AnOrdinaryUserIsToldThatRightsAreNeeded) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make settings an ordinary user may not write";
+    fs::permissions(t.root(), fs::perms::all);
+    fs::permissions(t.path("app"), fs::perms::all);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(100);
+        std::string out;
+        int status = run("internet", out);
+        (void)!::write(fds[1], out.data(), out.size());
+        ::_exit(status);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
+        out.append(buf, size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(out.find("\nResults\nAdministrator rights are needed to change these settings.\n"), std::string::npos)
+        << out;
+    EXPECT_FALSE(fs::exists(t.path("app/inet_opt.dat")));
+    EXPECT_EQ(live(), "3\n");
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+
+#include "app/status_form.h"
+#include "controls/htedit.h"
+#include "monitors/os_name.h"
+#include "support/main_form_fixture.h"
+
+namespace {
+
+const char* const TcpipPath = "SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters";
+
+// The main window and its progress dialog on a simulated Linux machine whose TCP/IP key holds
+// today's larger window and a reordering limit of 3.
+class InternetOptimizers : public MainFormFixture {
+protected:
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        resetOsName();
+        tcpip()->WriteInteger("GlobalMaxTcpWindowSize", 4194304);
+        tcpip()->WriteInteger("TcpMaxDupAcks", 3);
+        form->con_type->setCurrentIndex(2);
+        form->con_speed->setText("100");
+        form->con_speed_unit->setCurrentIndex(1);
+        form->UpdateTimer->start();
+    }
+    std::unique_ptr<RegistryKey> tcpip() {
+        return sim.simRegistry().tree.openKey(HKEY_LOCAL_MACHINE, TcpipPath, RegAccess::Full, true);
+    }
+    std::vector<std::string> dialogLines() const {
+        std::vector<std::string> lines;
+        for (int i = 0; i < status->info->lineCount(); ++i)
+            lines.push_back(status->info->line(i).toStdString());
+        return lines;
+    }
+    bool exists(const char* name) const { return std::filesystem::exists(file(name)); }
+};
+
+TEST_F(InternetOptimizers, TheButtonOptimizesThenRestores) {
+    ASSERT_EQ(GetOsName(), "Linux");
+    form->opt_tcpip->click();
+    EXPECT_EQ(status->title->text(), "Optimizing Internet Settings");
+    EXPECT_EQ(dialogLines(), (std::vector<std::string>{
+                                 "Status", "Gathering Information", "Optimizing Settings 100%",
+                                 "Updating Registry Entries", "Results",
+                                 "Your Internet Settings have been Optimized for: LAN/Fiber 100 Mbps",
+                                 "You must restart the computer to use the new settings!"}));
+    EXPECT_EQ(form->opt_tcpip->text(), "Restore Internet Settings");
+    EXPECT_TRUE(exists("inet_opt.dat"));
+    EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 2u);
+    EXPECT_EQ(tcpip()->ReadInteger("GlobalMaxTcpWindowSize"), 4194304u) << "never made smaller";
+    EXPECT_EQ(tcpip()->ReadInteger("TcpWindowSize"), 256960u);
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_TRUE(form->UpdateTimer->isActive());
+    EXPECT_EQ(status->cancel->text(), "Close");
+
+    form->opt_tcpip->click();
+    EXPECT_EQ(status->title->text(), "Restoring Internet Settings");
+    EXPECT_EQ(dialogLines()[5], "Your Original Internet Settings have been Restored");
+    EXPECT_EQ(form->opt_tcpip->text(), "Optimize Internet Settings");
+    EXPECT_FALSE(exists("inet_opt.dat"));
+    EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 3u);
+    EXPECT_FALSE(tcpip()->ValueExists("TcpWindowSize"));
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(InternetOptimizers, BrowserButtonAndNothingSelected) {
+    form->con_type->setCurrentIndex(-1);
+    form->con_speed->setText("");
+    form->opt_http->click();
+    EXPECT_EQ(status->title->text(), "Optimizing Browser Settings");
+    EXPECT_EQ(dialogLines()[5], "Your Browser Settings have been Optimized for:   Mbps");
+    EXPECT_EQ(dialogLines()[6], "You must restart your Browser to use the new settings!");
+    EXPECT_EQ(form->opt_http->text(), "Restore Browser Settings");
+    EXPECT_TRUE(exists("http_opt.dat"));
+    EXPECT_EQ(form->opt_tcpip->text(), "Optimize Internet Settings") << "each button has its own state";
+}
+
+TEST_F(InternetOptimizers, WithoutAdministratorRightsTheStateStays) {
+    sim.simRegistry().readOnlyRoots.insert(HKEY_LOCAL_MACHINE);
+    form->opt_tcpip->click();
+    EXPECT_EQ(dialogLines()[5], "Administrator rights are needed to change these settings.");
+    EXPECT_EQ(dialogLines().size(), 6u);
+    EXPECT_EQ(form->opt_tcpip->text(), "Optimize Internet Settings");
+    EXPECT_FALSE(exists("inet_opt.dat"));
+    EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 3u);
+}
+
+TEST_F(InternetOptimizers, ASecondClickDuringTheRunDoesNothing) {
+    int clicks = 0;
+    // Runs while the first run lets pending messages run.
+    QTimer::singleShot(0, form.get(), [&] {
+        ++clicks;
+        form->opt_tcpip->click();
+        EXPECT_EQ(status->title->text(), "Optimizing Internet Settings");
+    });
+    form->opt_tcpip->click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(exists("inet_opt.dat")) << "not restored again by the second click";
+    EXPECT_EQ(form->opt_tcpip->text(), "Restore Internet Settings");
+    form->opt_tcpip->click();
+    EXPECT_FALSE(exists("inet_opt.dat")) << "the busy flag was cleared";
+}
+
+TEST_F(InternetOptimizers, AFailureClosesTheDialogAndShowsTheError) {
+    std::filesystem::create_directory(file("inet_opt.dat")); // the marker cannot be written
+    form->opt_tcpip->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].first, MessageKind::Error);
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_TRUE(form->UpdateTimer->isActive());
+    EXPECT_EQ(form->opt_tcpip->text(), "Optimize Internet Settings");
+    std::filesystem::remove(file("inet_opt.dat"));
+    form->opt_tcpip->click();
+    EXPECT_TRUE(exists("inet_opt.dat")) << "the busy flag was cleared";
+}
+
+class OptimizerStart : public InternetOptimizers {};
+
+TEST_F(OptimizerStart, CaptionsFollowTheMarkerFiles) {
+    QFile(QString::fromStdString(file("http_opt.dat"))).open(QIODevice::WriteOnly);
+    form->InitTimerTimer();
+    form->hide();
+    EXPECT_EQ(form->opt_tcpip->text(), "Optimize Internet Settings");
+    EXPECT_EQ(form->opt_http->text(), "Restore Browser Settings");
+}
+
+class RestoreModeStart : public OptimizerStart {
+    std::string startArg() const override { return "restore"; }
+};
+
+TEST_F(RestoreModeStart, RestoresEveryOptimizedSettingWithTheButtonHidden) {
+    form->opt_tcpip->click();
+    form->con_type->setCurrentIndex(1);
+    form->opt_http->click();
+    ASSERT_TRUE(exists("inet_opt.dat") && exists("http_opt.dat"));
+    status->cancel->setVisible(true);
+    form->InitTimerTimer();
+    EXPECT_FALSE(exists("inet_opt.dat"));
+    EXPECT_FALSE(exists("http_opt.dat"));
+    EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 3u);
+    EXPECT_TRUE(status->cancel->isHidden());
+    EXPECT_EQ(status->title->text(), "Restoring Browser Settings");
+}
+
+TEST_F(RestoreModeStart, NothingRunsWhenNothingIsOptimized) {
+    form->InitTimerTimer();
+    EXPECT_EQ(status->title->text(), "Velocitrone Status") << "the dialog was never used";
+}
+
+} // namespace
