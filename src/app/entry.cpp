@@ -11,6 +11,7 @@
 
 #include "app/about_form.h"
 #include "app/action_modes.h"
+#include "app/free_ram_mode.h"
 #include "app/globals.h"
 #include "app/main_form.h"
 #include "app/monitor_mode.h"
@@ -35,6 +36,7 @@ const char* const usage =
     "       velocitrone --autostart\n"
     "       velocitrone --action CMD ID [ARG]\n"
     "       velocitrone --optimize internet|browser\n"
+    "       velocitrone --free-ram [--deep]\n"
     "       velocitrone --help | --version\n"
     "\n"
     "  (no argument)  start, or show the running instance\n"
@@ -57,7 +59,10 @@ const char* const usage =
     "  --optimize     optimize the Internet (TCP/IP) or browser (Firefox) settings for the\n"
     "                 connection chosen in the window, or restore them when they were\n"
     "                 optimized, and print the steps and results; status 1 when it failed or\n"
-    "                 needs administrator rights\n";
+    "                 needs administrator rights\n"
+    "  --free-ram     recover RAM as the window's \"Free RAM\" does (three passes with --deep)\n"
+    "                 and print each finished step and \"RAM Recovered: N MB\"; Ctrl+C stops it\n"
+    "                 early (memory is given back and the result printed), status 1 then\n";
 
 void reportFatal(const char* what) {
     std::fprintf(stderr, "velocitrone: %s\n", what);
@@ -119,6 +124,8 @@ int velocitroneMain(int argc, char** argv) {
         return actionMain(argc, argv);
     if (first == "--optimize")
         return optimizeMain(argc, argv);
+    if (first == "--free-ram")
+        return freeRamMain(argc, argv);
 
     std::unique_ptr<Platform> real = makeLinuxPlatform();
     setPlatform(real.get());

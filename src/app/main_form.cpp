@@ -21,6 +21,7 @@
 #include "app/globals.h"
 #include "app/graph_links.h"
 #include "app/options_form.h"
+#include "app/own_priority.h"
 #include "app/product_icon.h"
 #include "app/settings.h"
 #include "app/ui_support.h"
@@ -28,14 +29,6 @@
 
 namespace {
 TMainForm* theMainForm = nullptr;
-
-// Own priority changes never strand the program at a low priority it cannot leave.
-void setOwnPriority(uint32_t cls) {
-    Processes& p = *platform().processes;
-    if (cls == IDLE_PRIORITY_CLASS && !p.MayRaiseOwnPriority())
-        return;
-    p.SetOwnPriorityClass(cls);
-}
 } // namespace
 
 TMainForm* MainForm() {
@@ -203,6 +196,13 @@ void TMainForm::buildPages() {
     row(mem, {alert_page, page_limit});
     row(mem, {use_ram_qk, ram_qk});
     row(mem, {log_scale_mem});
+    FreeRAM = new QPushButton("Free RAM");
+    FreeRAM->setObjectName("FreeRAM");
+    DeepFreeRam = new QPushButton("Deep RAM Recovery");
+    DeepFreeRam->setObjectName("DeepFreeRam");
+    row(mem, {FreeRAM, DeepFreeRam});
+    for (QPushButton* b : {FreeRAM, DeepFreeRam})
+        connect(b, &QPushButton::clicked, this, [this, b] { runGuarded([this, b] { FreeRAMClick(b); }); });
 
     QVBoxLayout* net = page[3];
     con_speed = edit("con_speed", "");

@@ -61,6 +61,8 @@ public:
     QLineEdit* ram_qk = nullptr;
     QCheckBox* use_ram_qk = nullptr;
     QCheckBox* log_scale_mem = nullptr;
+    QPushButton* FreeRAM = nullptr;
+    QPushButton* DeepFreeRam = nullptr;
     // Internet page
     QLineEdit* con_speed = nullptr;
     QComboBox* con_type = nullptr;
@@ -107,7 +109,9 @@ public:
     void PageMenuClick();
     void closeClick();
     void mExitClick();
-    void FreeRAMClick();
+    // RAM recovery: deep when Sender is DeepFreeRam, normal otherwise (the buttons, the quick key,
+    // the overview link, the update cycle's automatic rule).
+    void FreeRAMClick(QObject* Sender = nullptr);
     void UpdateStartupShortcut();
     // The process priority rules, on the rule flags of the previous cycle.
     void runPriorityRules();
@@ -187,6 +191,7 @@ private:
     bool optHttpBusy_ = false;
     bool closing_ = false;
     bool settingsRead_ = false;
+    bool ramRecoveryBusy_ = false;
 };
 
 TMainForm* MainForm(); // the one main window, or nullptr

@@ -86,5 +86,4 @@ void TMainForm::openProcessDatabase() {}
 void TMainForm::composeOverview() {}
 void TMainForm::showStartupPage() {}
 void TMainForm::UpdateStartupShortcut() {}
-void TMainForm::FreeRAMClick() {}
 void TMainForm::TrapTimerTimer() {}

@@ -1,27 +1,51 @@
 #include "app/status_form.h"
 
+#include <QGuiApplication>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QScreen>
+#include <QShowEvent>
 
-TStatusForm::TStatusForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+#include "controls/design_fonts.h"
+#include "controls/htedit.h"
+
+TStatusForm::TStatusForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName("StatusForm");
     setWindowTitle("Velocitrone");
-    auto* l = new QVBoxLayout(this);
-    title = new QLabel;
+    setFixedSize(376, 252);
+
+    title = new QLabel("Velocitrone Status", this);
     title->setObjectName("title");
-    info = new QPlainTextEdit;
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(designFont("Arial", -16, true));
+    QPalette maroon = title->palette();
+    maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    title->setPalette(maroon);
+    title->setGeometry(0, 12, 376, 24);
+
+    info = new THTEdit(this);
     info->setObjectName("info");
-    info->setReadOnly(true);
-    cancel = new QPushButton("Cancel");
+    info->useDialogFonts();
+    info->setGeometry(22, 42, 332, 172);
+
+    cancel = new QPushButton("Cancel", this);
     cancel->setObjectName("cancel");
-    l->addWidget(title);
-    l->addWidget(info, 1);
-    l->addWidget(cancel);
+    cancel->setGeometry(289, 221, 65, 23);
     connect(cancel, &QPushButton::clicked, this, [this] { cancel_requested = true; });
 }
 
 void TStatusForm::setCancelVisible(bool visible) {
     cancel->setVisible(visible);
+}
+
+void TStatusForm::showEvent(QShowEvent* e) {
+    // A show the window manager makes (restoring from minimised) is not a new operation.
+    if (!e->spontaneous())
+        cancel_requested = false;
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+            move(s->availableGeometry().center() - rect().center());
+    }
+    QWidget::showEvent(e);
 }

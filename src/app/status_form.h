@@ -2,10 +2,11 @@
 #include <QWidget>
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
+class THTEdit;
 
-// The progress dialog that long operations share.
+// The progress dialog that long operations share: a title, the report of the running operation
+// and one button, "Cancel" while the operation runs and "Close" at its end.
 class TStatusForm : public QWidget {
     Q_OBJECT
 public:
@@ -13,7 +14,14 @@ public:
     void setCancelVisible(bool visible);
 
     QLabel* title = nullptr;
-    QPlainTextEdit* info = nullptr;
+    THTEdit* info = nullptr;
     QPushButton* cancel = nullptr;
+    // Set by the button; cleared each time the dialog is shown.
     bool cancel_requested = false;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool shownBefore_ = false;
 };

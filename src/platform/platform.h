@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/desktop_shell.h"
 #include "platform/desktop_windows.h"
+#include "platform/heap.h"
 #include "platform/keyboard.h"
 #include "platform/memory.h"
 #include "platform/mutexes.h"
@@ -28,6 +29,7 @@ struct Platform {
     std::unique_ptr<DesktopWindows> desktopWindows;
     std::unique_ptr<Keyboard> keyboard;
     std::unique_ptr<DesktopShell> desktopShell;
+    std::unique_ptr<Heap> heap;
 };
 
 Platform& platform();

@@ -13,6 +13,7 @@
 #include "app/globals.h"
 #include "app/main_form.h"
 #include "app/options_form.h"
+#include "app/status_form.h"
 #include "app/ui_support.h"
 #include "app/update_cycle.h"
 #include "monitors/disk_info.h"
@@ -35,12 +36,15 @@ protected:
         form = std::make_unique<TMainForm>();
         options = std::make_unique<TOptionsForm>();
         form->attachOptionsForm(options.get());
+        status = std::make_unique<TStatusForm>();
+        form->StatusForm = status.get();
         form->InitTimer->stop();
         form->TrapTimer->stop();
     }
     void TearDown() override {
         form.reset();
         options.reset();
+        status.reset();
         setMessageSink(nullptr);
     }
     virtual std::string startArg() const { return ""; }
@@ -60,5 +64,6 @@ protected:
     SimPlatform& sim = plat.sim;
     std::unique_ptr<TMainForm> form;
     std::unique_ptr<TOptionsForm> options;
+    std::unique_ptr<TStatusForm> status;
     std::vector<std::pair<MessageKind, std::string>> messages;
 };

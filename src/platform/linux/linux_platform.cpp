@@ -14,5 +14,6 @@ std::unique_ptr<Platform> makeLinuxPlatform() {
     p->desktopWindows = makeLinuxDesktopWindows();
     p->keyboard = makeLinuxKeyboard();
     p->desktopShell = makeLinuxDesktopShell();
+    p->heap = makeLinuxHeap();
     return p;
 }

@@ -32,3 +32,4 @@ std::unique_ptr<DesktopWindows> makeLinuxDesktopWindows(const char* display = nu
 std::unique_ptr<Keyboard> makeLinuxKeyboard(const char* display = nullptr);
 // The user's desktop shell, found among the processes under procRoot.
 std::unique_ptr<DesktopShell> makeLinuxDesktopShell(const std::string& procRoot = "/proc");
+std::unique_ptr<Heap> makeLinuxHeap();

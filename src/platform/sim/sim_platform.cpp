@@ -96,4 +96,5 @@ SimPlatform::SimPlatform() {
     desktopWindows = std::make_unique<SimDesktopWindows>();
     keyboard = std::make_unique<SimKeyboard>();
     desktopShell = std::make_unique<SimDesktopShell>();
+    heap = std::make_unique<SimHeap>();
 }

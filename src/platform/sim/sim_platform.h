@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sim/sim_heap.h"
 #include "platform/sim/sim_desktop_shell.h"
 #include "platform/sim/sim_keyboard.h"
 #include "platform/sim/sim_monitors.h"
@@ -111,6 +112,7 @@ public:
     SimDesktopWindows& simWindows() { return static_cast<SimDesktopWindows&>(*desktopWindows); }
     SimKeyboard& simKeyboard() { return static_cast<SimKeyboard&>(*keyboard); }
     SimDesktopShell& simDesktopShell() { return static_cast<SimDesktopShell&>(*desktopShell); }
+    SimHeap& simHeap() { return static_cast<SimHeap&>(*heap); }
 };
 
 // Installs a fresh simulated machine for the life of the object.

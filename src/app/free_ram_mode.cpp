@@ -1,0 +1,32 @@
+#include "app/free_ram_mode.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/terminal_progress.h"
+#include "optimizers/ram_recovery.h"
+#include "platform/platform.h"
+#include "platform/termination_signals.h"
+
+int freeRamMain(int argc, char** argv) {
+    bool deep = false;
+    for (int i = 2; i < argc; ++i) {
+        if (std::string(argv[i]) == "--deep" && !deep) {
+            deep = true;
+        } else {
+            std::fprintf(stderr, "velocitrone: --free-ram: unexpected argument \"%s\"\n", argv[i]);
+            return 2;
+        }
+    }
+    std::unique_ptr<Platform> real = makeLinuxPlatform();
+    setPlatform(real.get());
+    // Ctrl+C stops the touching; the blocks are still given back before the program ends.
+    watchTerminationSignals();
+    TerminalProgress report(stdout);
+    ResultLines lines = recoverRam(report, deep);
+    report.results(lines);
+    setPlatform(nullptr);
+    if (!report.written())
+        return 1;
+    return terminationRequested() ? 1 : 0;
+}

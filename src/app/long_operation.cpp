@@ -1,0 +1,127 @@
+#include "app/long_operation.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <exception>
+
+#include "app/main_form.h"
+#include "app/status_form.h"
+#include "app/ui_support.h"
+#include "controls/htedit.h"
+#include "platform/platform.h"
+
+namespace {
+
+enum Font { Heading = 1, Running = 2, Plain = 3 };
+
+// The report as the dialog shows it: "Status" and "Results" as headings, the running step in
+// bold, finished steps and results in plain text.
+class DialogReport : public ProgressReport {
+public:
+    explicit DialogReport(TStatusForm& d) : d_(d) {}
+
+    void status(const std::string& suffix) override {
+        THTEdit& v = *d_.info;
+        v.Reset();
+        v.Write("Status", Heading);
+        if (!suffix.empty())
+            v.Write(QString::fromStdString(suffix), Heading);
+    }
+    void beginStep(const std::string& text) override {
+        d_.info->Break(0);
+        d_.info->Write(QString::fromStdString(text), Running);
+    }
+    void progress(const std::string& text) override {
+        d_.info->setLine(d_.info->lineCount() - 1, QString::fromStdString(text));
+    }
+    // The finished step is written again in plain text below itself, and the bold line goes.
+    void stepDone() override {
+        THTEdit& v = *d_.info;
+        v.Break(0);
+        QString last = v.line(v.lineCount() - 1);
+        v.Write(last, Plain);
+        v.deleteLine(v.lineCount() - 2);
+    }
+    void letMessagesRun() override { letPendingMessagesRun(); }
+    bool cancelled() override { return d_.cancel_requested; }
+
+    void results(const ResultLines& lines) {
+        THTEdit& v = *d_.info;
+        v.Break(0);
+        v.Write("Results", Heading);
+        for (const ResultLine& l : lines) {
+            v.Break(0);
+            v.Write(QString::fromStdString(l.text), l.font);
+        }
+    }
+
+private:
+    TStatusForm& d_;
+};
+
+// The dialog stays up about 3 seconds with "Close", or until the button is pressed.
+void closingWait(TStatusForm& d) {
+    Clock& clock = *platform().clock;
+    for (int k = 0;; ++k) {
+        letPendingMessagesRun();
+        if (k > 299 || d.cancel_requested)
+            break;
+        clock.Sleep(10);
+    }
+}
+
+// An operation that failed half-way leaves the program as a finished one would.
+void abandon(TMainForm& form, bool& busy, const LongOperation& op, bool cycleStopped) {
+    if (!op.quiet)
+        form.StatusForm->hide();
+    if (cycleStopped)
+        form.UpdateTimer->start();
+    busy = false;
+}
+
+} // namespace
+
+bool runLongOperation(TMainForm& form, bool& busy, const LongOperation& op,
+                      const std::function<ResultLines(ProgressReport&)>& body) {
+    if (busy)
+        return false;
+    busy = true;
+    TStatusForm& d = *form.StatusForm;
+    bool cycleStopped = false;
+    try {
+        if (op.quiet) {
+            // Nobody can press Cancel on a hidden dialog: a press left from an earlier dialog
+            // must not stop this run.
+            d.cancel_requested = false;
+        } else {
+            form.UpdateTimer->stop();
+            cycleStopped = true;
+            d.show();
+            d.raise();
+        }
+        d.cancel->setText("Cancel");
+        d.title->setText(QString::fromStdString(op.title));
+        letPendingMessagesRun();
+
+        DialogReport report(d);
+        ResultLines lines = body(report);
+        report.results(lines);
+        d.cancel->setText("Close");
+        closingWait(d);
+
+        if (!op.quiet)
+            d.hide();
+        letPendingMessagesRun();
+        if (cycleStopped)
+            form.UpdateTimer->start();
+        busy = false;
+    } catch (const std::exception& e) {
+        abandon(form, busy, op, cycleStopped);
+        showErrorMessage(e.what());
+    } catch (...) {
+        abandon(form, busy, op, cycleStopped);
+        showErrorMessage("The operation failed.");
+    }
+    return true;
+}

@@ -1,0 +1,30 @@
+#include "app/terminal_progress.h"
+
+#include "app/terminal_args.h"
+#include "platform/termination_signals.h"
+
+void TerminalProgress::status(const std::string& suffix) {
+    line("Status" + suffix);
+}
+
+void TerminalProgress::stepDone() {
+    // Step texts that wait for a figure end in a blank ("Releasing All Pages "): not on a terminal.
+    std::string text = running_;
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    line(text);
+}
+
+bool TerminalProgress::cancelled() {
+    return terminationRequested();
+}
+
+void TerminalProgress::results(const ResultLines& lines) {
+    line("Results");
+    for (const ResultLine& l : lines)
+        line(l.text);
+}
+
+void TerminalProgress::line(const std::string& text) {
+    ok_ = writeLine(out_, text) && ok_;
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include <QString>
+#include <QTextEdit>
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "controls/design_fonts.h"
+
+// A read-only rich-text view filled by appending runs of text, each in one of six preset fonts;
+// a run can be a link that reports its key when pressed. Reports, overviews and the steps of
+// long operations are written with it.
+class THTEdit : public QTextEdit {
+    Q_OBJECT
+public:
+    // A link: the box its run had when it was written, in the view's client coordinates.
+    struct Link {
+        int left = 0, top = 0, right = 0, bottom = 0;
+        QString key;
+    };
+
+    explicit THTEdit(QWidget* owner = nullptr);
+
+    // The preset fonts F1 ... F6, created with default attributes on first use. An index outside
+    // 1 ... 6 gives nullptr.
+    ColoredFont* F(int index);
+    // Copies font into preset index; nullptr is ignored.
+    void setF(int index, const ColoredFont* font);
+    // The preset roles of the two kinds of view: overview reports (a 16-pixel heading) and the
+    // progress dialog (13-pixel heading).
+    void useOverviewFonts();
+    void useDialogFonts();
+
+    // Appends text in font; a non-empty key makes the run a link. The end stays in view.
+    void Write(const QString& text, const ColoredFont& font, const QString& key = {});
+    // The same with preset font index 1 ... 6; any other index writes nothing.
+    void Write(const QString& text, int fontIndex, const QString& key = {});
+    // size <= 0 ends the line; size > 0 ends it and leaves an empty line about size points high.
+    void Break(int size);
+    // Removes all text and every link.
+    void Reset();
+    // Removes all text; the links stay where they were.
+    void Clear();
+    // The key of the first link, in order of writing, whose box holds (x, y) strictly inside;
+    // empty when none does.
+    QString FindLink(int x, int y) const;
+    const std::vector<Link>& links() const { return links_; }
+
+    // Line access. A line ends at a line end; a line end at the very end of the text starts no
+    // further line, so "a" and "a" + line end are both one line and the empty view has none.
+    int lineCount() const;
+    QString line(int index) const;
+    // Replaces the text of a line, keeping the font the line starts with.
+    void setLine(int index, const QString& text);
+    void deleteLine(int index);
+
+    // Fired when a mouse button is pressed on a link.
+    std::function<void(const QString& key)> OnLinkClick;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    std::array<std::optional<ColoredFont>, 6> fonts_;
+    std::vector<Link> links_;
+};

@@ -1,0 +1,110 @@
+#include "optimizers/ram_recovery.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int64_t BlockLimit = 2147483647; // 2^31 - 1
+constexpr int64_t MinReserve = 256ll << 20;
+
+// The blocks of one pass, given back whatever happens to the pass.
+class PassBlocks {
+public:
+    explicit PassBlocks(Heap& heap) : heap_(heap) {}
+    ~PassBlocks() { releaseAll(); }
+    PassBlocks(const PassBlocks&) = delete;
+    PassBlocks& operator=(const PassBlocks&) = delete;
+
+    void* big = nullptr;
+    int64_t bigSize = 0;
+    std::array<void*, RamRecoverySmallBlocks> small{};
+    int64_t smallSize = 0;
+
+    void releaseAll() {
+        for (void*& b : small) {
+            if (b)
+                heap_.release(b, uint64_t(smallSize));
+            b = nullptr;
+        }
+        if (big)
+            heap_.release(big, uint64_t(bigSize));
+        big = nullptr;
+    }
+
+private:
+    Heap& heap_;
+};
+
+} // namespace
+
+RamRecoveryPlan planRamRecovery(const MemoryStatus& memory, double share) {
+    RamRecoveryPlan plan;
+    int64_t total = int64_t(memory.totalPhys), avail = int64_t(memory.availPhys);
+    plan.freeBefore = avail;
+    plan.usedShare = int64_t(double(std::max<int64_t>(total - avail, 0)) * share);
+    int64_t budget = std::max<int64_t>(avail - std::max(MinReserve, total / 20), 0);
+
+    plan.wantedBig = std::max<int64_t>(avail, 1);
+    plan.wantedSmall = std::max<int64_t>(plan.usedShare / RamRecoverySmallBlocks, 1);
+
+    int64_t small = std::min({plan.wantedSmall, BlockLimit, budget / RamRecoverySmallBlocks});
+    plan.smallBlock = std::max<int64_t>(small, 1);
+    int64_t big = std::min({plan.wantedBig, BlockLimit, budget - small * RamRecoverySmallBlocks});
+    plan.bigBlock = std::max<int64_t>(big, 1);
+    return plan;
+}
+
+ResultLines recoverRam(ProgressReport& report, bool deep) {
+    Platform& sys = platform();
+    Clock& clock = *sys.clock;
+    Heap& heap = *sys.heap;
+    const int passes = deep ? 3 : 1;
+    const RamRecoveryPlan plan = planRamRecovery(sys.memory->GlobalMemoryStatus(), deep ? 0.5 : 0.2);
+    auto stop = [&report] { return report.cancelled(); };
+    const std::string reallocating = "Reallocating Used Pages ";
+
+    for (int pass = 1; pass <= passes && !report.cancelled(); ++pass) {
+        report.status(deep ? " (Pass " + std::to_string(pass) + "/" + std::to_string(passes) + ")" : "");
+        report.beginStep("Locking Free Pages");
+        report.letMessagesRun();
+        clock.Sleep(500);
+
+        PassBlocks blocks(heap);
+        blocks.bigSize = plan.bigBlock;
+        blocks.big = heap.allocate(uint64_t(plan.bigBlock));
+        if (blocks.big)
+            heap.touch(blocks.big, uint64_t(plan.bigBlock), RamRecoveryTouchStride, stop);
+        report.stepDone();
+
+        report.beginStep(reallocating);
+        blocks.smallSize = plan.smallBlock;
+        for (void*& b : blocks.small)
+            b = heap.allocate(uint64_t(plan.smallBlock));
+        for (int k = 0; k < RamRecoverySmallBlocks && !report.cancelled(); ++k) {
+            if (!blocks.small[size_t(k)])
+                continue;
+            clock.Sleep(10);
+            heap.touch(blocks.small[size_t(k)], uint64_t(plan.smallBlock), RamRecoveryTouchStride, stop);
+            if (blocks.big && !report.cancelled())
+                heap.touch(blocks.big, uint64_t(plan.bigBlock), RamRecoveryTouchStride, stop);
+            if (k % 5 == 4)
+                report.progress(reallocating + std::to_string(k + 1) + "%");
+            report.letMessagesRun();
+        }
+        report.stepDone();
+
+        report.beginStep("Releasing All Pages ");
+        report.letMessagesRun();
+        clock.Sleep(500);
+        blocks.releaseAll();
+        report.stepDone();
+        clock.Sleep(500);
+    }
+
+    int64_t gain = (int64_t(sys.memory->GlobalMemoryStatus().availPhys) - plan.freeBefore) / 1048576;
+    return {{"RAM Recovered: " + std::to_string(gain) + " MB", 3}};
+}

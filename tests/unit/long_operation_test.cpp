@@ -1,0 +1,206 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <stdexcept>
+
+#include "app/long_operation.h"
+#include "app/status_form.h"
+#include "controls/htedit.h"
+#include "support/main_form_fixture.h"
+
+namespace {
+
+struct LongOperationTest : MainFormFixture {
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        dialog = status.get();
+        form->UpdateTimer->start();
+    }
+    std::vector<QString> lines() {
+        std::vector<QString> out;
+        for (int i = 0; i < dialog->info->lineCount(); ++i)
+            out.push_back(dialog->info->line(i));
+        return out;
+    }
+    bool lineIsBold(int i) {
+        QTextCursor c(dialog->info->document()->findBlockByNumber(i));
+        c.movePosition(QTextCursor::NextCharacter);
+        return c.charFormat().font().bold();
+    }
+    TStatusForm* dialog = nullptr;
+    bool busy = false;
+};
+
+TEST_F(LongOperationTest, RunsTheStepsOnAShownDialogThenWaitsThreeSecondsAndRestoresTheCycle) {
+    dialog->cancel_requested = true; // left over from an earlier dialog
+    bool sawRunning = false;
+    uint32_t bodyEnd = 0;
+    bool ran = runLongOperation(*form, busy, {"Doing Things"}, [&](ProgressReport& r) {
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_FALSE(form->UpdateTimer->isActive());
+        EXPECT_TRUE(busy);
+        EXPECT_FALSE(r.cancelled());
+        EXPECT_EQ(dialog->title->text(), "Doing Things");
+        EXPECT_EQ(dialog->cancel->text(), "Cancel");
+        r.status();
+        r.beginStep("First Step ");
+        r.progress("First Step 50%");
+        EXPECT_TRUE(lineIsBold(1));
+        r.stepDone();
+        r.beginStep("Second Step");
+        sawRunning = true;
+        r.stepDone();
+        bodyEnd = sim.simClock().GetTickCount();
+        return ResultLines{{"All done", 3}, {"Restart now!", 2}};
+    });
+    EXPECT_TRUE(ran && sawRunning);
+    EXPECT_EQ(lines(), (std::vector<QString>{"Status", "First Step 50%", "Second Step", "Results", "All done",
+                                             "Restart now!"}));
+    EXPECT_FALSE(lineIsBold(1));
+    EXPECT_FALSE(lineIsBold(2));
+    EXPECT_TRUE(lineIsBold(5));
+    EXPECT_EQ(dialog->cancel->text(), "Close");
+    // 300 rounds of 10 ms, not 301.
+    EXPECT_EQ(sim.simClock().GetTickCount() - bodyEnd, 3000u);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(form->UpdateTimer->isActive());
+    EXPECT_FALSE(busy);
+}
+
+TEST_F(LongOperationTest, CloseEndsTheWaitAtOnceAndCancelIsSeenByTheSteps) {
+    uint32_t bodyEnd = 0;
+    runLongOperation(*form, busy, {"T"}, [&](ProgressReport& r) {
+        r.status();
+        dialog->cancel->click();
+        EXPECT_TRUE(r.cancelled());
+        bodyEnd = sim.simClock().GetTickCount();
+        return ResultLines{{"Cancelled", 3}};
+    });
+    EXPECT_EQ(sim.simClock().GetTickCount(), bodyEnd);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(form->UpdateTimer->isActive());
+}
+
+TEST_F(LongOperationTest, TheSameOperationStartedWhileItRunsDoesNothing) {
+    int inner = 0;
+    runLongOperation(*form, busy, {"Outer"}, [&](ProgressReport& r) {
+        r.status();
+        bool again = runLongOperation(*form, busy, {"Inner"}, [&](ProgressReport&) {
+            ++inner;
+            return ResultLines{};
+        });
+        EXPECT_FALSE(again);
+        EXPECT_EQ(dialog->title->text(), "Outer");
+        return ResultLines{};
+    });
+    EXPECT_EQ(inner, 0);
+    EXPECT_FALSE(busy);
+}
+
+TEST_F(LongOperationTest, AFailureHalfWayHidesTheDialogRestartsTheCycleClearsBusyAndIsShown) {
+    runLongOperation(*form, busy, {"T"}, [&](ProgressReport& r) -> ResultLines {
+        r.status();
+        r.beginStep("Step");
+        throw std::runtime_error("Registry Error, access denied");
+    });
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(form->UpdateTimer->isActive());
+    EXPECT_FALSE(busy);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].second, "Registry Error, access denied");
+    // Nothing stays blocked: the operation runs again.
+    EXPECT_TRUE(runLongOperation(*form, busy, {"T"}, [](ProgressReport&) { return ResultLines{}; }));
+}
+
+TEST_F(LongOperationTest, AQuietRunLeavesTheDialogHiddenAndTheCycleRunningAndIgnoresAnOldCancel) {
+    dialog->cancel_requested = true;
+    runLongOperation(*form, busy, {"Quiet", true}, [&](ProgressReport& r) {
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_TRUE(form->UpdateTimer->isActive());
+        EXPECT_FALSE(r.cancelled());
+        r.status();
+        return ResultLines{};
+    });
+    EXPECT_EQ(dialog->title->text(), "Quiet");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(busy);
+}
+
+// RAM recovery as the window starts it.
+struct FreeRamClick : LongOperationTest {
+    void SetUp() override {
+        LongOperationTest::SetUp();
+        sim.simMemory().status.totalPhys = 16ull << 30;
+        sim.simMemory().status.availPhys = 8ull << 30;
+    }
+    SimHeap& heap = sim.simHeap();
+};
+
+TEST_F(FreeRamClick, TheButtonsChooseNormalOrDeepAndTheDialogShowsTheResult) {
+    form->FreeRAM->click();
+    EXPECT_EQ(heap.allocations.size(), 101u);
+    EXPECT_EQ(dialog->title->text(), "Automatic RAM Recovery");
+    EXPECT_EQ(lines().back(), "RAM Recovered: 0 MB");
+    EXPECT_EQ(lines().front(), "Status");
+
+    heap.allocations.clear();
+    form->DeepFreeRam->click();
+    EXPECT_EQ(heap.allocations.size(), 303u);
+    EXPECT_EQ(lines().front(), "Status (Pass 3/3)");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(form->UpdateTimer->isActive());
+}
+
+TEST_F(FreeRamClick, ASecondStartDuringARunDoesNothing) {
+    heap.onTouch = [this](size_t n) {
+        if (n == 3) {
+            form->FreeRAMClick();
+            form->DeepFreeRam->click();
+        }
+    };
+    form->FreeRAMClick();
+    EXPECT_EQ(heap.allocations.size(), 101u);
+}
+
+TEST_F(FreeRamClick, RunsAtNormalPriorityAndReturnsToHighOnlyWhereItMayRaiseAgain) {
+    SimProcesses& procs = sim.simProcesses();
+    procs.table[procs.ownPid].priorityClass = HIGH_PRIORITY_CLASS;
+    for (bool mayRaise : {true, false}) {
+        SCOPED_TRACE(mayRaise);
+        procs.mayRaise = mayRaise;
+        procs.priorityLog.clear();
+        heap.touches.clear();
+        uint32_t during = 0;
+        heap.onTouch = [&](size_t n) {
+            if (n == 1)
+                during = procs.GetPriorityClass(procs.ownPid);
+        };
+        form->FreeRAMClick();
+        EXPECT_EQ(during, mayRaise ? NORMAL_PRIORITY_CLASS : HIGH_PRIORITY_CLASS);
+        EXPECT_EQ(procs.GetPriorityClass(procs.ownPid), HIGH_PRIORITY_CLASS);
+    }
+}
+
+TEST_F(FreeRamClick, TheUpdateCycleRuleRecoversQuietlyEvenAfterACancelledDialog) {
+    dialog->cancel_requested = true;
+    form->free_ram_auto->setChecked(true);
+    form->ram_limit->setText("40");
+    setMemoryLoad(50);
+    sim.simMemory().status.totalPhys = 16ull << 30; // keep a load of 50 % on a machine with room
+    sim.simMemory().status.availPhys = 8ull << 30;
+    bool hiddenAndRunning = true;
+    heap.onTouch = [&](size_t) {
+        hiddenAndRunning = hiddenAndRunning && !dialog->isVisible() && form->UpdateTimer->isActive();
+    };
+    form->UpdateTimerTimer();
+    sim.simClock().advance(60001);
+    form->UpdateTimerTimer();
+    EXPECT_EQ(heap.allocations.size(), 101u);
+    EXPECT_TRUE(hiddenAndRunning);
+    EXPECT_FALSE(AutoRecoveryActive);
+}
+
+} // namespace
