@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/platform.h"
+
 TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("AboutForm");
     setWindowTitle("About");
@@ -13,6 +15,13 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     pname = new QLabel("Product Name: Velocitrone version 2.04");
     pname->setObjectName("pname");
     l->addWidget(pname);
+    // Without an X display (a Wayland session without XWayland, a console) no key can be read.
+    if (!platform().keyboard || !platform().keyboard->available()) {
+        auto* note = new QLabel("Quick keys need an X11 desktop; they do nothing in this session.");
+        note->setObjectName("quickKeysNote");
+        note->setWordWrap(true);
+        l->addWidget(note);
+    }
     auto* ok = new QPushButton("OK");
     ok->setObjectName("OK");
     l->addStretch();

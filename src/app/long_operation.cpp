@@ -102,6 +102,8 @@ bool runLongOperation(TMainForm& form, bool& busy, const LongOperation& op,
         }
         d.cancel->setText("Cancel");
         d.title->setText(QString::fromStdString(op.title));
+        // Named after the operation in task bars and window lists too.
+        d.setWindowTitle(QString::fromStdString(op.title));
         letPendingMessagesRun();
 
         DialogReport report(d);

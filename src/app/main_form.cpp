@@ -194,7 +194,9 @@ void TMainForm::buildPages() {
     log_scale_mem = check("log_scale_mem", "Logarithmic Scale", false);
     row(mem, {free_ram_auto, ram_limit});
     row(mem, {alert_page, page_limit});
-    row(mem, {use_ram_qk, ram_qk});
+    set_ram_qk = new QPushButton("Set Quick Keys");
+    set_ram_qk->setObjectName("set_ram_qk");
+    row(mem, {use_ram_qk, ram_qk, set_ram_qk});
     row(mem, {log_scale_mem});
     FreeRAM = new QPushButton("Free RAM");
     FreeRAM->setObjectName("FreeRAM");
@@ -224,8 +226,17 @@ void TMainForm::buildPages() {
     quick = edit("quick", "CTRL+SHIFT+R");
     restart_shell = check("restart_shell", "Restart Windows Shell", false);
     row(crash, {crash_recovery});
-    row(crash, {quick_keys, quick});
+    set_qkeys = new QPushButton("Set Quick Keys");
+    set_qkeys->setObjectName("set_qkeys");
+    run_crash_recovery = new QPushButton("Run Crash Recovery");
+    run_crash_recovery->setObjectName("run_crash_recovery");
+    row(crash, {quick_keys, quick, set_qkeys});
     row(crash, {restart_shell});
+    row(crash, {run_crash_recovery});
+    connect(run_crash_recovery, &QPushButton::clicked, this,
+            [this] { runGuarded([this] { run_crash_recoveryClick(); }); });
+    connect(set_qkeys, &QPushButton::clicked, this, [this] { runGuarded([this] { set_qkeysClick(); }); });
+    connect(set_ram_qk, &QPushButton::clicked, this, [this] { runGuarded([this] { set_ram_qkClick(); }); });
 
     block_pops = check("block_pops", "Enable Popup Blocking", false);
     allow_pops = check("allow_pops", "Allow Selected Popups", false);

@@ -73,6 +73,9 @@ public:
     QCheckBox* quick_keys = nullptr;
     QLineEdit* quick = nullptr;
     QCheckBox* restart_shell = nullptr;
+    QPushButton* run_crash_recovery = nullptr;
+    QPushButton* set_qkeys = nullptr;
+    QPushButton* set_ram_qk = nullptr;
     // Popup and Security pages
     QCheckBox* block_pops = nullptr;
     QCheckBox* allow_pops = nullptr;
@@ -112,6 +115,11 @@ public:
     // RAM recovery: deep when Sender is DeepFreeRam, normal otherwise (the buttons, the quick key,
     // the overview link, the update cycle's automatic rule).
     void FreeRAMClick(QObject* Sender = nullptr);
+    // Crash recovery, from its button and its quick key.
+    void run_crash_recoveryClick();
+    // Set the quick keys by pressing them: the longest combination held wins.
+    void set_qkeysClick();
+    void set_ram_qkClick();
     void UpdateStartupShortcut();
     // The process priority rules, on the rule flags of the previous cycle.
     void runPriorityRules();
@@ -192,6 +200,10 @@ private:
     bool closing_ = false;
     bool settingsRead_ = false;
     bool ramRecoveryBusy_ = false;
+    bool crashRecoveryBusy_ = false;
+    bool quickCaptureBusy_ = false;
+    bool ramCaptureBusy_ = false;
+    void captureQuickKeys(QLineEdit* edit, bool& busy);
 };
 
 TMainForm* MainForm(); // the one main window, or nullptr

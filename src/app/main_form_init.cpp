@@ -86,4 +86,3 @@ void TMainForm::openProcessDatabase() {}
 void TMainForm::composeOverview() {}
 void TMainForm::showStartupPage() {}
 void TMainForm::UpdateStartupShortcut() {}
-void TMainForm::TrapTimerTimer() {}

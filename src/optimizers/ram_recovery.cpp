@@ -64,7 +64,14 @@ ResultLines recoverRam(ProgressReport& report, bool deep) {
     Heap& heap = *sys.heap;
     const int passes = deep ? 3 : 1;
     const RamRecoveryPlan plan = planRamRecovery(sys.memory->GlobalMemoryStatus(), deep ? 0.5 : 0.2);
-    auto stop = [&report] { return report.cancelled(); };
+    // Touching a big block takes seconds: the dialog is repainted and its button heard every
+    // 16 asks (about 16 MiB), so Cancel stops the touching at once.
+    unsigned asks = 0;
+    auto stop = [&report, &asks] {
+        if (++asks % 16 == 0)
+            report.letMessagesRun();
+        return report.cancelled();
+    };
     const std::string reallocating = "Reallocating Used Pages ";
 
     for (int pass = 1; pass <= passes && !report.cancelled(); ++pass) {

@@ -1,0 +1,103 @@
+#include "app/quick_keys.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <utility>
+#include <vector>
+
+#include "app/main_form.h"
+#include "app/ui_support.h"
+#include "platform/keyboard.h"
+#include "platform/platform.h"
+
+namespace {
+
+const std::vector<std::pair<int, std::string>>& keyTable() {
+    static const std::vector<std::pair<int, std::string>> table = [] {
+        std::vector<std::pair<int, std::string>> t = {
+            {VK_CONTROL, "CTRL"}, {VK_SHIFT, "SHIFT"}, {VK_MENU, "ALT"}};
+        for (int f = 1; f <= 16; ++f)
+            t.push_back({VK_F1 + f - 1, "F" + std::to_string(f)});
+        t.insert(t.end(), {{VK_RETURN, "ENTER"},
+                           {VK_DELETE, "DEL"},
+                           {VK_ESCAPE, "ESC"},
+                           {VK_TAB, "TAB"},
+                           {VK_HOME, "HOME"}});
+        for (char c = 'A'; c <= 'Z'; ++c)
+            t.push_back({c, std::string(1, c)});
+        for (char c = '0'; c <= '9'; ++c)
+            t.push_back({c, std::string(1, c)});
+        return t;
+    }();
+    return table;
+}
+
+bool hasPlus(const std::string& s) {
+    return s.find('+') != std::string::npos;
+}
+
+} // namespace
+
+std::string CurrentKeyCombination() {
+    Keyboard& keyboard = *platform().keyboard;
+    std::string text;
+    for (const auto& [code, name] : keyTable())
+        if (keyboard.isKeyHeld(code))
+            text += name + "+";
+    if (!text.empty())
+        text.pop_back();
+    return text;
+}
+
+void TMainForm::TrapTimerTimer() {
+    const QString crashKeys = quick->text(), ramKeys = ram_qk->text();
+    // One reading serves both checks: a second reading right away would no longer see the keys of
+    // a combination tapped between two polls, so a tapped RAM combination would never match.
+    // After a crash recovery, which takes seconds, the keys are read again.
+    QString keys = QString::fromStdString(CurrentKeyCombination());
+    if (quick_keys->isChecked() && crashKeys.size() >= 4 && keys == crashKeys) {
+        run_crash_recoveryClick();
+        keys = QString::fromStdString(CurrentKeyCombination());
+    }
+    if (use_ram_qk->isChecked() && ramKeys.size() >= 4 && keys == ramKeys)
+        FreeRAMClick();
+}
+
+void TMainForm::captureQuickKeys(QLineEdit* edit, bool& busy) {
+    if (busy)
+        return;
+    busy = true;
+    UpdateTimer->stop();
+    TrapTimer->stop();
+    Clock& clock = *platform().clock;
+    // No time limit, as long as the user takes; only the end of the program cuts it short.
+    while (!closing_ && !hasPlus(CurrentKeyCombination())) {
+        edit->setText("Press Quick Keys...");
+        letPendingMessagesRun();
+        clock.Sleep(100);
+    }
+    if (!closing_) {
+        edit->setText(QString::fromStdString(CurrentKeyCombination()));
+        // The longest combination seen before fewer than two keys remain held wins.
+        for (std::string now; !closing_ && hasPlus(now = CurrentKeyCombination());) {
+            if (QString::fromStdString(now).size() > edit->text().size())
+                edit->setText(QString::fromStdString(now));
+            letPendingMessagesRun();
+            clock.Sleep(100);
+        }
+    }
+    TrapTimer->start();
+    UpdateTimer->start();
+    busy = false;
+}
+
+void TMainForm::set_qkeysClick() {
+    captureQuickKeys(quick, quickCaptureBusy_);
+}
+
+void TMainForm::set_ram_qkClick() {
+    captureQuickKeys(ram_qk, ramCaptureBusy_);
+}

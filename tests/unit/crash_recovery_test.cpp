@@ -1,0 +1,192 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+
+#include "app/status_form.h"
+#include "controls/htedit.h"
+#include "optimizers/crash_recovery.h"
+#include "probe/psys_probe.h"
+#include "support/main_form_fixture.h"
+
+namespace {
+
+// The simulated clock, with processes that use CPU while time passes.
+struct BusyClock : SimClock {
+    void Sleep(uint32_t ms) override {
+        SimClock::Sleep(ms);
+        for (auto& [pid, share] : busy)
+            if (auto it = procs->table.find(pid); it != procs->table.end())
+                it->second.cpuTimeSec += share * 2 /* processors */ * ms / 1000.0;
+    }
+    SimProcesses* procs = nullptr;
+    std::map<int32_t, double> busy; // pid -> share of all processors
+};
+
+struct CrashRecovery : MainFormFixture {
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        auto* c = new BusyClock;
+        c->procs = &sim.simProcesses();
+        sim.clock.reset(c);
+        clock = c;
+        sim.simProcesses().processorCount = 2;
+        form->UpdateTimer->start();
+    }
+    int32_t add(int32_t pid, const char* exe, double cpuShare = 0, uint32_t cls = HIGH_PRIORITY_CLASS) {
+        SimProcess p;
+        p.exeFile = exe;
+        p.priorityClass = cls;
+        p.parentPid = 1;
+        sim.simProcesses().table[pid] = p;
+        if (cpuShare > 0)
+            clock->busy[pid] = cpuShare;
+        return pid;
+    }
+    uint32_t priorityOf(int32_t pid) { return sim.simProcesses().table.at(pid).priorityClass; }
+    bool stopped(int32_t pid) {
+        auto& t = sim.simProcesses().terminated;
+        return std::find(t.begin(), t.end(), pid) != t.end();
+    }
+    std::vector<QString> lines() {
+        std::vector<QString> out;
+        for (int i = 0; i < status->info->lineCount(); ++i)
+            out.push_back(status->info->line(i));
+        return out;
+    }
+    BusyClock* clock = nullptr;
+};
+
+TEST_F(CrashRecovery, WithBothOptionsOffOnlyTheResultIsShownAndTheDialogClosesByItself) {
+    form->crash_recovery->setChecked(false);
+    form->restart_shell->setChecked(false);
+    uint32_t start = clock->GetTickCount();
+    form->run_crash_recovery->click();
+    EXPECT_EQ(lines(), (std::vector<QString>{"Status", "Results", "Crash Recovery Completed"}));
+    EXPECT_EQ(status->title->text(), "Automatic Crash Recovery");
+    EXPECT_EQ(clock->GetTickCount() - start, 3000u);
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_TRUE(form->UpdateTimer->isActive());
+    EXPECT_EQ(sim.simDesktopShell().restarts, 0);
+}
+
+TEST_F(CrashRecovery, BusyProcessesAreStoppedOthersSetToNormalAndTheSessionLeftAlone) {
+    form->restart_shell->setChecked(false);
+    const int32_t hog = add(500, "hog", 0.6), mild = add(501, "mild", 0.4);
+    const int32_t shell = add(502, "gnome-shell", 0.9), explorer = add(503, "explorer.exe", 0.9);
+    const int32_t own =
+        add(504, QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8().constData(), 0.9);
+    const int32_t init = add(1, "systemd-init", 0.9);
+    form->run_crash_recovery->click();
+
+    EXPECT_TRUE(stopped(hog));
+    EXPECT_FALSE(stopped(mild));
+    EXPECT_EQ(priorityOf(mild), NORMAL_PRIORITY_CLASS);
+    for (int32_t pid : {shell, explorer, own, init}) {
+        SCOPED_TRACE(pid);
+        EXPECT_FALSE(stopped(pid));
+        EXPECT_EQ(priorityOf(pid), HIGH_PRIORITY_CLASS);
+    }
+    std::vector<QString> l = lines();
+    ASSERT_EQ(l.size(), 6u);
+    EXPECT_EQ(l[1], "Gathering Information");
+    EXPECT_EQ(l[2], "Terminating Suspicious Processes 100%");
+    EXPECT_EQ(l[3], "Recovering CPU Resources"); // loads low: nothing to recover
+}
+
+struct RecordingReport : ProgressReport {
+    void status(const std::string&) override {}
+    void beginStep(const std::string& t) override { log.push_back(t); }
+    void progress(const std::string& t) override { log.push_back(t); }
+    void stepDone() override {}
+    void letMessagesRun() override {
+        if (cancelAfter && --cancelAfter == 0)
+            cancel = true;
+    }
+    bool cancelled() override { return cancel; }
+    std::vector<std::string> log;
+    bool cancel = false;
+    int cancelAfter = 0;
+};
+
+struct CrashRecoverySteps : CrashRecovery {
+    void SetUp() override {
+        CrashRecovery::SetUp();
+        ids = {600, 601, 602};
+        names = {"a", "b", "c"};
+        for (size_t i = 0; i < ids.size(); ++i)
+            add(ids[i], names[i].c_str());
+        in.ownName = "velocitrone";
+        in.systemTasks = SystemTasks;
+        in.newTaskIds = &ids;
+        in.newTaskNames = &names;
+        in.cpuLoad = [this] { return cpu; };
+        in.memoryLoad = [] { return 10.0; };
+        in.showTray = [this](bool on) { tray.push_back(on); };
+    }
+    std::vector<int32_t> ids;
+    std::vector<std::string> names;
+    CrashRecoveryInput in;
+    RecordingReport report;
+    double cpu = 81;
+    std::vector<bool> tray;
+};
+
+TEST_F(CrashRecoverySteps, NewTasksAreStoppedNewestFirstWhileTheLoadStaysAbove80) {
+    recoverFromCrash(report, in);
+    EXPECT_EQ(sim.simProcesses().terminated, (std::vector<int32_t>{602, 601, 600}));
+    std::vector<std::string> tail(report.log.end() - 3, report.log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"Recovering CPU Resources 33%", "Recovering CPU Resources 66%",
+                                              "Recovering CPU Resources 100%"}));
+    EXPECT_TRUE(ids.empty() && names.empty());
+}
+
+TEST_F(CrashRecoverySteps, ALoadOfExactly80StopsNothingAndKeepsTheStacks) {
+    cpu = 80;
+    recoverFromCrash(report, in);
+    EXPECT_TRUE(sim.simProcesses().terminated.empty());
+    EXPECT_EQ(ids.size(), 3u);
+}
+
+TEST_F(CrashRecoverySteps, CancelDuringTheProcessesSkipsTheRestAndTheShellRestart) {
+    in.restartShell = true;
+    report.cancelAfter = 1; // pressed while the first process is handled
+    recoverFromCrash(report, in);
+    EXPECT_EQ(std::count_if(
+                  report.log.begin(), report.log.end(),
+                  [](const std::string& s) { return s.rfind("Terminating Suspicious Processes ", 0) == 0; }),
+              1);
+    EXPECT_EQ(report.log.back(), "Recovering CPU Resources");
+    EXPECT_TRUE(sim.simProcesses().terminated.empty());
+    EXPECT_EQ(sim.simDesktopShell().restarts, 0);
+}
+
+TEST_F(CrashRecoverySteps, TheShellRestartsWithTheTrayIconHiddenMeanwhile) {
+    in.terminateSuspicious = false;
+    in.restartShell = true;
+    std::vector<bool> trayAtRestart;
+    sim.simDesktopShell().onRestart = [&] { trayAtRestart = tray; };
+    recoverFromCrash(report, in);
+    EXPECT_EQ(sim.simDesktopShell().restarts, 1);
+    EXPECT_EQ(trayAtRestart, std::vector<bool>{false});
+    EXPECT_EQ(tray, (std::vector<bool>{false, true}));
+    EXPECT_EQ(report.log, std::vector<std::string>{"Restarting System Shell"});
+}
+
+TEST_F(CrashRecovery, ASecondStartWhileItRunsDoesNothing) {
+    form->crash_recovery->setChecked(false);
+    int titles = 0;
+    QTimer again;
+    QObject::connect(&again, &QTimer::timeout, [&] {
+        ++titles;
+        form->run_crash_recoveryClick();
+    });
+    again.start(0);
+    uint32_t start = clock->GetTickCount();
+    form->run_crash_recoveryClick();
+    again.stop();
+    EXPECT_GT(titles, 0);
+    EXPECT_EQ(clock->GetTickCount() - start, 3000u); // one closing wait, not two
+}
+
+} // namespace
