@@ -2,6 +2,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "app/tray_bars.h"
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -104,6 +106,8 @@ public:
     QTimer* TrapTimer = nullptr;
     QSystemTrayIcon* TrayIcon = nullptr;
     QMenu* TrayMenu = nullptr;
+    // What the tray shows now, so a picture is handed over only when it changes.
+    TrayBarState TrayBars;
 
     // Timer events and handlers under their design names.
     void InitTimerTimer();

@@ -5,12 +5,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSystemTrayIcon>
+#include <array>
 #include <cmath>
 
 #include "app/globals.h"
 #include "app/main_form.h"
 #include "app/options_form.h"
+#include "app/tray_info.h"
+#include "app/tray_refresh.h"
 #include "app/ui_support.h"
 #include "controls/lgraph.h"
 #include "monitors/disk_info.h"
@@ -164,7 +168,16 @@ void TMainForm::UpdateTimerTimer() {
 }
 
 // Connected by the subsystems that own them; until then they change nothing.
-void TMainForm::refreshTray() {}
+// The tray shows the four loads as bars ("Draw Statistics") or the product icon, with the
+// figures as its hint and in the details window.
+void TMainForm::refreshTray() {
+    const bool bars = !OptionsForm || OptionsForm->draw_tray_stats->isChecked();
+    const std::array<bool, 4> logs{log_scale_cpu->isChecked(), log_scale_mem->isChecked(),
+                                   log_scale_net->isChecked(), log_scale_disk->isChecked()};
+    applyTrayUpdate(
+        TrayBars.refresh(bars, trayLoadsFrom(SmoothedLoads), logs, currentTrayFigures(Cycle.ConnectionSpeed)),
+        TrayIcon, TrayInfo ? TrayInfo->out : nullptr, windowIcon());
+}
 
 void TMainForm::blockPopups(bool) {}
 void TMainForm::stopListedSpyware() {}
