@@ -12,6 +12,7 @@
 #include "platform/perf_data.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
+#include "platform/shell.h"
 #include "platform/version.h"
 
 // The operating-system services the program uses. main() installs the Linux set; tests install
@@ -30,6 +31,7 @@ struct Platform {
     std::unique_ptr<Keyboard> keyboard;
     std::unique_ptr<DesktopShell> desktopShell;
     std::unique_ptr<Heap> heap;
+    std::unique_ptr<Shell> shell;
 };
 
 Platform& platform();

@@ -15,5 +15,6 @@ std::unique_ptr<Platform> makeLinuxPlatform() {
     p->keyboard = makeLinuxKeyboard();
     p->desktopShell = makeLinuxDesktopShell();
     p->heap = makeLinuxHeap();
+    p->shell = makeLinuxShell();
     return p;
 }

@@ -97,4 +97,5 @@ SimPlatform::SimPlatform() {
     keyboard = std::make_unique<SimKeyboard>();
     desktopShell = std::make_unique<SimDesktopShell>();
     heap = std::make_unique<SimHeap>();
+    shell = std::make_unique<SimShell>();
 }

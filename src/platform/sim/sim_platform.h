@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sim/sim_heap.h"
 #include "platform/sim/sim_desktop_shell.h"
+#include "platform/sim/sim_heap.h"
 #include "platform/sim/sim_keyboard.h"
 #include "platform/sim/sim_monitors.h"
 #include "platform/sim/sim_registry.h"
+#include "platform/sim/sim_shell.h"
 #include "platform/sim/sim_windows.h"
 
 // A scriptable machine for tests. Time only moves when a test or Sleep moves it.
@@ -113,6 +114,7 @@ public:
     SimKeyboard& simKeyboard() { return static_cast<SimKeyboard&>(*keyboard); }
     SimDesktopShell& simDesktopShell() { return static_cast<SimDesktopShell&>(*desktopShell); }
     SimHeap& simHeap() { return static_cast<SimHeap&>(*heap); }
+    SimShell& simShell() { return static_cast<SimShell&>(*shell); }
 };
 
 // Installs a fresh simulated machine for the life of the object.
