@@ -1,30 +1,76 @@
 #include "app/about_form.h"
 
+#include <QGuiApplication>
 #include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QScreen>
+#include <QShowEvent>
 
+#include "app/product.h"
+#include "app/window_frame.h"
+#include "app/window_look.h"
+#include "controls/design_fonts.h"
+#include "controls/img_button.h"
+#include "controls/link_btn.h"
 #include "platform/platform.h"
 
-TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName("AboutForm");
     setWindowTitle("About");
-    setWindowFlag(Qt::WindowStaysOnTopHint);
-    resize(307, 225);
-    auto* l = new QVBoxLayout(this);
-    pname = new QLabel("Product Name: Velocitrone version 2.04");
+    setFixedSize(307, 225);
+    installWindowFrame(this);
+    addFramedPanel(this);
+
+    auto* title = new QLabel("About", this);
+    title->setObjectName("title");
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(designFont("Arial", -16, true));
+    QPalette maroon = title->palette();
+    maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    title->setPalette(maroon);
+    title->setGeometry(10, 16, 287, 24);
+
+    auto* logo = new QLabel(this);
+    logo->setObjectName("logo");
+    logo->setPixmap(QPixmap::fromImage(logoPicture()));
+    logo->setGeometry(78, 46, 150, 32);
+
+    pname = new QLabel(this);
     pname->setObjectName("pname");
-    l->addWidget(pname);
+    pname->setGeometry(24, 90, 260, 18);
+
+    // The maker's site, always the built-in address: links.ini names what the menu opens.
+    site = new TLinkBtn(this, "site");
+    site->setFont({designFont("MS Sans Serif", -11, false, false, true), QColor(0, 0, 192)});
+    site->setFontPoint({designFont("MS Sans Serif", -11, false, false, true), QColor(0, 0, 255)});
+    site->setCaption(QString::fromStdString(ToUrl(builtInLinks(productWebHost()).site)));
+    site->setCursor(Qt::PointingHandCursor);
+    site->setGeometry(8, 110, 280, 18);
+    connect(site, &TLinkBtn::OnClick, this, [this] {
+        if (platform().shell)
+            platform().shell->open(site->Caption().toStdString());
+    });
+
     // Without an X display (a Wayland session without XWayland, a console) no key can be read.
     if (!platform().keyboard || !platform().keyboard->available()) {
-        auto* note = new QLabel("Quick keys need an X11 desktop; they do nothing in this session.");
+        auto* note = new QLabel("Quick keys need an X11 desktop; they do nothing in this session.", this);
         note->setObjectName("quickKeysNote");
         note->setWordWrap(true);
-        l->addWidget(note);
+        note->setGeometry(24, 134, 260, 36);
     }
-    auto* ok = new QPushButton("OK");
-    ok->setObjectName("OK");
-    l->addStretch();
-    l->addWidget(ok);
-    connect(ok, &QPushButton::clicked, this, &QWidget::hide);
+
+    auto* ok = new TImgButton(this, "OK");
+    ok->setCaption("OK");
+    styleImgButton(ok);
+    ok->setGeometry(116, 182, 75, 23);
+    connect(ok, &TImgButton::OnClick, this, &QWidget::hide);
+}
+
+void TAboutForm::showEvent(QShowEvent* e) {
+    pname->setText(QString("Product Name: ") + ProductName + " version " + ProductVersion);
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+            move(s->availableGeometry().center() - rect().center());
+    }
+    QWidget::showEvent(e);
 }

@@ -1,7 +1,7 @@
 #include "app/long_operation.h"
 
+#include "controls/img_button.h"
 #include <QLabel>
-#include <QPushButton>
 #include <QTimer>
 #include <exception>
 
@@ -100,7 +100,7 @@ bool runLongOperation(TMainForm& form, bool& busy, const LongOperation& op,
             d.show();
             d.raise();
         }
-        d.cancel->setText("Cancel");
+        d.cancel->setCaption("Cancel");
         d.title->setText(QString::fromStdString(op.title));
         // Named after the operation in task bars and window lists too.
         d.setWindowTitle(QString::fromStdString(op.title));
@@ -109,7 +109,7 @@ bool runLongOperation(TMainForm& form, bool& busy, const LongOperation& op,
         DialogReport report(d);
         ResultLines lines = body(report);
         report.results(lines);
-        d.cancel->setText("Close");
+        d.cancel->setCaption("Close");
         closingWait(d);
 
         if (!op.quiet)

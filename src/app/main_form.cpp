@@ -3,42 +3,87 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
+#include <QGuiApplication>
 #include <QMenu>
-#include <QPushButton>
-#include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <cstdio>
 
-#include "app/drop_down_list.h"
+#include "app/about_form.h"
 #include "app/globals.h"
 #include "app/graph_links.h"
 #include "app/options_form.h"
 #include "app/own_priority.h"
+#include "app/pages/page_builder.h"
+#include "app/pages/page_table.h"
+#include "app/product.h"
 #include "app/product_icon.h"
 #include "app/settings.h"
+#include "app/tray_info.h"
 #include "app/ui_support.h"
+#include "app/window_frame.h"
+#include "app/window_look.h"
+#include "controls/aa_label.h"
+#include "controls/image_list.h"
+#include "controls/img_button.h"
+#include "controls/link_btn.h"
+#include "controls/shadow_panel.h"
+#include "controls/smenu.h"
+#include "platform/app_dir.h"
 #include "platform/platform.h"
 
 namespace {
 TMainForm* theMainForm = nullptr;
+
+// Where things stand in the 640 x 541 client area. The frame margin is 9 pixels left and right,
+// 12 at the top and bottom; the panel with its 1-pixel frame fills the rest.
+constexpr int ClientW = 640, ClientH = 541;
+constexpr int TopBarH = 41, TitleBarH = 42, MenuW = 140;
+constexpr int OnTopX = 581, MinimizeX = 594, CloseX = 608, ShownY = 2, HiddenY = -16;
+
+QWidget* colouredBox(QWidget* parent, const QColor& c, const QRect& r) {
+    auto* w = new QWidget(parent);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+    w->setGeometry(r);
+    return w;
+}
+
+// A read-only, disabled box with a page's introduction: dark text, no frame, no scroll bars.
+QTextEdit* introductionBox(QWidget* page, const PageInfo& info) {
+    auto* t = new QTextEdit(page);
+    t->setObjectName("intro");
+    t->setReadOnly(true);
+    t->setEnabled(false);
+    t->setFrameShape(QFrame::NoFrame);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setLineWrapMode(info.wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    t->document()->setDocumentMargin(0);
+    t->setFont(designFont("MS Sans Serif", -11));
+    QPalette pal = t->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Text, QColor(48, 48, 48));
+        pal.setColor(group, QPalette::Base, PanelColor);
+    }
+    t->setPalette(pal);
+    t->setPlainText(info.introduction.join('\n'));
+    int lines = int(info.introduction.size());
+    t->setFixedHeight(lines * t->fontMetrics().lineSpacing() + 4);
+    return t;
+}
+
 } // namespace
 
 TMainForm* MainForm() {
     return theMainForm;
-}
-
-template <class W> W* TMainForm::designControl(W* w, const char* name) {
-    w->setObjectName(name);
-    designControls_.push_back(w);
-    return w;
 }
 
 TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
@@ -46,10 +91,17 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
     setObjectName("MainForm");
     setWindowTitle("Velocitrone");
     setWindowIcon(productIcon());
-    resize(640, 541);
+    setFixedSize(ClientW, ClientH);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+    installWindowFrame(this);
+    buildFrame();
+    buildTopBar();
+    buildPageMenu();
     buildPages();
     buildTray();
-    connectOptimizerButtons();
 
     InitTimer = new QTimer(this);
     InitTimer->setInterval(100);
@@ -80,194 +132,136 @@ TMainForm::~TMainForm() {
         theMainForm = nullptr;
 }
 
-void TMainForm::buildPages() {
-    auto* outer = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    mExit = new QPushButton("Exit", this);
-    mExit->setObjectName("mExit");
-    mOptions = new QPushButton("Options", this);
-    mOptions->setObjectName("mOptions");
-    mAbout = new QPushButton("About", this);
-    mAbout->setObjectName("mAbout");
-    minimize = new QPushButton("_", this);
-    minimize->setObjectName("minimize");
-    close = new QPushButton("x", this);
-    close->setObjectName("close");
-    for (QPushButton* b : {mExit, mOptions, mAbout})
-        top->addWidget(b);
-    top->addStretch();
-    top->addWidget(minimize);
-    top->addWidget(close);
-    outer->addLayout(top);
-    connect(mExit, &QPushButton::clicked, this, [this] { runGuarded([this] { mExitClick(); }); });
-    connect(close, &QPushButton::clicked, this, [this] { closeClick(); });
-    connect(minimize, &QPushButton::clicked, this, [this] { closeClick(); });
+void TMainForm::buildFrame() {
+    addFramedPanel(this);
 
-    auto* body = new QHBoxLayout;
-    PageMenu = new QListWidget(this);
-    PageMenu->setObjectName("PageMenu");
-    PageMenu->setFixedWidth(140);
-    Pages = new QStackedWidget(this);
-    Pages->setObjectName("Pages");
-    body->addWidget(PageMenu);
-    body->addWidget(Pages, 1);
-    outer->addLayout(body, 1);
+    // The frame's own buttons sit on the margin, as direct children of the window.
+    auto frameButton = [this](const char* name, Glyph g, int x, int y) {
+        auto* b = new TLinkBtn(this, name);
+        styleLinkBtn(b, g);
+        b->setCaption(QString());
+        b->setIconX(-2);
+        b->setGeometry(x, y, 12, 12);
+        return b;
+    };
+    close = frameButton("close", Glyph::Close, CloseX, ShownY);
+    minimize = frameButton("minimize", Glyph::Minimize, MinimizeX, ShownY);
+    ontop0 = frameButton("ontop0", Glyph::OnTopOff, OnTopX, ShownY);
+    ontop1 = frameButton("ontop1", Glyph::OnTopOn, OnTopX, HiddenY);
+    close->setToolTip("Close to the tray");
+    minimize->setToolTip("Minimize");
+    ontop0->setToolTip("Stay on top");
+    ontop1->setToolTip("Stop staying on top");
+    connect(close, &TLinkBtn::OnClick, this, [this] { runGuarded([this] { closeClick(); }); });
+    connect(minimize, &TLinkBtn::OnClick, this, [this] { runGuarded([this] { minimizeClick(); }); });
+    for (TLinkBtn* b : {ontop0, ontop1})
+        connect(b, &TLinkBtn::OnClick, this, [this] { runGuarded([this] { ontopClick(); }); });
+}
 
-    const char* titles[] = {"Overview", "CPU",        "Memory", "Internet", "Disk",
-                            "Startup",  "Anti-Crash", "Popup",  "Spyware",  "Security"};
-    std::vector<QVBoxLayout*> page;
-    for (const char* t : titles) {
-        PageMenu->addItem(t);
-        auto* w = new QWidget(Pages);
-        w->setObjectName(QString(t) + "Page");
-        auto* l = new QVBoxLayout(w);
-        Pages->addWidget(w);
-        page.push_back(l);
+void TMainForm::buildTopBar() {
+    QWidget* panel = findChild<QWidget*>("panel");
+    auto* bar = new QWidget(panel);
+    bar->setObjectName("topBar");
+    bar->setGeometry(0, 0, panel->width(), TopBarH);
+    struct Item {
+        TLinkBtn** button;
+        const char* name;
+        const char* caption;
+        Glyph glyph;
+        int width;
+        void (TMainForm::*click)();
+    };
+    const Item items[] = {{&mExit, "mExit", "Exit", Glyph::Exit, 56, &TMainForm::mExitClick},
+                          {&mOptions, "mOptions", "Options", Glyph::Options, 74, &TMainForm::mOptionsClick},
+                          {&mUpdate, "mUpdate", "Update", Glyph::Update, 70, &TMainForm::mUpdateClick},
+                          {&mHelp, "mHelp", "Help", Glyph::Help, 56, &TMainForm::mHelpClick},
+                          {&mAbout, "mAbout", "About", Glyph::About, 64, &TMainForm::mAboutClick}};
+    int x = 8;
+    for (const Item& it : items) {
+        auto* b = new TLinkBtn(bar, it.name);
+        styleLinkBtn(b, it.glyph);
+        b->setCaption(it.caption);
+        b->setGeometry(x, 12, it.width, 18);
+        x += it.width;
+        *it.button = b;
+        auto click = it.click;
+        connect(b, &TLinkBtn::OnClick, this,
+                [this, click] { runGuarded([this, click] { (this->*click)(); }); });
     }
-    connect(PageMenu, &QListWidget::itemClicked, this, [this] { runGuarded([this] { PageMenuClick(); }); });
+    auto* logo = new QWidget(bar);
+    logo->setObjectName("logo");
+    QImage picture = logoPicture();
+    QSize size = picture.deviceIndependentSize().toSize();
+    logo->setGeometry(bar->width() - size.width() - 10, (TopBarH - size.height()) / 2, size.width(),
+                      size.height());
+    QPalette pal = logo->palette();
+    pal.setBrush(QPalette::Window, QBrush(picture));
+    logo->setPalette(pal);
+    logo->setAutoFillBackground(true);
 
-    // Resource graphs at the top of their pages.
-    auto graph = [&page](int p, TLGraph* g) {
-        page[size_t(p)]->addWidget(g, 0, Qt::AlignLeft);
-        return g;
-    };
-    const TScale lin = TScale::Linear, sq = TScale::Square;
-    cpu_graph = graph(1, newMainGraph("cpu_graph", 137, {192, 80, 0}, lin, 60, true, 80));
-    cpu_graph2 = graph(1, newMainGraph("cpu_graph2", 57, {192, 80, 0}, lin, 60, false, 75));
-    ram_graph = graph(2, newMainGraph("ram_graph", 97, {0, 176, 128}, lin, 100, true, 75));
-    page_graph = graph(2, newMainGraph("page_graph", 81, {128, 176, 0}, lin, 100, true, 90));
-    net_graph = graph(3, newMainGraph("net_graph", 137, {0, 80, 192}, lin, 60, false, 0));
-    net_graph2 = graph(3, newMainGraph("net_graph2", 57, {0, 80, 192}, lin, 200, false, 0));
-    disk_read_graph = graph(4, newMainGraph("disk_read_graph", 89, {143, 143, 143}, sq, 60, false, 0));
-    disk_write_graph = graph(4, newMainGraph("disk_write_graph", 89, {95, 95, 95}, sq, 60, false, 0));
-    disk_rw_graph = graph(4, newMainGraph("disk_rw_graph", 57, {15, 15, 15}, sq, 200, false, 0));
+    QWidget* title = colouredBox(panel, MenuBackColor, QRect(0, TopBarH, panel->width(), TitleBarH));
+    title->setObjectName("titleBar");
+    PageTitle = new TAALabel(title, "PageTitle");
+    PageTitle->setFont({designFont("Arial", -24, true), Qt::white});
+    PageTitle->setCaption("System Overview");
+    PageTitle->setGeometry(MenuW + 8, 0, title->width() - MenuW - 16, TitleBarH);
+}
 
-    auto row = [](QVBoxLayout* l, std::initializer_list<QWidget*> ws) {
-        auto* h = new QHBoxLayout;
-        for (QWidget* w : ws)
-            h->addWidget(w);
-        h->addStretch();
-        l->addLayout(h);
-    };
-    auto check = [this](const char* name, const char* caption, bool on) {
-        auto* c = designControl(new QCheckBox(caption), name);
-        c->setChecked(on);
-        return c;
-    };
-    auto edit = [this](const char* name, const char* text) {
-        auto* e = designControl(new QLineEdit(text), name);
-        e->setMaximumWidth(120);
-        return e;
-    };
-    auto list = [this](const char* name, QStringList items, bool editable, bool enabled) {
-        auto* c = designControl(new DropDownList, name);
-        c->addItems(items);
-        c->setEditable(editable);
-        c->setCurrentIndex(-1);
-        c->setEnabled(enabled);
-        c->setMinimumWidth(editable ? 220 : 100);
-        return c;
-    };
+void TMainForm::buildPageMenu() {
+    QWidget* panel = findChild<QWidget*>("panel");
+    const int top = TopBarH + TitleBarH;
+    QWidget* back = colouredBox(panel, MenuBackColor, QRect(0, top, MenuW, panel->height() - top));
+    back->setObjectName("menuBack");
+    ShadowPanel1 = new TShadowPanel(back);
+    ShadowPanel1->setObjectName("ShadowPanel1");
+    ShadowPanel1->setColor(PanelColor);
+    ShadowPanel1->setBorderColor(MenuSelectedColor);
+    ShadowPanel1->setBorderWidth(1);
+    ShadowPanel1->setShadowStrength(20);
+    ShadowPanel1->setShadowWidth(5);
+    ShadowPanel1->setGeometry(6, 6, 128, 327);
+    MenuIcons = makePageIcons(this);
+    PageMenu = new TSMenu(ShadowPanel1);
+    PageMenu->setObjectName("PageMenu");
+    PageMenu->setIcons(MenuIcons);
+    PageMenu->setFont({designFont("MS Sans Serif", -11, true), Qt::white});
+    PageMenu->setColor(MenuColor);
+    PageMenu->setSelectedColor(MenuSelectedColor);
+    PageMenu->setItemHeight(32);
+    QStringList items;
+    for (const PageInfo& p : pageTable())
+        items << p.menuText;
+    PageMenu->setMenuItems(items);
+    PageMenu->setItemIndex(1);
+    ShadowPanel1->AlignClient(PageMenu);
+    connect(PageMenu, &TSMenu::OnClick, this, [this] { runGuarded([this] { PageMenuClick(); }); });
+}
 
-    // Controls are made in the order of the settings file.
-    QVBoxLayout* cpu = page[1];
-    c_pri_system = check("c_pri_system", "Prioritize Windows System Functions when CPU Usages exceeds", true);
-    cpu_limit = edit("cpu_limit", "80");
-    c_high_app = check("c_high_app", "Assign more CPU resources to", false);
-    c_low_app = check("c_low_app", "Always run ", false);
-    high_app = list("high_app", {}, true, false);
-    low_app = list("low_app", {}, true, false);
-    log_scale_cpu = check("log_scale_cpu", "Logarithmic Scale", false);
-    row(cpu, {c_pri_system, cpu_limit});
-    row(cpu, {c_high_app, high_app});
-    row(cpu, {c_low_app, low_app});
-    row(cpu, {log_scale_cpu});
-
-    QVBoxLayout* mem = page[2];
-    free_ram_auto =
-        check("free_ram_auto", "Free RAM Automatically when Physical Memory Usage exceeds", false);
-    ram_limit = edit("ram_limit", "75");
-    alert_page = check("alert_page", "Alert when Page File Usage exceeds", false);
-    page_limit = edit("page_limit", "90");
-    ram_qk = edit("ram_qk", "CTRL+SHIFT+M");
-    use_ram_qk = check("use_ram_qk", "Enable RAM Recovery Quick Keys", true);
-    log_scale_mem = check("log_scale_mem", "Logarithmic Scale", false);
-    row(mem, {free_ram_auto, ram_limit});
-    row(mem, {alert_page, page_limit});
-    set_ram_qk = new QPushButton("Set Quick Keys");
-    set_ram_qk->setObjectName("set_ram_qk");
-    row(mem, {use_ram_qk, ram_qk, set_ram_qk});
-    row(mem, {log_scale_mem});
-    FreeRAM = new QPushButton("Free RAM");
-    FreeRAM->setObjectName("FreeRAM");
-    DeepFreeRam = new QPushButton("Deep RAM Recovery");
-    DeepFreeRam->setObjectName("DeepFreeRam");
-    row(mem, {FreeRAM, DeepFreeRam});
-    for (QPushButton* b : {FreeRAM, DeepFreeRam})
-        connect(b, &QPushButton::clicked, this, [this, b] { runGuarded([this, b] { FreeRAMClick(b); }); });
-
-    QVBoxLayout* net = page[3];
-    con_speed = edit("con_speed", "");
-    con_type = list("con_type", {"Modem", "Cable/DSL", "LAN/Fiber"}, false, true);
-    con_speed_unit = list("con_speed_unit", {"Kbps", "Mbps"}, false, true);
-    log_scale_net = check("log_scale_net", "Logarithmic Scale", false);
-    opt_tcpip = new QPushButton("Optimize Internet Settings");
-    opt_tcpip->setObjectName("opt_tcpip");
-    opt_http = new QPushButton("Optimize Browser Settings");
-    opt_http->setObjectName("opt_http");
-    row(net, {new QLabel("Connection Type:"), con_type});
-    row(net, {new QLabel("Connection Speed:"), con_speed, con_speed_unit});
-    row(net, {opt_tcpip, opt_http});
-    row(net, {log_scale_net});
-
-    QVBoxLayout* crash = page[6];
-    crash_recovery = check("crash_recovery", "Terminate Suspicious Tasks", true);
-    quick_keys = check("quick_keys", "Enable Crash Recovery Quick Keys", true);
-    quick = edit("quick", "CTRL+SHIFT+R");
-    restart_shell = check("restart_shell", "Restart Windows Shell", false);
-    row(crash, {crash_recovery});
-    set_qkeys = new QPushButton("Set Quick Keys");
-    set_qkeys->setObjectName("set_qkeys");
-    run_crash_recovery = new QPushButton("Run Crash Recovery");
-    run_crash_recovery->setObjectName("run_crash_recovery");
-    row(crash, {quick_keys, quick, set_qkeys});
-    row(crash, {restart_shell});
-    row(crash, {run_crash_recovery});
-    connect(run_crash_recovery, &QPushButton::clicked, this,
-            [this] { runGuarded([this] { run_crash_recoveryClick(); }); });
-    connect(set_qkeys, &QPushButton::clicked, this, [this] { runGuarded([this] { set_qkeysClick(); }); });
-    connect(set_ram_qk, &QPushButton::clicked, this, [this] { runGuarded([this] { set_ram_qkClick(); }); });
-
-    block_pops = check("block_pops", "Enable Popup Blocking", false);
-    allow_pops = check("allow_pops", "Allow Selected Popups", false);
-    row(page[7], {block_pops});
-    row(page[7], {allow_pops});
-    det_sec = check("det_sec", "Detect and Remove Security Threats", false);
-    ask_sec = check("ask_sec", "Show Popup when Security Threat is Detected", false);
-    row(page[9], {det_sec});
-    row(page[9], {ask_sec});
-
-    QVBoxLayout* disk = page[4];
-    max_r = edit("max_r", "0");
-    max_w = edit("max_w", "0");
-    max_rw = edit("max_rw", "0");
-    log_scale_disk = check("log_scale_disk", "Logarithmic Scale", true);
-    row(disk, {new QLabel("Maximum Read Speed:"), max_r, new QLabel("MB/s")});
-    row(disk, {new QLabel("Maximum Write Speed:"), max_w, new QLabel("MB/s"), max_rw});
-    max_rw->setVisible(false);
-    row(disk, {log_scale_disk});
-
-    for (QVBoxLayout* l : page)
+void TMainForm::buildPages() {
+    QWidget* panel = findChild<QWidget*>("panel");
+    const int top = TopBarH + TitleBarH;
+    // The menu alone switches pages: the stack has no tabs of its own.
+    Pages = new QStackedWidget(panel);
+    Pages->setObjectName("Pages");
+    Pages->setGeometry(MenuW, top, panel->width() - MenuW, panel->height() - top);
+    // The pages' controls share the window's 11-pixel sans font, not the desktop's.
+    Pages->setFont(designFont("MS Sans Serif", -11));
+    for (const PageInfo& info : pageTable()) {
+        auto* page = new QWidget(Pages);
+        page->setObjectName(QString(info.menuText) + "Page");
+        auto* l = new QVBoxLayout(page);
+        l->setContentsMargins(10, 8, 10, 8);
+        l->setSpacing(6);
+        l->addWidget(introductionBox(page, info));
+        auto* column = new QVBoxLayout;
+        column->setSpacing(5);
+        l->addLayout(column);
         l->addStretch();
+        PageBuilder b{*this, page, column};
+        (this->*info.build)(b);
+        Pages->addWidget(page);
+    }
     linkGraphs();
-
-    // The rule lists offer the programs that have a window, read when a list opens.
-    for (QComboBox* l : {high_app, low_app})
-        static_cast<DropDownList*>(l)->onDropDown = [this] { runGuarded([this] { fillProgramLists(); }); };
-
-    // The program-choice boxes switch their lists on and off.
-    connect(c_high_app, &QCheckBox::toggled, high_app, &QWidget::setEnabled);
-    connect(c_low_app, &QCheckBox::toggled, low_app, &QWidget::setEnabled);
 }
 
 void TMainForm::attachOptionsForm(TOptionsForm* f) {
@@ -282,11 +276,17 @@ void TMainForm::buildTray() {
     TrayIcon->setToolTip("Velocitrone");
     TrayMenu = new QMenu(this);
     TrayMenu->addAction("Open Velocitrone", this, [this] { showAndRaise(); });
+    ShowDetails =
+        TrayMenu->addAction("Show Details", this, [this] { runGuarded([this] { ShowDetailsClick(); }); });
+    ShowDetails->setObjectName("ShowDetails");
     QAction* exit = TrayMenu->addAction("Exit", this, [this] { runGuarded([this] { mExitClick(); }); });
     exit->setObjectName("Exit1");
     TrayIcon->setContextMenu(TrayMenu);
     connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::DoubleClick)
+        // A StatusNotifierItem host reports a left click as a single trigger and never a double
+        // click; there the single click restores.
+        if (r == QSystemTrayIcon::DoubleClick ||
+            (r == QSystemTrayIcon::Trigger && platform().shell && platform().shell->statusNotifierTray()))
             showAndRaise();
     });
 }
@@ -294,15 +294,21 @@ void TMainForm::buildTray() {
 void TMainForm::PageMenuClick() {
     if (isHidden())
         show();
-    int i = PageMenu->currentRow();
-    if (i < 0)
+    int i = PageMenu->ItemIndex();
+    if (i < 0 || i >= int(pageTable().size()))
         return;
+    const PageInfo& info = pageTable()[size_t(i)];
+    PageTitle->setCaption(info.title);
     Pages->setCurrentIndex(i);
     letPendingMessagesRun();
-    if (i == 0)
-        composeOverview();
-    else if (i == 5)
-        showStartupPage();
+    if (info.onSelect)
+        (this->*info.onSelect)();
+}
+
+void TMainForm::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // The frame sets the outline on every show as well.
+    runGuarded([this] { PageMenuClick(); });
 }
 
 void TMainForm::showAndRaise() {
@@ -313,9 +319,75 @@ void TMainForm::showAndRaise() {
     activateWindow();
 }
 
-// The window's own close and minimise buttons only hide it; the program stays in the tray.
+bool TMainForm::trayCanBringBack() const {
+    return TrayIcon && TrayIcon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+// The window's own close and minimise buttons hide it to the tray. Without a tray icon that
+// could bring it back, close is Exit and minimise leaves it on the taskbar.
 void TMainForm::closeClick() {
-    hide();
+    if (trayCanBringBack())
+        hide();
+    else
+        exitProgram();
+}
+
+void TMainForm::minimizeClick() {
+    if (trayCanBringBack())
+        hide();
+    else
+        showMinimized();
+}
+
+bool TMainForm::staysOnTop() const {
+    return ontop1->y() == ShownY;
+}
+
+// Switches staying on top without creating the window anew: the window manager is told through
+// the existing window's state, so the window keeps its place and identity.
+void TMainForm::ontopClick() {
+    update();
+    bool onTop = !staysOnTop();
+    ontop0->move(OnTopX, onTop ? HiddenY : ShownY);
+    ontop1->move(OnTopX, onTop ? ShownY : HiddenY);
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    overrideWindowFlags(flags);
+    if (QWindow* w = windowHandle())
+        w->setFlags(flags);
+}
+
+void TMainForm::mOptionsClick() {
+    if (OptionsForm)
+        OptionsForm->show();
+}
+
+void TMainForm::mAboutClick() {
+    if (AboutForm)
+        AboutForm->show();
+}
+
+void TMainForm::mUpdateClick() {
+    if (platform().shell)
+        platform().shell->open(ToUrl(Links.update));
+}
+
+void TMainForm::mHelpClick() {
+    // A manual that is not there is not reported, like a missing viewer.
+    std::string manual = findDeliveredFile(ManualFile);
+    if (platform().shell)
+        platform().shell->open(manual.empty() ? AppDir + ManualFile : manual);
+}
+
+void TMainForm::ShowDetailsClick() {
+    if (!TrayInfo)
+        return;
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+        QRect g = s->geometry();
+        TrayInfo->move(g.width() - TrayInfo->width() - 1, g.height() - TrayInfo->height() - 29);
+    }
+    TrayInfo->setVisible(!TrayInfo->isVisible());
+    ShowDetails->setText(TrayInfo->isVisible() ? "Hide Details" : "Show Details");
 }
 
 void TMainForm::mExitClick() {
@@ -359,10 +431,6 @@ bool TMainForm::endProgram(bool interactive) {
     return true;
 }
 
-bool TMainForm::trayCanBringBack() const {
-    return TrayIcon && TrayIcon->isVisible() && QSystemTrayIcon::isSystemTrayAvailable();
-}
-
 void TMainForm::closeEvent(QCloseEvent* e) {
     if (closing_) {
         e->accept();
@@ -371,18 +439,16 @@ void TMainForm::closeEvent(QCloseEvent* e) {
     // The window manager's close (its button, Alt+F4): to the tray when the tray icon can bring
     // the window back, else the same as Exit, so the program never runs on unseen and unreachable.
     e->ignore();
-    if (trayCanBringBack())
-        closeClick();
-    else
-        exitProgram();
+    closeClick();
 }
 
 void TMainForm::changeEvent(QEvent* e) {
-    // Minimising from the window manager hides the window too, as the minimise button does.
-    if (e->type() == QEvent::WindowStateChange && isMinimized())
+    // Minimising from the window manager hides the window to the tray too, as the minimise button
+    // does; without a tray it stays minimised on the taskbar.
+    if (e->type() == QEvent::WindowStateChange && isMinimized() && trayCanBringBack())
         QTimer::singleShot(0, this, [this] {
             // Leave the minimised state first: hiding an iconic window leaves it mapped.
-            if (isMinimized()) {
+            if (isMinimized() && trayCanBringBack()) {
                 setWindowState(windowState() & ~Qt::WindowMinimized);
                 hide();
             }

@@ -4,23 +4,30 @@
 
 #include "app/tray_bars.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QListWidget;
 class QMenu;
-class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
-class TOptionsForm;
+class TAALabel;
 class TAboutForm;
+class TImageList;
+class TImgButton;
+class TLGraph;
+class TLinkBtn;
+class TOptionsForm;
+class TSMenu;
+class TShadowPanel;
 class TStatusForm;
 class TTrayInfo;
-class TLGraph;
+struct PageBuilder;
 
-// The main window: a page list on the left, ten pages, and the timers that drive the program.
+// The main window: a borderless framed window with a top menu, a page menu on the left, ten
+// pages, and the timers that drive the program.
 class TMainForm : public QWidget {
     Q_OBJECT
 public:
@@ -36,16 +43,26 @@ public:
     // Controls that carry user choices, in design order; the settings file follows this order.
     const std::vector<QWidget*>& designControls() const { return designControls_; }
 
-    // Page menu and pages.
-    QListWidget* PageMenu = nullptr;
+    // Registers a control whose state is a user choice; the settings file names it by name.
+    template <class W> W* designControl(W* w, const char* name);
+
+    // The frame's buttons, the top menu, the page title, menu and pages.
+    TLinkBtn* close = nullptr;
+    TLinkBtn* minimize = nullptr;
+    TLinkBtn* ontop0 = nullptr;
+    TLinkBtn* ontop1 = nullptr;
+    TLinkBtn* mExit = nullptr;
+    TLinkBtn* mOptions = nullptr;
+    TLinkBtn* mUpdate = nullptr;
+    TLinkBtn* mHelp = nullptr;
+    TLinkBtn* mAbout = nullptr;
+    TAALabel* PageTitle = nullptr;
+    TShadowPanel* ShadowPanel1 = nullptr;
+    TSMenu* PageMenu = nullptr;
+    TImageList* MenuIcons = nullptr;
     QStackedWidget* Pages = nullptr;
-    QPushButton* close = nullptr;
-    QPushButton* minimize = nullptr;
-    QPushButton* mExit = nullptr;
-    QPushButton* mOptions = nullptr;
-    QPushButton* mAbout = nullptr;
-    QPushButton* opt_tcpip = nullptr;
-    QPushButton* opt_http = nullptr;
+    TImgButton* opt_tcpip = nullptr;
+    TImgButton* opt_http = nullptr;
 
     // CPU page
     QCheckBox* c_pri_system = nullptr;
@@ -63,8 +80,8 @@ public:
     QLineEdit* ram_qk = nullptr;
     QCheckBox* use_ram_qk = nullptr;
     QCheckBox* log_scale_mem = nullptr;
-    QPushButton* FreeRAM = nullptr;
-    QPushButton* DeepFreeRam = nullptr;
+    TImgButton* FreeRAM = nullptr;
+    TImgButton* DeepFreeRam = nullptr;
     // Internet page
     QLineEdit* con_speed = nullptr;
     QComboBox* con_type = nullptr;
@@ -75,9 +92,9 @@ public:
     QCheckBox* quick_keys = nullptr;
     QLineEdit* quick = nullptr;
     QCheckBox* restart_shell = nullptr;
-    QPushButton* run_crash_recovery = nullptr;
-    QPushButton* set_qkeys = nullptr;
-    QPushButton* set_ram_qk = nullptr;
+    TImgButton* run_crash_recovery = nullptr;
+    TImgButton* set_qkeys = nullptr;
+    TImgButton* set_ram_qk = nullptr;
     // Popup and Security pages
     QCheckBox* block_pops = nullptr;
     QCheckBox* allow_pops = nullptr;
@@ -106,6 +123,7 @@ public:
     QTimer* TrapTimer = nullptr;
     QSystemTrayIcon* TrayIcon = nullptr;
     QMenu* TrayMenu = nullptr;
+    QAction* ShowDetails = nullptr;
     // What the tray shows now, so a picture is handed over only when it changes.
     TrayBarState TrayBars;
 
@@ -115,7 +133,17 @@ public:
     void TrapTimerTimer();
     void PageMenuClick();
     void closeClick();
+    void minimizeClick();
+    void ontopClick();
     void mExitClick();
+    void mOptionsClick();
+    void mUpdateClick();
+    void mHelpClick();
+    void mAboutClick();
+    // The tray menu's "Show Details"/"Hide Details".
+    void ShowDetailsClick();
+    // Whether the window stays on top of other windows (the toggle's state).
+    bool staysOnTop() const;
     // RAM recovery: deep when Sender is DeepFreeRam, normal otherwise (the buttons, the quick key,
     // the overview link, the update cycle's automatic rule).
     void FreeRAMClick(QObject* Sender = nullptr);
@@ -168,12 +196,30 @@ public:
 
     bool isClosing() const { return closing_; }
 
+    // The pages, one unit each under pages/: each builds its controls and wires them.
+    void buildOverviewPage(PageBuilder& b);
+    void buildCpuPage(PageBuilder& b);
+    void buildMemoryPage(PageBuilder& b);
+    void buildInternetPage(PageBuilder& b);
+    void buildDiskPage(PageBuilder& b);
+    void buildStartupPage(PageBuilder& b);
+    void buildAntiCrashPage(PageBuilder& b);
+    void buildPopupPage(PageBuilder& b);
+    void buildSpywarePage(PageBuilder& b);
+    void buildSecurityPage(PageBuilder& b);
+    // Extra work when a page is chosen.
+    void composeOverview();
+    void showStartupPage();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
-    template <class W> W* designControl(W* w, const char* name);
+    void buildFrame();
+    void buildTopBar();
+    void buildPageMenu();
     void buildPages();
     void buildTray();
     void linkGraphs();
@@ -188,8 +234,6 @@ private:
     void runRestoreOptimizers();
     void enableDisabledAutostarts();
     void openProcessDatabase();
-    void composeOverview();
-    void showStartupPage();
     void refreshTray();
     void addSecondPoints(const float* points); // CPU, RAM, page, network, disk read, disk write
     void addMinutePoints(const float* points); // CPU, network, disk total
@@ -211,3 +255,9 @@ private:
 };
 
 TMainForm* MainForm(); // the one main window, or nullptr
+
+template <class W> W* TMainForm::designControl(W* w, const char* name) {
+    w->setObjectName(name);
+    designControls_.push_back(w);
+    return w;
+}

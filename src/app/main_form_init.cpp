@@ -1,17 +1,21 @@
 // The one-shot initialisation that runs 100 ms after the message loop starts, and the
 // restore sequence of a start with "restore".
+#include "controls/img_button.h"
+#include "controls/smenu.h"
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QListWidget>
-#include <QPushButton>
+#include <QSystemTrayIcon>
+
 #include <QTimer>
 
 #include "app/globals.h"
 #include "app/main_form.h"
 #include "app/options_form.h"
+#include "app/product.h"
 #include "app/settings.h"
 #include "app/status_form.h"
 #include "monitors/os_name.h"
+#include "platform/app_dir.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "probe/pcmd.h"
@@ -27,9 +31,13 @@ void TMainForm::InitTimerTimer() {
     updateProbeAndMarkKnown();
     UpdateStartupShortcut();
     showOptimizerCaptions();
-    PageMenu->setCurrentRow(0);
+    PageMenu->setItemIndex(0);
     PageMenu->update();
-    if (StartArg != "traybar")
+    // A "traybar" start lives behind the tray icon; where none can be shown the window shows,
+    // so the program is never out of reach.
+    bool trayWillShow =
+        OptionsForm && OptionsForm->show_tray->isChecked() && QSystemTrayIcon::isSystemTrayAvailable();
+    if (StartArg != "traybar" || !trayWillShow)
         PageMenuClick();
     // helper.exe is a Windows 9x/NT companion; Linux takes the XP branch and never starts it.
     std::string os = GetOsName();
@@ -47,7 +55,7 @@ void TMainForm::restoreSequence() {
     platform().clock->Sleep(1000);
     if (StatusForm)
         StatusForm->setCancelVisible(false);
-    if (opt_tcpip->text().contains("Restore") || opt_http->text().contains("Restore"))
+    if (opt_tcpip->Caption().contains("Restore") || opt_http->Caption().contains("Restore"))
         runRestoreOptimizers();
     enableDisabledAutostarts();
     if (OptionsForm)
@@ -59,7 +67,6 @@ void TMainForm::restoreSequence() {
 
 // Steps of other subsystems. Each is connected when its subsystem is built; until then it
 // leaves the program as it is.
-void TMainForm::readProductConstants() {}
 void TMainForm::recordWindowsStartup() {}
 void TMainForm::loadSpywareStopList() {}
 void TMainForm::enableDisabledAutostarts() {
@@ -70,6 +77,15 @@ void TMainForm::enableDisabledAutostarts() {
             off.push_back(child->id);
     for (int32_t id : off)
         PAction("enable", id, "");
+}
+
+// The built-in addresses, each replaced by a non-empty value of links.ini: the program's folder
+// first, then the file delivered with the program.
+void TMainForm::readProductConstants() {
+    std::string ini = AppDir + "links.ini";
+    if (!fileExists(ini))
+        ini = findDeliveredFile("links.ini");
+    Links = ini.empty() ? builtInLinks(productWebHost()) : readProductLinks(productWebHost(), ini);
 }
 
 void TMainForm::updateProbeAndMarkKnown() {
@@ -83,6 +99,4 @@ void TMainForm::runRestoreOptimizers() {
     restoreOptimizedSettings();
 }
 void TMainForm::openProcessDatabase() {}
-void TMainForm::composeOverview() {}
-void TMainForm::showStartupPage() {}
 void TMainForm::UpdateStartupShortcut() {}

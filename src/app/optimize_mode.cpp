@@ -39,14 +39,15 @@ OptimizerInputs savedInputs(const std::string& appDir) {
         speed = t.tokenValue("con_speed");
         unit = itemText({"Kbps", "Mbps"}, StrToIntDef(t.tokenValue("con_speed_unit"), -1));
     }
-    in.connectionText = itemText({"Modem", "Cable/DSL", "LAN/Fiber"}, in.connectionType) + " " + speed + " " + unit;
+    in.connectionText =
+        itemText({"Modem", "Cable/DSL", "LAN/Fiber"}, in.connectionType) + " " + speed + " " + unit;
     return in;
 }
 
 } // namespace
 
 int runOptimizeMode(const std::string& which, const std::string& appDir, std::FILE* out, std::FILE* err) {
-    const OptimizerDescriptor* d = which == "internet" ? &InternetOptimizer
+    const OptimizerDescriptor* d = which == "internet"  ? &InternetOptimizer
                                    : which == "browser" ? &BrowserOptimizer
                                                         : nullptr;
     if (!d) {

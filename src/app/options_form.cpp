@@ -1,23 +1,41 @@
 #include "app/options_form.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
+#include <QScreen>
+#include <QShowEvent>
 
-TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+#include "app/window_frame.h"
+#include "app/window_look.h"
+#include "controls/design_fonts.h"
+#include "controls/img_button.h"
+
+TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName("OptionsForm");
     setWindowTitle("Velocitrone Options");
-    setWindowFlag(Qt::WindowStaysOnTopHint);
-    resize(376, 252);
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(new QLabel("Velocitrone Options"));
-    show_tray = new QCheckBox("Show Velocitrone Traybar Icon");
-    load_at_startup = new QCheckBox("Load Velocitrone at startup");
-    RadioButton1 = new QRadioButton("Show Velocitrone Icon");
-    draw_tray_stats = new QRadioButton("Show Resource Usage Bars");
-    cancel = new QPushButton("OK");
+    setFixedSize(376, 252);
+    installWindowFrame(this);
+    addFramedPanel(this);
+
+    auto* title = new QLabel("Velocitrone Options", this);
+    title->setObjectName("title");
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(designFont("Arial", -16, true));
+    QPalette maroon = title->palette();
+    maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    title->setPalette(maroon);
+    title->setGeometry(10, 16, 356, 24);
+
+    load_at_startup = new QCheckBox("Load Velocitrone at startup", this);
+    show_tray = new QCheckBox("Show Velocitrone Traybar Icon", this);
+    RadioButton1 = new QRadioButton("Show Velocitrone Icon", this);
+    draw_tray_stats = new QRadioButton("Show Resource Usage Bars", this);
+    load_at_startup->setGeometry(32, 56, 320, 22);
+    show_tray->setGeometry(32, 86, 320, 22);
+    RadioButton1->setGeometry(52, 114, 300, 22);
+    draw_tray_stats->setGeometry(52, 140, 300, 22);
     const std::pair<QWidget*, const char*> named[] = {{show_tray, "show_tray"},
                                                       {load_at_startup, "load_at_startup"},
                                                       {RadioButton1, "RadioButton1"},
@@ -25,13 +43,23 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     for (auto [w, name] : named) {
         w->setObjectName(name);
         designControls_.push_back(w);
-        l->addWidget(w);
     }
     show_tray->setChecked(true);
     load_at_startup->setChecked(true);
     draw_tray_stats->setChecked(true);
-    cancel->setObjectName("cancel");
-    l->addWidget(cancel);
-    l->addStretch();
-    connect(cancel, &QPushButton::clicked, this, &QWidget::hide);
+
+    cancel = new TImgButton(this, "cancel");
+    cancel->setCaption("OK");
+    styleImgButton(cancel);
+    cancel->setGeometry(279, 213, 75, 23);
+    connect(cancel, &TImgButton::OnClick, this, &QWidget::hide);
+}
+
+void TOptionsForm::showEvent(QShowEvent* e) {
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+            move(s->availableGeometry().center() - rect().center());
+    }
+    QWidget::showEvent(e);
 }

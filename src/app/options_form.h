@@ -3,7 +3,7 @@
 
 class QCheckBox;
 class QRadioButton;
-class QPushButton;
+class TImgButton;
 
 // The options window: start with the session, tray icon and what it shows.
 class TOptionsForm : public QWidget {
@@ -16,8 +16,12 @@ public:
     QCheckBox* load_at_startup = nullptr;
     QRadioButton* RadioButton1 = nullptr;
     QRadioButton* draw_tray_stats = nullptr;
-    QPushButton* cancel = nullptr;
+    TImgButton* cancel = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
 
 private:
     std::vector<QWidget*> designControls_;
+    bool shownBefore_ = false;
 };

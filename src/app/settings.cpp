@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "app/main_form.h"
 #include "app/options_form.h"
+#include "app/settings_order.h"
 #include "app/ui_support.h"
 #include "platform/atomic_file.h"
 #include "platform/files.h"
@@ -18,12 +19,24 @@
 
 namespace {
 
-// Main window first, then the options window, each in design order.
+// The registered controls in the file's order: the main window's, then the options window's.
+// A name whose control is missing writes nothing; a control the list does not name is not a
+// setting.
+void addInOrder(std::vector<QWidget*>& out, const std::vector<QWidget*>& controls,
+                const std::vector<std::string>& names) {
+    for (const std::string& name : names)
+        for (QWidget* w : controls)
+            if (w->objectName().toStdString() == name) {
+                out.push_back(w);
+                break;
+            }
+}
+
 std::vector<QWidget*> settingControls(TMainForm& form) {
-    std::vector<QWidget*> all = form.designControls();
+    std::vector<QWidget*> all;
+    addInOrder(all, form.designControls(), mainWindowSettingNames());
     if (form.OptionsForm)
-        all.insert(all.end(), form.OptionsForm->designControls().begin(),
-                   form.OptionsForm->designControls().end());
+        addInOrder(all, form.OptionsForm->designControls(), optionsWindowSettingNames());
     return all;
 }
 

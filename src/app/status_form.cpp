@@ -2,17 +2,21 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 
+#include "app/window_frame.h"
+#include "app/window_look.h"
 #include "controls/design_fonts.h"
 #include "controls/htedit.h"
+#include "controls/img_button.h"
 
 TStatusForm::TStatusForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName("StatusForm");
     setWindowTitle("Velocitrone");
     setFixedSize(376, 252);
+    installWindowFrame(this);
+    addFramedPanel(this);
 
     title = new QLabel("Velocitrone Status", this);
     title->setObjectName("title");
@@ -21,17 +25,18 @@ TStatusForm::TStatusForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
     QPalette maroon = title->palette();
     maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
     title->setPalette(maroon);
-    title->setGeometry(0, 12, 376, 24);
+    title->setGeometry(10, 16, 356, 24);
 
     info = new THTEdit(this);
     info->setObjectName("info");
     info->useDialogFonts();
-    info->setGeometry(22, 42, 332, 172);
+    info->setGeometry(22, 38, 332, 172);
 
-    cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("cancel");
-    cancel->setGeometry(289, 221, 65, 23);
-    connect(cancel, &QPushButton::clicked, this, [this] { cancel_requested = true; });
+    cancel = new TImgButton(this, "cancel");
+    cancel->setCaption("Cancel");
+    styleImgButton(cancel);
+    cancel->setGeometry(279, 213, 75, 23);
+    connect(cancel, &TImgButton::OnClick, this, [this] { cancel_requested = true; });
 }
 
 void TStatusForm::setCancelVisible(bool visible) {

@@ -2,7 +2,7 @@
 #include <QWidget>
 
 class QLabel;
-class QPushButton;
+class TImgButton;
 class THTEdit;
 
 // The progress dialog that long operations share: a title, the report of the running operation
@@ -15,7 +15,7 @@ public:
 
     QLabel* title = nullptr;
     THTEdit* info = nullptr;
-    QPushButton* cancel = nullptr;
+    TImgButton* cancel = nullptr;
     // Set by the button; cleared each time the dialog is shown.
     bool cancel_requested = false;
 

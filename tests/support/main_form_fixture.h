@@ -1,7 +1,6 @@
 #pragma once
 #include <QApplication>
 #include <QDir>
-#include <QListWidget>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -16,10 +15,22 @@
 #include "app/status_form.h"
 #include "app/ui_support.h"
 #include "app/update_cycle.h"
+#include "controls/img_button.h"
+#include "controls/link_btn.h"
+#include "controls/smenu.h"
 #include "monitors/disk_info.h"
 #include "monitors/net_info.h"
 #include "monitors/sys_info.h"
 #include "platform/sim/sim_platform.h"
+
+// A left click as the user makes it: on a picture button the press fires, the release ends it.
+inline void press(TImgButton* b) {
+    b->MyMouseDown(Qt::LeftButton);
+    b->MyMouseUp(Qt::LeftButton);
+}
+inline void press(TLinkBtn* b) {
+    b->MyMouseDown(Qt::LeftButton);
+}
 
 // A main window on the simulated machine, with its files in a fresh folder and the user's
 // message boxes recorded instead of shown.

@@ -1,6 +1,5 @@
 #include <QCheckBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QSystemTrayIcon>
 
 #include "app/status_form.h"
@@ -61,7 +60,7 @@ TEST_F(CrashRecovery, WithBothOptionsOffOnlyTheResultIsShownAndTheDialogClosesBy
     form->crash_recovery->setChecked(false);
     form->restart_shell->setChecked(false);
     uint32_t start = clock->GetTickCount();
-    form->run_crash_recovery->click();
+    press(form->run_crash_recovery);
     EXPECT_EQ(lines(), (std::vector<QString>{"Status", "Results", "Crash Recovery Completed"}));
     EXPECT_EQ(status->title->text(), "Automatic Crash Recovery");
     EXPECT_EQ(clock->GetTickCount() - start, 3000u);
@@ -77,7 +76,7 @@ TEST_F(CrashRecovery, BusyProcessesAreStoppedOthersSetToNormalAndTheSessionLeftA
     const int32_t own =
         add(504, QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8().constData(), 0.9);
     const int32_t init = add(1, "systemd-init", 0.9);
-    form->run_crash_recovery->click();
+    press(form->run_crash_recovery);
 
     EXPECT_TRUE(stopped(hog));
     EXPECT_FALSE(stopped(mild));

@@ -2,7 +2,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTimer>
 #include <filesystem>
 
@@ -43,26 +42,26 @@ protected:
 
 TEST_F(InternetOptimizers, TheButtonOptimizesThenRestores) {
     ASSERT_EQ(GetOsName(), "Linux");
-    form->opt_tcpip->click();
+    press(form->opt_tcpip);
     EXPECT_EQ(status->title->text(), "Optimizing Internet Settings");
     EXPECT_EQ(dialogLines(), (std::vector<std::string>{
                                  "Status", "Gathering Information", "Optimizing Settings 100%",
                                  "Updating Registry Entries", "Results",
                                  "Your Internet Settings have been Optimized for: LAN/Fiber 100 Mbps",
                                  "You must restart the computer to use the new settings!"}));
-    EXPECT_EQ(form->opt_tcpip->text(), "Restore Internet Settings");
+    EXPECT_EQ(form->opt_tcpip->Caption(), "Restore Internet Settings");
     EXPECT_TRUE(exists("inet_opt.dat"));
     EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 2u);
     EXPECT_EQ(tcpip()->ReadInteger("GlobalMaxTcpWindowSize"), 4194304u) << "never made smaller";
     EXPECT_EQ(tcpip()->ReadInteger("TcpWindowSize"), 256960u);
     EXPECT_FALSE(status->isVisible());
     EXPECT_TRUE(form->UpdateTimer->isActive());
-    EXPECT_EQ(status->cancel->text(), "Close");
+    EXPECT_EQ(status->cancel->Caption(), "Close");
 
-    form->opt_tcpip->click();
+    press(form->opt_tcpip);
     EXPECT_EQ(status->title->text(), "Restoring Internet Settings");
     EXPECT_EQ(dialogLines()[5], "Your Original Internet Settings have been Restored");
-    EXPECT_EQ(form->opt_tcpip->text(), "Optimize Internet Settings");
+    EXPECT_EQ(form->opt_tcpip->Caption(), "Optimize Internet Settings");
     EXPECT_FALSE(exists("inet_opt.dat"));
     EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 3u);
     EXPECT_FALSE(tcpip()->ValueExists("TcpWindowSize"));
@@ -72,21 +71,21 @@ TEST_F(InternetOptimizers, TheButtonOptimizesThenRestores) {
 TEST_F(InternetOptimizers, BrowserButtonAndNothingSelected) {
     form->con_type->setCurrentIndex(-1);
     form->con_speed->setText("");
-    form->opt_http->click();
+    press(form->opt_http);
     EXPECT_EQ(status->title->text(), "Optimizing Browser Settings");
     EXPECT_EQ(dialogLines()[5], "Your Browser Settings have been Optimized for:   Mbps");
     EXPECT_EQ(dialogLines()[6], "You must restart your Browser to use the new settings!");
-    EXPECT_EQ(form->opt_http->text(), "Restore Browser Settings");
+    EXPECT_EQ(form->opt_http->Caption(), "Restore Browser Settings");
     EXPECT_TRUE(exists("http_opt.dat"));
-    EXPECT_EQ(form->opt_tcpip->text(), "Optimize Internet Settings") << "each button has its own state";
+    EXPECT_EQ(form->opt_tcpip->Caption(), "Optimize Internet Settings") << "each button has its own state";
 }
 
 TEST_F(InternetOptimizers, WithoutAdministratorRightsTheStateStays) {
     sim.simRegistry().readOnlyRoots.insert(HKEY_LOCAL_MACHINE);
-    form->opt_tcpip->click();
+    press(form->opt_tcpip);
     EXPECT_EQ(dialogLines()[5], "Administrator rights are needed to change these settings.");
     EXPECT_EQ(dialogLines().size(), 6u);
-    EXPECT_EQ(form->opt_tcpip->text(), "Optimize Internet Settings");
+    EXPECT_EQ(form->opt_tcpip->Caption(), "Optimize Internet Settings");
     EXPECT_FALSE(exists("inet_opt.dat"));
     EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 3u);
 }
@@ -96,27 +95,27 @@ TEST_F(InternetOptimizers, ASecondClickDuringTheRunDoesNothing) {
     // Runs while the first run lets pending messages run.
     QTimer::singleShot(0, form.get(), [&] {
         ++clicks;
-        form->opt_tcpip->click();
+        press(form->opt_tcpip);
         EXPECT_EQ(status->title->text(), "Optimizing Internet Settings");
     });
-    form->opt_tcpip->click();
+    press(form->opt_tcpip);
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(exists("inet_opt.dat")) << "not restored again by the second click";
-    EXPECT_EQ(form->opt_tcpip->text(), "Restore Internet Settings");
-    form->opt_tcpip->click();
+    EXPECT_EQ(form->opt_tcpip->Caption(), "Restore Internet Settings");
+    press(form->opt_tcpip);
     EXPECT_FALSE(exists("inet_opt.dat")) << "the busy flag was cleared";
 }
 
 TEST_F(InternetOptimizers, AFailureClosesTheDialogAndShowsTheError) {
     std::filesystem::create_directory(file("inet_opt.dat")); // the marker cannot be written
-    form->opt_tcpip->click();
+    press(form->opt_tcpip);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].first, MessageKind::Error);
     EXPECT_FALSE(status->isVisible());
     EXPECT_TRUE(form->UpdateTimer->isActive());
-    EXPECT_EQ(form->opt_tcpip->text(), "Optimize Internet Settings");
+    EXPECT_EQ(form->opt_tcpip->Caption(), "Optimize Internet Settings");
     std::filesystem::remove(file("inet_opt.dat"));
-    form->opt_tcpip->click();
+    press(form->opt_tcpip);
     EXPECT_TRUE(exists("inet_opt.dat")) << "the busy flag was cleared";
 }
 
@@ -126,8 +125,8 @@ TEST_F(OptimizerStart, CaptionsFollowTheMarkerFiles) {
     QFile(QString::fromStdString(file("http_opt.dat"))).open(QIODevice::WriteOnly);
     form->InitTimerTimer();
     form->hide();
-    EXPECT_EQ(form->opt_tcpip->text(), "Optimize Internet Settings");
-    EXPECT_EQ(form->opt_http->text(), "Restore Browser Settings");
+    EXPECT_EQ(form->opt_tcpip->Caption(), "Optimize Internet Settings");
+    EXPECT_EQ(form->opt_http->Caption(), "Restore Browser Settings");
 }
 
 class RestoreModeStart : public OptimizerStart {
@@ -135,9 +134,9 @@ class RestoreModeStart : public OptimizerStart {
 };
 
 TEST_F(RestoreModeStart, RestoresEveryOptimizedSettingWithTheButtonHidden) {
-    form->opt_tcpip->click();
+    press(form->opt_tcpip);
     form->con_type->setCurrentIndex(1);
-    form->opt_http->click();
+    press(form->opt_http);
     ASSERT_TRUE(exists("inet_opt.dat") && exists("http_opt.dat"));
     status->cancel->setVisible(true);
     form->InitTimerTimer();

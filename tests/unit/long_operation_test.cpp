@@ -1,7 +1,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <stdexcept>
@@ -44,7 +43,7 @@ TEST_F(LongOperationTest, RunsTheStepsOnAShownDialogThenWaitsThreeSecondsAndRest
         EXPECT_TRUE(busy);
         EXPECT_FALSE(r.cancelled());
         EXPECT_EQ(dialog->title->text(), "Doing Things");
-        EXPECT_EQ(dialog->cancel->text(), "Cancel");
+        EXPECT_EQ(dialog->cancel->Caption(), "Cancel");
         r.status();
         r.beginStep("First Step ");
         r.progress("First Step 50%");
@@ -62,7 +61,7 @@ TEST_F(LongOperationTest, RunsTheStepsOnAShownDialogThenWaitsThreeSecondsAndRest
     EXPECT_FALSE(lineIsBold(1));
     EXPECT_FALSE(lineIsBold(2));
     EXPECT_TRUE(lineIsBold(5));
-    EXPECT_EQ(dialog->cancel->text(), "Close");
+    EXPECT_EQ(dialog->cancel->Caption(), "Close");
     // 300 rounds of 10 ms, not 301.
     EXPECT_EQ(sim.simClock().GetTickCount() - bodyEnd, 3000u);
     EXPECT_FALSE(dialog->isVisible());
@@ -74,7 +73,7 @@ TEST_F(LongOperationTest, CloseEndsTheWaitAtOnceAndCancelIsSeenByTheSteps) {
     uint32_t bodyEnd = 0;
     runLongOperation(*form, busy, {"T"}, [&](ProgressReport& r) {
         r.status();
-        dialog->cancel->click();
+        press(dialog->cancel);
         EXPECT_TRUE(r.cancelled());
         bodyEnd = sim.simClock().GetTickCount();
         return ResultLines{{"Cancelled", 3}};
@@ -140,14 +139,14 @@ struct FreeRamClick : LongOperationTest {
 };
 
 TEST_F(FreeRamClick, TheButtonsChooseNormalOrDeepAndTheDialogShowsTheResult) {
-    form->FreeRAM->click();
+    press(form->FreeRAM);
     EXPECT_EQ(heap.allocations.size(), 101u);
     EXPECT_EQ(dialog->title->text(), "Automatic RAM Recovery");
     EXPECT_EQ(lines().back(), "RAM Recovered: 0 MB");
     EXPECT_EQ(lines().front(), "Status");
 
     heap.allocations.clear();
-    form->DeepFreeRam->click();
+    press(form->DeepFreeRam);
     EXPECT_EQ(heap.allocations.size(), 303u);
     EXPECT_EQ(lines().front(), "Status (Pass 3/3)");
     EXPECT_FALSE(dialog->isVisible());
@@ -158,7 +157,7 @@ TEST_F(FreeRamClick, ASecondStartDuringARunDoesNothing) {
     heap.onTouch = [this](size_t n) {
         if (n == 3) {
             form->FreeRAMClick();
-            form->DeepFreeRam->click();
+            press(form->DeepFreeRam);
         }
     };
     form->FreeRAMClick();

@@ -1,7 +1,6 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QListWidget>
-#include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <stdexcept>
@@ -16,8 +15,8 @@ class StartUp : public MainFormFixture {};
 TEST_F(StartUp, ConstructionLeavesTheProgramAtHighPriority) {
     EXPECT_EQ(sim.simProcesses().GetPriorityClass(sim.simProcesses().ownPid), HIGH_PRIORITY_CLASS);
     EXPECT_EQ(form->windowTitle(), "Velocitrone");
-    EXPECT_EQ(form->PageMenu->count(), 10);
-    EXPECT_EQ(form->PageMenu->item(6)->text(), "Anti-Crash");
+    EXPECT_EQ(form->PageMenu->MenuItems().size(), 10);
+    EXPECT_EQ(form->PageMenu->MenuItems()[6], "Anti-Crash");
     EXPECT_TRUE(form->InitTimer->interval() == 100 && form->UpdateTimer->interval() == 500 &&
                 form->TrapTimer->interval() == 100);
     EXPECT_FALSE(form->UpdateTimer->isActive());
@@ -29,9 +28,9 @@ TEST_F(StartUp, InitialisationShowsTheOverviewAndStartsTheCycle) {
     EXPECT_FALSE(form->InitTimer->isActive());
     EXPECT_TRUE(form->UpdateTimer->isActive());
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(form->PageMenu->currentRow(), 0);
-    EXPECT_EQ(form->opt_tcpip->text(), "Restore Internet Settings");
-    EXPECT_EQ(form->opt_http->text(), "Optimize Browser Settings");
+    EXPECT_EQ(form->PageMenu->ItemIndex(), 0);
+    EXPECT_EQ(form->opt_tcpip->Caption(), "Restore Internet Settings");
+    EXPECT_EQ(form->opt_http->Caption(), "Optimize Browser Settings");
     form->hide();
 }
 
@@ -47,29 +46,36 @@ TEST_F(StartUp, ProcessesPresentAtInitialisationAreKnown) {
     EXPECT_EQ(P_SYS_ROOT->getChild(700)->name, "editor");
 }
 
-TEST_F(StartUp, CloseAndMinimiseButtonsOnlyHide) {
+// The offscreen test screen has no system tray, so nothing could bring a hidden window back.
+TEST_F(StartUp, WithoutATrayMinimiseIconifiesAndCloseIsExit) {
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
     form->show();
-    form->close->click();
-    EXPECT_FALSE(form->isVisible());
+    form->TrayIcon->show();
+    press(form->minimize);
+    EXPECT_TRUE(form->isMinimized());
     EXPECT_FALSE(form->isClosing());
-    form->show();
-    form->minimize->click();
+    form->showNormal();
+    press(form->close);
+    EXPECT_TRUE(form->isClosing());
     EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(form->isClosing());
 }
 
-TEST_F(StartUp, DoubleClickOnTheTrayIconRestoresTheWindow) {
+TEST_F(StartUp, TheTrayIconRestoresOnADoubleClickAndOnAStatusNotifierClick) {
     form->hide();
     emit form->TrayIcon->activated(QSystemTrayIcon::Trigger);
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->isVisible()) << "an X11 tray reports a double click separately";
     emit form->TrayIcon->activated(QSystemTrayIcon::DoubleClick);
+    EXPECT_TRUE(form->isVisible());
+    form->hide();
+    sim.simShell().sniTray = true;
+    emit form->TrayIcon->activated(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(form->isVisible());
     form->hide();
 }
 
 TEST_F(StartUp, ExitClosesForGood) {
     form->show();
-    form->mExit->click();
+    press(form->mExit);
     EXPECT_TRUE(form->isClosing());
     EXPECT_FALSE(form->isVisible());
 }
@@ -91,15 +97,16 @@ class TraybarStart : public MainFormFixture {
     std::string startArg() const override { return "traybar"; }
 };
 
-TEST_F(TraybarStart, WaitsTenSecondsAndStaysHidden) {
+TEST_F(TraybarStart, WaitsTenSecondsAndShowsTheWindowWhenNoTrayCouldBringItBack) {
     // The fixture built the window; construction slept ten simulated seconds.
     TMainForm second;
     uint32_t before = sim.simClock().GetTickCount();
     TMainForm third;
     EXPECT_EQ(sim.simClock().GetTickCount() - before, 10000u);
     form->InitTimerTimer();
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(form->isVisible()) << "the test screen has no system tray";
     EXPECT_TRUE(form->UpdateTimer->isActive());
+    form->hide();
 }
 
 class RestoreStart : public MainFormFixture {

@@ -1,7 +1,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <map>
 
 #include "app/quick_keys.h"
@@ -135,11 +134,11 @@ TEST_F(QuickKeys, CaptureWaitsForTwoKeysAndKeepsTheLongestCombination) {
             timersStopped = timersStopped && !form->UpdateTimer->isActive() && !form->TrapTimer->isActive();
             if (!again) {
                 again = true;
-                form->set_ram_qk->click(); // a second capture while this one runs does nothing
+                press(form->set_ram_qk); // a second capture while this one runs does nothing
             }
         });
         watch.start(0);
-        form->set_ram_qk->click();
+        press(form->set_ram_qk);
         watch.stop();
         EXPECT_EQ(form->ram_qk->text(), c.stored);
         EXPECT_TRUE(timersStopped);

@@ -1,0 +1,30 @@
+#pragma once
+#include <QStringList>
+#include <initializer_list>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QVBoxLayout;
+class QWidget;
+class TImgButton;
+class TLGraph;
+class TMainForm;
+
+// What a page's build function works with: the page, and a column under its introduction that
+// takes rows of controls. The controls it makes carry the window's fonts and the shared button
+// face; choices are registered as settings under their names.
+struct PageBuilder {
+    TMainForm& form;
+    QWidget* page;
+    QVBoxLayout* column;
+
+    QCheckBox* check(const char* name, const char* caption, bool checked);
+    QLineEdit* edit(const char* name, const char* text, int width = 40);
+    QComboBox* list(const char* name, const QStringList& items, bool editable, bool enabled);
+    // An action button as wide as its caption needs.
+    TImgButton* button(const char* name, const char* caption);
+    // Controls side by side, left-aligned.
+    void row(std::initializer_list<QWidget*> widgets);
+    TLGraph* graph(TLGraph* g);
+};

@@ -1,0 +1,3 @@
+#include "app/product.h"
+
+ProductLinks Links = builtInLinks(productWebHost());

@@ -1,0 +1,43 @@
+#pragma once
+#include <QColor>
+#include <QImage>
+
+#include "controls/design_fonts.h"
+
+class TImageList;
+class TImgButton;
+class TLinkBtn;
+class QObject;
+
+// The main window's colours.
+inline const QColor PanelColor(240, 240, 240);
+inline const QColor PanelFrameColor(225, 225, 225);
+inline const QColor MenuColor(64, 124, 196);
+inline const QColor MenuSelectedColor(121, 164, 211);
+inline const QColor MenuBackColor(85, 141, 209);
+
+// The fonts of the link and picture buttons: bold 11-pixel sans, blue under the pointer.
+ColoredFont buttonFont();
+ColoredFont buttonPointFont();
+
+// The shared face pictures of every picture button (137 x 23 logical pixels, drawn at dpr so
+// they stay sharp on dense screens): raised, and held down.
+QImage buttonFace(bool pressed, qreal dpr = 2);
+// Gives a picture button the shared faces and fonts, and a width that fits its caption.
+void styleImgButton(TImgButton* b);
+
+// The one-colour icon masks of the top menu and the frame's buttons (black = drawn).
+enum class Glyph { Exit, Options, Update, Help, About, Close, Minimize, OnTopOff, OnTopOn };
+QImage glyphMask(Glyph g, qreal dpr = 2);
+// Gives a link button the window's fonts and a glyph.
+void styleLinkBtn(TLinkBtn* b, Glyph g);
+
+// The page menu's icons, white on the menu's blue, one per page in menu order.
+TImageList* makePageIcons(QObject* owner);
+// The logo at the right of the top bar.
+QImage logoPicture(qreal dpr = 2);
+
+class QWidget;
+// The grey panel with its 1-pixel frame inside a framed window's margin (9 pixels left and right,
+// 12 at the top and bottom). Made first, so controls made later on the window lie above it.
+QWidget* addFramedPanel(QWidget* window);
