@@ -63,7 +63,7 @@ echo "early signals: file unchanged $unchanged times, normalised $normalised tim
 
 # A reserved character typed into an edit box: the interactive Exit refuses and says why; a
 # signal then still ends the program within about 2 s, with the message box open, and the old
-# file stays as it was. The positions are those of this build's page list and Memory page.
+# file stays as it was. The positions are those of the side menu, the Memory page and the top menu.
 printf 'cpu_limit=55,\0' >"$work/settings.dat"
 "$exe" 2>/dev/null &
 pid=$!
@@ -71,14 +71,14 @@ pids+=("$pid")
 wait_window "$pid" 15 || fail "no main window"
 main=$win
 xdotool windowactivate --sync "$main" 2>/dev/null || true
-xdotool mousemove --window "$main" 36 68 click 1 # "Memory"
+xdotool mousemove --window "$main" 77 183 click 1 # "Memory"
 sleep 0.3
-xdotool mousemove --window "$main" 455 305 click --repeat 3 1 # the RAM quick-key box
+xdotool mousemove --window "$main" 415 390 click --repeat 3 1 # the RAM quick-key box
 sleep 0.2
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 'a|b'
 sleep 0.2
-xdotool mousemove --window "$main" 50 21 click 1 # "Exit"
+xdotool mousemove --window "$main" 46 34 click 1 # "Exit"
 boxes=0
 for _ in $(seq 30); do
     boxes=$(xdotool search --onlyvisible --pid "$pid" --name '^Velocitrone$' 2>/dev/null | wc -l)
