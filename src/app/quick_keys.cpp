@@ -54,15 +54,20 @@ std::string CurrentKeyCombination() {
 
 void TMainForm::TrapTimerTimer() {
     const QString crashKeys = quick->text(), ramKeys = ram_qk->text();
+    const bool crashOn = quick_keys->isChecked() && crashKeys.size() >= 4;
+    const bool ramOn = use_ram_qk->isChecked() && ramKeys.size() >= 4;
+    // With both combinations off there is nothing to compare, so the keyboard is not read.
+    if (!crashOn && !ramOn)
+        return;
     // One reading serves both checks: a second reading right away would no longer see the keys of
     // a combination tapped between two polls, so a tapped RAM combination would never match.
     // After a crash recovery, which takes seconds, the keys are read again.
     QString keys = QString::fromStdString(CurrentKeyCombination());
-    if (quick_keys->isChecked() && crashKeys.size() >= 4 && keys == crashKeys) {
+    if (crashOn && keys == crashKeys) {
         run_crash_recoveryClick();
         keys = QString::fromStdString(CurrentKeyCombination());
     }
-    if (use_ram_qk->isChecked() && ramKeys.size() >= 4 && keys == ramKeys)
+    if (ramOn && keys == ramKeys)
         FreeRAMClick();
 }
 

@@ -161,4 +161,14 @@ TEST_F(QuickKeys, ATappedRamCombinationIsSeenThoughTheCrashCombinationIsCheckedF
     EXPECT_EQ(sim.simHeap().allocations.size(), 101u);
 }
 
+// With both combinations off the poll leaves the keyboard alone: a tap stays unread.
+TEST_F(QuickKeys, WithBothCombinationsOffThePollReadsNoKeys) {
+    form->quick_keys->setChecked(false);
+    form->use_ram_qk->setChecked(false);
+    keys.tap(VK_CONTROL);
+    form->TrapTimerTimer();
+    EXPECT_TRUE(keys.isKeyHeld(VK_CONTROL));
+    EXPECT_FALSE(keys.isKeyHeld(VK_CONTROL)) << "the first reading consumes the tap";
+}
+
 } // namespace
