@@ -27,12 +27,18 @@ setup_copy() {
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# Waits up to $2 seconds for a visible top-level window of pid $1 titled Velocitrone.
+# Waits up to $2 seconds for a visible top-level window of pid $1 titled Velocitrone. The tray
+# icon carries the same title; it is told apart by its size.
 wait_window() {
-    local deadline=$(($(now_ms) + ${2:-10} * 1000))
+    local deadline=$(($(now_ms) + ${2:-10} * 1000)) w width
     while [ "$(now_ms)" -lt "$deadline" ]; do
-        win=$(xdotool search --onlyvisible --pid "$1" --name '^Velocitrone$' 2>/dev/null | head -n1 || true)
-        [ -n "$win" ] && return 0
+        for w in $(xdotool search --onlyvisible --pid "$1" --name '^Velocitrone$' 2>/dev/null || true); do
+            width=$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')
+            if [ "${width:-0}" -gt 100 ]; then
+                win=$w
+                return 0
+            fi
+        done
         sleep 0.1
     done
     return 1

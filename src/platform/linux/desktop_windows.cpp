@@ -17,6 +17,7 @@
 
 #include "platform/linux/linux_services.h"
 #include "platform/linux/sigpipe_hold.h"
+#include "platform/linux/xcb_link.h"
 
 bool chooseIcon(const uint32_t* data, size_t count, IconImage& out) {
     // No real icon comes near this; a larger side means the data is garbage.
@@ -57,21 +58,6 @@ template <class R, class A, class B, class C> struct LastParameter<R (*)(A, B, C
 using ClientIdQuery = LastParameter<decltype(&xcb_res_query_client_ids)>::type;
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T> using XReply = std::unique_ptr<T, FreeDeleter>;
-
-// The reply to a request sent earlier. An X error (most often: the window is gone) or a broken
-// connection gives none; errors arrive per request, so one gone window spoils nothing else.
-template <class T, class Cookie>
-XReply<T> take(xcb_connection_t* c, T* (*fn)(xcb_connection_t*, Cookie, xcb_generic_error_t**), Cookie ck) {
-    xcb_generic_error_t* err = nullptr;
-    XReply<T> r(fn(c, ck, &err));
-    std::free(err);
-    return r;
-}
 
 xcb_get_property_cookie_t askProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type,
                                       uint32_t longs) {
@@ -174,8 +160,7 @@ struct WindowAsk {
 
 class XcbDesktopWindows : public DesktopWindows {
 public:
-    explicit XcbDesktopWindows(const char* display)
-        : named_(display != nullptr), name_(display ? display : "") {}
+    explicit XcbDesktopWindows(const char* display) : link_(display) {}
     ~XcbDesktopWindows() override { disconnect(); }
 
     std::vector<WindowInfo> EnumWindows() override;
@@ -213,81 +198,53 @@ private:
     // Sends what was queued; false, and the connection let go, when it broke meanwhile.
     bool finish();
 
-    // A display gone or refused is tried again no sooner than this.
-    static constexpr std::chrono::seconds retryEvery{3};
-
-    bool named_;
-    std::string name_;
-    xcb_connection_t* c_ = nullptr;
-    xcb_window_t root_ = 0;
+    XcbLink link_;
     xcb_atom_t atoms_[AtomCount] = {};
     bool resPids_ = false; // the server tells a client's pid (X-Resource 1.2)
-    std::optional<std::chrono::steady_clock::time_point> lastTry_;
     // Windows this service hid. Withdrawn, they leave the window manager's list, yet the user
     // must still find them to show them again; each is dropped once gone or mapped again.
     std::set<xcb_window_t> hidden_;
 };
 
 bool XcbDesktopWindows::ensureConnected() {
-    if (c_ && !xcb_connection_has_error(c_))
+    if (link_.up())
         return true;
     disconnect();
-    const auto now = std::chrono::steady_clock::now();
-    if (lastTry_ && now - *lastTry_ < retryEvery)
-        return false;
-    lastTry_ = now;
-    return connect();
+    return link_.tryDue() && connect();
 }
 
 bool XcbDesktopWindows::connect() {
-    const char* display = named_ ? name_.c_str() : std::getenv("DISPLAY");
-    if (!display || !*display)
+    if (!link_.open())
         return false;
-    int screen = 0;
-    c_ = xcb_connect(display, &screen);
-    if (xcb_connection_has_error(c_)) {
-        disconnect();
-        return false;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c_));
-    for (int i = 0; i < screen && it.rem; ++i)
-        xcb_screen_next(&it);
-    if (!it.rem) {
-        disconnect();
-        return false;
-    }
-    root_ = it.data->root;
 
-    xcb_prefetch_extension_data(c_, &xcb_res_id);
+    xcb_prefetch_extension_data(link_.c, &xcb_res_id);
     xcb_intern_atom_cookie_t asks[AtomCount];
     for (int i = 0; i < AtomCount; ++i)
-        asks[i] = xcb_intern_atom(c_, 0, uint16_t(std::strlen(atomNames[i])), atomNames[i]);
+        asks[i] = xcb_intern_atom(link_.c, 0, uint16_t(std::strlen(atomNames[i])), atomNames[i]);
     for (int i = 0; i < AtomCount; ++i) {
-        auto r = take(c_, xcb_intern_atom_reply, asks[i]);
+        auto r = take(link_.c, xcb_intern_atom_reply, asks[i]);
         atoms_[i] = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
     resPids_ = false;
-    const xcb_query_extension_reply_t* res = xcb_get_extension_data(c_, &xcb_res_id);
+    const xcb_query_extension_reply_t* res = xcb_get_extension_data(link_.c, &xcb_res_id);
     if (res && res->present) {
-        auto v = take(c_, xcb_res_query_version_reply, xcb_res_query_version(c_, 1, 2));
+        auto v = take(link_.c, xcb_res_query_version_reply, xcb_res_query_version(link_.c, 1, 2));
         resPids_ = v && (v->server_major > 1 || (v->server_major == 1 && v->server_minor >= 2));
     }
     return stillConnected();
 }
 
 void XcbDesktopWindows::disconnect() {
-    if (c_)
-        xcb_disconnect(c_);
-    c_ = nullptr;
+    link_.close();
 }
 
 void XcbDesktopWindows::dropEvents() {
-    while (xcb_generic_event_t* e = xcb_poll_for_event(c_))
+    while (xcb_generic_event_t* e = xcb_poll_for_event(link_.c))
         std::free(e);
 }
 
 bool XcbDesktopWindows::stillConnected() {
-    if (!xcb_connection_has_error(c_))
+    if (link_.up())
         return true;
     disconnect();
     return false;
@@ -296,16 +253,16 @@ bool XcbDesktopWindows::stillConnected() {
 WindowInfo XcbDesktopWindows::readWindow(xcb_window_t w, const WindowAsk& ask, xcb_window_t active, bool& ok,
                                          uint8_t& mapState) {
     // Every reply is taken even when an early one shows the window gone, so none is left queued.
-    auto attributes = take(c_, xcb_get_window_attributes_reply, ask.attributes);
-    auto geometry = take(c_, xcb_get_geometry_reply, ask.geometry);
-    auto origin = take(c_, xcb_translate_coordinates_reply, ask.origin);
-    auto pid = takeProperty(c_, ask.pid);
-    auto netName = takeProperty(c_, ask.netName);
-    auto name = takeProperty(c_, ask.name);
-    auto wmClass = takeProperty(c_, ask.wmClass);
-    auto wmState = takeProperty(c_, ask.wmState);
-    auto netState = takeProperty(c_, ask.netState);
-    auto extents = takeProperty(c_, ask.extents);
+    auto attributes = take(link_.c, xcb_get_window_attributes_reply, ask.attributes);
+    auto geometry = take(link_.c, xcb_get_geometry_reply, ask.geometry);
+    auto origin = take(link_.c, xcb_translate_coordinates_reply, ask.origin);
+    auto pid = takeProperty(link_.c, ask.pid);
+    auto netName = takeProperty(link_.c, ask.netName);
+    auto name = takeProperty(link_.c, ask.name);
+    auto wmClass = takeProperty(link_.c, ask.wmClass);
+    auto wmState = takeProperty(link_.c, ask.wmState);
+    auto netState = takeProperty(link_.c, ask.netState);
+    auto extents = takeProperty(link_.c, ask.extents);
 
     WindowInfo info;
     ok = attributes && geometry && origin;
@@ -365,10 +322,10 @@ std::vector<WindowInfo> XcbDesktopWindows::EnumWindows() {
     if (!ensureConnected())
         return out;
 
-    auto listAsk = askProperty(c_, root_, atoms_[NetClientList], XCB_ATOM_WINDOW, listLongs);
-    auto activeAsk = askProperty(c_, root_, atoms_[NetActiveWindow], XCB_ATOM_WINDOW, 1);
-    auto list = takeProperty(c_, listAsk);
-    auto activeReply = takeProperty(c_, activeAsk);
+    auto listAsk = askProperty(link_.c, link_.root, atoms_[NetClientList], XCB_ATOM_WINDOW, listLongs);
+    auto activeAsk = askProperty(link_.c, link_.root, atoms_[NetActiveWindow], XCB_ATOM_WINDOW, 1);
+    auto list = takeProperty(link_.c, listAsk);
+    auto activeReply = takeProperty(link_.c, activeAsk);
     auto [listed, listedCount] = longsOf(list.get());
     auto [activeIds, activeCount] = longsOf(activeReply.get());
     const xcb_window_t active = activeCount ? activeIds[0] : xcb_window_t(XCB_WINDOW_NONE);
@@ -384,16 +341,16 @@ std::vector<WindowInfo> XcbDesktopWindows::EnumWindows() {
     for (size_t i = 0; i < count; ++i) {
         const xcb_window_t w = ids[i];
         WindowAsk& a = asks[i];
-        a.attributes = xcb_get_window_attributes(c_, w);
-        a.geometry = xcb_get_geometry(c_, w);
-        a.origin = xcb_translate_coordinates(c_, w, root_, 0, 0);
-        a.pid = askProperty(c_, w, atoms_[NetWmPid], XCB_ATOM_CARDINAL, 1);
-        a.netName = askProperty(c_, w, atoms_[NetWmName], atoms_[Utf8String], titleLongs);
-        a.name = askProperty(c_, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, titleLongs);
-        a.wmClass = askProperty(c_, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, classLongs);
-        a.wmState = askProperty(c_, w, atoms_[WmState], atoms_[WmState], 2);
-        a.netState = askProperty(c_, w, atoms_[NetWmState], XCB_ATOM_ATOM, stateLongs);
-        a.extents = askProperty(c_, w, atoms_[NetFrameExtents], XCB_ATOM_CARDINAL, 4);
+        a.attributes = xcb_get_window_attributes(link_.c, w);
+        a.geometry = xcb_get_geometry(link_.c, w);
+        a.origin = xcb_translate_coordinates(link_.c, w, link_.root, 0, 0);
+        a.pid = askProperty(link_.c, w, atoms_[NetWmPid], XCB_ATOM_CARDINAL, 1);
+        a.netName = askProperty(link_.c, w, atoms_[NetWmName], atoms_[Utf8String], titleLongs);
+        a.name = askProperty(link_.c, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, titleLongs);
+        a.wmClass = askProperty(link_.c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, classLongs);
+        a.wmState = askProperty(link_.c, w, atoms_[WmState], atoms_[WmState], 2);
+        a.netState = askProperty(link_.c, w, atoms_[NetWmState], XCB_ATOM_ATOM, stateLongs);
+        a.extents = askProperty(link_.c, w, atoms_[NetFrameExtents], XCB_ATOM_CARDINAL, 4);
     }
     out.reserve(count);
     for (size_t i = 0; i < count; ++i) {
@@ -420,10 +377,10 @@ std::vector<WindowInfo> XcbDesktopWindows::EnumWindows() {
             if (out[i].pid != 0)
                 continue;
             const ClientIdQuery query{uint32_t(out[i].handle), XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-            pidAsks.push_back({i, xcb_res_query_client_ids(c_, 1, &query)});
+            pidAsks.push_back({i, xcb_res_query_client_ids(link_.c, 1, &query)});
         }
         for (auto& [i, ask] : pidAsks) {
-            auto r = take(c_, xcb_res_query_client_ids_reply, ask);
+            auto r = take(link_.c, xcb_res_query_client_ids_reply, ask);
             if (!r)
                 continue;
             for (auto it = xcb_res_query_client_ids_ids_iterator(r.get()); it.rem;
@@ -453,7 +410,7 @@ bool XcbDesktopWindows::GetSmallIcon(uint64_t handle, IconImage& out) {
     if (!ensureConnected())
         return false;
     auto icon = takeProperty(
-        c_, askProperty(c_, xcb_window_t(handle), atoms_[NetWmIcon], XCB_ATOM_CARDINAL, iconLongs));
+        link_.c, askProperty(link_.c, xcb_window_t(handle), atoms_[NetWmIcon], XCB_ATOM_CARDINAL, iconLongs));
     dropEvents();
     if (!stillConnected())
         return false;
@@ -462,13 +419,15 @@ bool XcbDesktopWindows::GetSmallIcon(uint64_t handle, IconImage& out) {
 }
 
 XReply<xcb_get_window_attributes_reply_t> XcbDesktopWindows::target(uint64_t handle) {
-    if (handle == 0 || handle > UINT32_MAX || !ensureConnected() || handle == root_)
+    if (handle == 0 || handle > UINT32_MAX || !ensureConnected() || handle == link_.root)
         return nullptr;
-    return take(c_, xcb_get_window_attributes_reply, xcb_get_window_attributes(c_, xcb_window_t(handle)));
+    return take(link_.c, xcb_get_window_attributes_reply,
+                xcb_get_window_attributes(link_.c, xcb_window_t(handle)));
 }
 
 bool XcbDesktopWindows::managed(xcb_window_t w) {
-    auto list = takeProperty(c_, askProperty(c_, root_, atoms_[NetClientList], XCB_ATOM_WINDOW, listLongs));
+    auto list = takeProperty(
+        link_.c, askProperty(link_.c, link_.root, atoms_[NetClientList], XCB_ATOM_WINDOW, listLongs));
     auto [ids, count] = longsOf(list.get());
     return std::find(ids, ids + count, w) != ids + count;
 }
@@ -476,19 +435,20 @@ bool XcbDesktopWindows::managed(xcb_window_t w) {
 void XcbDesktopWindows::awaitShown(xcb_window_t w) {
     // A window manager still busy letting go of the window can swallow the map: ask again.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        xcb_flush(c_);
+        xcb_flush(link_.c);
         for (int i = 0; i < 15; ++i) {
-            auto a = take(c_, xcb_get_window_attributes_reply, xcb_get_window_attributes(c_, w));
+            auto a = take(link_.c, xcb_get_window_attributes_reply, xcb_get_window_attributes(link_.c, w));
             if (!a || a->map_state == XCB_MAP_STATE_VIEWABLE)
                 return;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        xcb_map_window(c_, w);
+        xcb_map_window(link_.c, w);
     }
 }
 
 bool XcbDesktopWindows::hasManager() {
-    auto list = takeProperty(c_, askProperty(c_, root_, atoms_[NetClientList], XCB_ATOM_WINDOW, 0));
+    auto list =
+        takeProperty(link_.c, askProperty(link_.c, link_.root, atoms_[NetClientList], XCB_ATOM_WINDOW, 0));
     return list && list->type != XCB_ATOM_NONE;
 }
 
@@ -501,8 +461,8 @@ void XcbDesktopWindows::sendToRoot(const void* event, size_t size) {
     // The server takes every sent event as 32 bytes; the smaller ones are padded out.
     char bytes[32] = {};
     std::memcpy(bytes, event, std::min(size, sizeof bytes));
-    xcb_send_event(c_, 0, root_, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   bytes);
+    xcb_send_event(link_.c, 0, link_.root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, bytes);
 }
 
 void XcbDesktopWindows::tellManager(xcb_window_t w, xcb_atom_t type, std::initializer_list<uint32_t> data) {
@@ -518,7 +478,7 @@ void XcbDesktopWindows::tellManager(xcb_window_t w, xcb_atom_t type, std::initia
 }
 
 bool XcbDesktopWindows::finish() {
-    xcb_flush(c_);
+    xcb_flush(link_.c);
     dropEvents();
     return stillConnected();
 }
@@ -543,17 +503,17 @@ bool XcbDesktopWindows::ShowWindow(uint64_t handle, int cmd) {
             awaitManager(w, true);
         // Withdrawing as ICCCM has it: the unmap, then a synthetic UnmapNotify for the window
         // manager, which may not see the real one of a window it has not reparented.
-        xcb_unmap_window(c_, w);
+        xcb_unmap_window(link_.c, w);
         xcb_unmap_notify_event_t e{};
         e.response_type = XCB_UNMAP_NOTIFY;
-        e.event = root_;
+        e.event = link_.root;
         e.window = w;
         sendToRoot(&e, sizeof e);
         hidden_.insert(w);
         return finish();
     }
     case SW_SHOW:
-        xcb_map_window(c_, w);
+        xcb_map_window(link_.c, w);
         if (withdrawn && hasManager())
             awaitShown(w);
         break;
@@ -561,7 +521,7 @@ bool XcbDesktopWindows::ShowWindow(uint64_t handle, int cmd) {
     case SW_MINIMIZE:
         // The window manager minimises only a window it manages.
         if (withdrawn)
-            xcb_map_window(c_, w);
+            xcb_map_window(link_.c, w);
         tellManager(w, atoms_[WmChangeState], {iconicState});
         break;
     case SW_MAXIMIZE:
@@ -569,7 +529,7 @@ bool XcbDesktopWindows::ShowWindow(uint64_t handle, int cmd) {
     case SW_RESTORE:
         // Mapping also brings a minimised window back (ICCCM); activating does so where the
         // window manager keeps the client mapped.
-        xcb_map_window(c_, w);
+        xcb_map_window(link_.c, w);
         tellManager(w, atoms_[NetWmState],
                     {cmd == SW_MAXIMIZE ? add : remove, atoms_[NetWmStateMaxVert], atoms_[NetWmStateMaxHorz],
                      sourcePager});
@@ -587,7 +547,8 @@ bool XcbDesktopWindows::PostClose(uint64_t handle) {
     if (!target(handle))
         return false;
     const xcb_window_t w = xcb_window_t(handle);
-    auto protocols = takeProperty(c_, askProperty(c_, w, atoms_[WmProtocols], XCB_ATOM_ATOM, stateLongs));
+    auto protocols =
+        takeProperty(link_.c, askProperty(link_.c, w, atoms_[WmProtocols], XCB_ATOM_ATOM, stateLongs));
     auto [list, count] = longsOf(protocols.get());
     if (std::find(list, list + count, atoms_[WmDeleteWindow]) != list + count) {
         // To the program itself: an empty event mask sends it to the window's creator.
@@ -598,7 +559,7 @@ bool XcbDesktopWindows::PostClose(uint64_t handle) {
         e.type = atoms_[WmProtocols];
         e.data.data32[0] = atoms_[WmDeleteWindow];
         e.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(c_, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+        xcb_send_event(link_.c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
     } else {
         // The window manager closes the rest its own way, if need be by cutting the program off.
         tellManager(w, atoms_[NetCloseWindow], {XCB_CURRENT_TIME, sourcePager});

@@ -14,21 +14,9 @@
 
 #include "platform/linux/linux_services.h"
 #include "platform/linux/sigpipe_hold.h"
+#include "platform/linux/xcb_link.h"
 
 namespace {
-
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <class T> using XReply = std::unique_ptr<T, FreeDeleter>;
-
-template <class T, class Cookie>
-XReply<T> take(xcb_connection_t* c, T* (*fn)(xcb_connection_t*, Cookie, xcb_generic_error_t**), Cookie ck) {
-    xcb_generic_error_t* err = nullptr;
-    XReply<T> r(fn(c, ck, &err));
-    std::free(err);
-    return r;
-}
 
 using Keysym = uint32_t;
 
@@ -58,7 +46,7 @@ constexpr int keyCount = 256; // both virtual-key codes and X keycodes fit in a 
 
 class XcbKeyboard : public Keyboard {
 public:
-    explicit XcbKeyboard(const char* display) : named_(display != nullptr), name_(display ? display : "") {}
+    explicit XcbKeyboard(const char* display) : link_(display) {}
     ~XcbKeyboard() override { disconnect(); }
 
     bool isKeyHeld(int virtualKey) override;
@@ -77,19 +65,13 @@ private:
     void drainEvents();
     bool stillConnected();
 
-    // A display gone or refused is tried again no sooner than this.
-    static constexpr std::chrono::seconds retryEvery{3};
     // One poll asks about every key of the table in a row: the keys down are read from the server
     // once for all of them rather than once for each. A key pressed or released since (when the
     // server sends raw key events) has them read again at once.
     static constexpr std::chrono::milliseconds keymapReuse{10};
 
-    bool named_;
-    std::string name_;
-    xcb_connection_t* c_ = nullptr;
-    xcb_window_t root_ = 0;
+    XcbLink link_;
     uint8_t xinputOpcode_ = 0; // 0: the server sends no raw key events
-    std::optional<std::chrono::steady_clock::time_point> lastTry_;
     std::optional<std::chrono::steady_clock::time_point> keymapAt_;
     std::bitset<keyCount> down_;                             // by keycode
     std::array<std::vector<uint8_t>, keyCount> keycodes_;    // by virtual key
@@ -99,50 +81,31 @@ private:
 };
 
 bool XcbKeyboard::ensureConnected() {
-    if (c_ && !xcb_connection_has_error(c_))
+    if (link_.up())
         return true;
     disconnect();
-    const auto now = std::chrono::steady_clock::now();
-    if (lastTry_ && now - *lastTry_ < retryEvery)
-        return false;
-    lastTry_ = now;
-    return connect();
+    return link_.tryDue() && connect();
 }
 
 bool XcbKeyboard::connect() {
-    const char* display = named_ ? name_.c_str() : std::getenv("DISPLAY");
-    if (!display || !*display)
+    if (!link_.open())
         return false;
-    int screen = 0;
-    c_ = xcb_connect(display, &screen);
-    if (xcb_connection_has_error(c_)) {
-        disconnect();
-        return false;
-    }
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c_));
-    for (int i = 0; i < screen && it.rem; ++i)
-        xcb_screen_next(&it);
-    if (!it.rem) {
-        disconnect();
-        return false;
-    }
-    root_ = it.data->root;
 
     // Key presses between two polls come as XInput 2 raw events, which the server sends for
     // every keyboard whichever window has the focus and whatever grab is active. Without the
     // extension only the keys down at each poll are seen.
     xinputOpcode_ = 0;
-    const xcb_query_extension_reply_t* xi = xcb_get_extension_data(c_, &xcb_input_id);
+    const xcb_query_extension_reply_t* xi = xcb_get_extension_data(link_.c, &xcb_input_id);
     if (xi && xi->present) {
-        auto v = take(c_, xcb_input_xi_query_version_reply, xcb_input_xi_query_version(c_, 2, 2));
+        auto v = take(link_.c, xcb_input_xi_query_version_reply, xcb_input_xi_query_version(link_.c, 2, 2));
         if (v && v->major_version >= 2) {
             struct {
                 xcb_input_event_mask_t head;
                 uint32_t bits;
             } mask{{XCB_INPUT_DEVICE_ALL_MASTER, 1},
                    XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_KEY_RELEASE};
-            xcb_generic_error_t* err =
-                xcb_request_check(c_, xcb_input_xi_select_events_checked(c_, root_, 1, &mask.head));
+            xcb_generic_error_t* err = xcb_request_check(
+                link_.c, xcb_input_xi_select_events_checked(link_.c, link_.root, 1, &mask.head));
             if (!err)
                 xinputOpcode_ = xi->major_opcode;
             std::free(err);
@@ -158,28 +121,27 @@ bool XcbKeyboard::connect() {
 }
 
 void XcbKeyboard::disconnect() {
-    if (c_)
-        xcb_disconnect(c_);
-    c_ = nullptr;
+    link_.close();
     mapped_ = false;
     down_.reset();
     pressedSince_.reset();
 }
 
 bool XcbKeyboard::stillConnected() {
-    if (!xcb_connection_has_error(c_))
+    if (link_.up())
         return true;
     disconnect();
     return false;
 }
 
 bool XcbKeyboard::readMapping() {
-    const xcb_setup_t* setup = xcb_get_setup(c_);
+    const xcb_setup_t* setup = xcb_get_setup(link_.c);
     const xcb_keycode_t first = setup->min_keycode;
     const int count = int(setup->max_keycode) - first + 1;
     if (count <= 0)
         return false;
-    auto map = take(c_, xcb_get_keyboard_mapping_reply, xcb_get_keyboard_mapping(c_, first, uint8_t(count)));
+    auto map = take(link_.c, xcb_get_keyboard_mapping_reply,
+                    xcb_get_keyboard_mapping(link_.c, first, uint8_t(count)));
     if (!map)
         return false;
     const int perKey = map->keysyms_per_keycode;
@@ -223,7 +185,7 @@ bool XcbKeyboard::refreshKeymap() {
     const auto now = std::chrono::steady_clock::now();
     if (keymapAt_ && now - *keymapAt_ < keymapReuse)
         return true;
-    auto keymap = take(c_, xcb_query_keymap_reply, xcb_query_keymap(c_));
+    auto keymap = take(link_.c, xcb_query_keymap_reply, xcb_query_keymap(link_.c));
     if (!keymap)
         return false;
     down_.reset();
@@ -235,7 +197,7 @@ bool XcbKeyboard::refreshKeymap() {
 }
 
 void XcbKeyboard::drainEvents() {
-    while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(link_.c)) {
         const uint8_t type = e->response_type & 0x7f;
         if (type == XCB_GE_GENERIC && xinputOpcode_ != 0) {
             const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
