@@ -20,14 +20,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     installWindowFrame(this);
     addFramedPanel(this);
 
-    auto* title = new QLabel("About", this);
-    title->setObjectName("title");
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(designFont("Arial", -16, true));
-    QPalette maroon = title->palette();
-    maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
-    title->setPalette(maroon);
-    title->setGeometry(10, 16, 287, 24);
+    addWindowTitle(this, "About");
 
     auto* logo = new QLabel(this);
     logo->setObjectName("logo");
@@ -69,8 +62,7 @@ void TAboutForm::showEvent(QShowEvent* e) {
     pname->setText(QString("Product Name: ") + ProductName + " version " + ProductVersion);
     if (!shownBefore_) {
         shownBefore_ = true;
-        if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-            move(s->availableGeometry().center() - rect().center());
+        centreOnScreen(this);
     }
     QWidget::showEvent(e);
 }

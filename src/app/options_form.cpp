@@ -19,14 +19,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
     installWindowFrame(this);
     addFramedPanel(this);
 
-    auto* title = new QLabel("Velocitrone Options", this);
-    title->setObjectName("title");
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(designFont("Arial", -16, true));
-    QPalette maroon = title->palette();
-    maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
-    title->setPalette(maroon);
-    title->setGeometry(10, 16, 356, 24);
+    addWindowTitle(this, "Velocitrone Options");
 
     load_at_startup = new QCheckBox("Load Velocitrone at startup", this);
     show_tray = new QCheckBox("Show Velocitrone Traybar Icon", this);
@@ -58,8 +51,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
 void TOptionsForm::showEvent(QShowEvent* e) {
     if (!shownBefore_) {
         shownBefore_ = true;
-        if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-            move(s->availableGeometry().center() - rect().center());
+        centreOnScreen(this);
     }
     QWidget::showEvent(e);
 }

@@ -18,24 +18,17 @@ TStatusForm::TStatusForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
     installWindowFrame(this);
     addFramedPanel(this);
 
-    title = new QLabel("Velocitrone Status", this);
-    title->setObjectName("title");
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(designFont("Arial", -16, true));
-    QPalette maroon = title->palette();
-    maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
-    title->setPalette(maroon);
-    title->setGeometry(10, 16, 356, 24);
+    title = addWindowTitle(this, "Velocitrone Status");
 
     info = new THTEdit(this);
     info->setObjectName("info");
     info->useDialogFonts();
-    info->setGeometry(22, 38, 332, 172);
+    info->setGeometry(22, 40, 332, 172);
 
     cancel = new TImgButton(this, "cancel");
     cancel->setCaption("Cancel");
     styleImgButton(cancel);
-    cancel->setGeometry(279, 213, 75, 23);
+    cancel->setGeometry(279, 214, 75, 23);
     connect(cancel, &TImgButton::OnClick, this, [this] { cancel_requested = true; });
 }
 
@@ -49,8 +42,7 @@ void TStatusForm::showEvent(QShowEvent* e) {
         cancel_requested = false;
     if (!shownBefore_) {
         shownBefore_ = true;
-        if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
-            move(s->availableGeometry().center() - rect().center());
+        centreOnScreen(this);
     }
     QWidget::showEvent(e);
 }

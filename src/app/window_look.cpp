@@ -3,9 +3,12 @@
 #include "app/window_look.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QtMath>
 
 #include "app/product_icon.h"
@@ -248,4 +251,21 @@ QWidget* addFramedPanel(QWidget* window) {
     QRect outer(9, 12, window->width() - 18, window->height() - 24);
     QWidget* frame = box(window, PanelFrameColor, outer, "panelFrame");
     return box(frame, PanelColor, QRect(1, 1, outer.width() - 2, outer.height() - 2), "panel");
+}
+
+QLabel* addWindowTitle(QWidget* window, const QString& text) {
+    auto* title = new QLabel(text, window);
+    title->setObjectName("title");
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(designFont("Arial", -16, true));
+    QPalette maroon = title->palette();
+    maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    title->setPalette(maroon);
+    title->setGeometry(10, 14, window->width() - 20, 24);
+    return title;
+}
+
+void centreOnScreen(QWidget* window) {
+    if (QScreen* s = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
+        window->move(s->availableGeometry().center() - window->rect().center());
 }

@@ -41,3 +41,9 @@ class QWidget;
 // The grey panel with its 1-pixel frame inside a framed window's margin (9 pixels left and right,
 // 12 at the top and bottom). Made first, so controls made later on the window lie above it.
 QWidget* addFramedPanel(QWidget* window);
+
+class QLabel;
+// The bold maroon title across the top of a small framed window.
+QLabel* addWindowTitle(QWidget* window, const QString& text);
+// Puts a window in the middle of its screen's free area.
+void centreOnScreen(QWidget* window);

@@ -55,3 +55,14 @@ wait_exit() {
     wait "$1" || status=$?
     return 0
 }
+
+# Starts a system tray host (trayer at the bottom of the screen) and waits until it is there.
+start_tray() {
+    trayer --edge bottom --widthtype request --height 24 >/dev/null 2>&1 &
+    pids+=("$!")
+    for _ in $(seq 50); do
+        xdotool search --class '^trayer$' >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    sleep 0.5
+}

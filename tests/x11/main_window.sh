@@ -21,13 +21,7 @@ export PATH="$work/bin:$PATH"
 # Blanks around the value and no scheme: the program has to tidy both.
 printf 'UPDATE_LINK=   downloads.example.org/velocitrone/   \n' >"$work/links.ini"
 
-trayer --edge bottom --widthtype request --height 24 >/dev/null 2>&1 &
-pids+=("$!")
-for _ in $(seq 50); do
-    xdotool search --class '^trayer$' >/dev/null 2>&1 && break
-    sleep 0.1
-done
-sleep 0.5
+start_tray
 
 shot() { import -window root "$1"; }
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info:; }

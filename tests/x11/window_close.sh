@@ -36,13 +36,7 @@ grep -qa 'show_tray=1,' "$work/settings.dat" || fail "the close did not save the
 echo "no tray: close saved and ended"
 
 # A tray host on the screen.
-trayer --edge bottom --widthtype request --height 24 >/dev/null 2>&1 &
-pids+=("$!")
-for _ in $(seq 50); do
-    xdotool search --class '^trayer$' >/dev/null 2>&1 && break
-    sleep 0.1
-done
-sleep 0.5
+start_tray
 rm -f "$work/settings.dat"
 start_program
 icon=
