@@ -306,6 +306,10 @@ void TMainForm::PageMenuClick() {
 }
 
 void TMainForm::showEvent(QShowEvent* e) {
+    if (!centred_) {
+        centred_ = true;
+        centreOnScreen(this);
+    }
     QWidget::showEvent(e);
     // The frame sets the outline on every show as well.
     runGuarded([this] { PageMenuClick(); });

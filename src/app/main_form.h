@@ -246,6 +246,7 @@ private:
     bool optTcpipBusy_ = false;
     bool optHttpBusy_ = false;
     bool closing_ = false;
+    bool centred_ = false; // placed in the middle of the screen on its first show
     bool settingsRead_ = false;
     bool ramRecoveryBusy_ = false;
     bool crashRecoveryBusy_ = false;

@@ -4,17 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "controls/aa_label.h"
+#include "support/painted.h"
 
 namespace {
 
 const QColor Ground(85, 141, 209);
 
 QImage painted(const TAALabel& l) {
-    QImage img(l.size(), QImage::Format_RGB888);
-    img.fill(Ground);
-    QPainter p(&img);
-    l.PaintOn(p);
-    return img;
+    return paintedOn(l, Ground);
 }
 
 TEST(AALabel, CaptionPlacedByAlignmentWithTheLastPixelOneFromTheRightEdge) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "controls/img_button.h"
+#include "support/painted.h"
 
 namespace {
 
@@ -23,12 +24,7 @@ QImage face(int w, int h, int tag) {
 }
 
 QImage painted(const TImgButton& b, qreal dpr = 1) {
-    QImage img(qRound(b.width() * dpr), qRound(b.height() * dpr), QImage::Format_RGB888);
-    img.setDevicePixelRatio(dpr);
-    img.fill(Ground);
-    QPainter p(&img);
-    b.PaintOn(p);
-    return img;
+    return paintedOn(b, Ground, dpr);
 }
 
 void press(TImgButton& b, QEvent::Type type, Qt::MouseButton button) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "controls/link_btn.h"
+#include "support/painted.h"
 
 namespace {
 
@@ -30,12 +31,7 @@ std::unique_ptr<TLinkBtn> makeLink(const QString& caption = "Options") {
 }
 
 QImage painted(const TLinkBtn& b, qreal dpr = 1) {
-    QImage img(qRound(b.width() * dpr), qRound(b.height() * dpr), QImage::Format_RGB888);
-    img.setDevicePixelRatio(dpr);
-    img.fill(Ground);
-    QPainter p(&img);
-    b.PaintOn(p);
-    return img;
+    return paintedOn(b, Ground, dpr);
 }
 
 void hover(TLinkBtn& b, bool in) {
