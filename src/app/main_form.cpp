@@ -301,6 +301,10 @@ void TMainForm::PageMenuClick() {
     PageTitle->setCaption(info.title);
     Pages->setCurrentIndex(i);
     letPendingMessagesRun();
+    // A click on another page while messages ran has switched again and done that page's work;
+    // this page's work is no longer wanted.
+    if (PageMenu->ItemIndex() != i)
+        return;
     if (info.onSelect)
         (this->*info.onSelect)();
 }
