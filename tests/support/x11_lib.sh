@@ -66,3 +66,11 @@ start_tray() {
     done
     sleep 0.5
 }
+
+# The start of a test of the program's windows, called as start_window_test "$0" "$@": a private
+# network namespace when possible, a display to show them on and a private copy of the program.
+start_window_test() {
+    isolate "$@"
+    [ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
+    setup_copy "$2"
+}

@@ -5,9 +5,7 @@
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../support/x11_lib.sh"
-isolate "$0" "$@"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
-setup_copy "$1"
+start_window_test "$0" "$@"
 
 alive() { kill -0 "$1" 2>/dev/null && ! ps -o stat= -p "$1" | grep -q Z; }
 dialog_shown() { xdotool search --onlyvisible --name '^Automatic Crash Recovery$' >/dev/null 2>&1; }

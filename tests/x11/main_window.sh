@@ -5,9 +5,7 @@
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../support/x11_lib.sh"
-isolate "$0" "$@"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
-setup_copy "$1"
+start_window_test "$0" "$@"
 
 # A recording opener in front of the desktop's own, so Update can be seen without a browser.
 mkdir -p "$work/bin"

@@ -3,9 +3,7 @@
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../support/x11_lib.sh"
-isolate "$0" "$@"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
-setup_copy "$1"
+start_window_test "$0" "$@"
 
 mapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 wait_for() { # command... : up to 10 s

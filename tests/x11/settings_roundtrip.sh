@@ -4,9 +4,7 @@
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../support/x11_lib.sh"
-isolate "$0" "$@"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
-setup_copy "$1"
+start_window_test "$0" "$@"
 
 entries=(
     c_pri_system=0 cpu_limit=66 c_high_app=1 c_low_app=0

@@ -4,9 +4,7 @@
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../support/x11_lib.sh"
-isolate "$0" "$@"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
-setup_copy "$1"
+start_window_test "$0" "$@"
 
 user_file() { printf '{con_speed=777,show_tray=0}\0' >"$work/settings.dat"; }
 # A settings file without the disk maximum boxes, which the update cycle fills as it measures.

@@ -5,9 +5,7 @@
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../support/x11_lib.sh"
-isolate "$0" "$@"
-[ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
-setup_copy "$1"
+start_window_test "$0" "$@"
 
 mapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 # Waits up to $2 seconds for window $1 to be mapped (or, with "not" as $3, unmapped).
