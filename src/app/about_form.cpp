@@ -1,8 +1,6 @@
 #include "app/about_form.h"
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QShowEvent>
 
 #include "app/product.h"

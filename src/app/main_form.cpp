@@ -46,16 +46,6 @@ constexpr int ClientW = 640, ClientH = 541;
 constexpr int TopBarH = 41, TitleBarH = 42, MenuW = 140;
 constexpr int OnTopX = 581, MinimizeX = 594, CloseX = 608, ShownY = 2, HiddenY = -16;
 
-QWidget* colouredBox(QWidget* parent, const QColor& c, const QRect& r) {
-    auto* w = new QWidget(parent);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, c);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
-    w->setGeometry(r);
-    return w;
-}
-
 // A read-only, disabled box with a page's introduction: dark text, no frame, no scroll bars.
 QTextEdit* introductionBox(QWidget* page, const PageInfo& info) {
     auto* t = new QTextEdit(page);
@@ -292,8 +282,11 @@ void TMainForm::buildTray() {
 }
 
 void TMainForm::PageMenuClick() {
-    if (isHidden())
+    // Showing the window runs the page switch from its show event; once is enough.
+    if (isHidden()) {
         show();
+        return;
+    }
     int i = PageMenu->ItemIndex();
     if (i < 0 || i >= int(pageTable().size()))
         return;

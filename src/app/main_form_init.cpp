@@ -85,7 +85,7 @@ void TMainForm::readProductConstants() {
     std::string ini = AppDir + "links.ini";
     if (!fileExists(ini))
         ini = findDeliveredFile("links.ini");
-    Links = ini.empty() ? builtInLinks(productWebHost()) : readProductLinks(productWebHost(), ini);
+    Links = readProductLinks(productWebHost(), ini);
 }
 
 void TMainForm::updateProbeAndMarkKnown() {

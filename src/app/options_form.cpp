@@ -1,10 +1,8 @@
 #include "app/options_form.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShowEvent>
 
 #include "app/window_frame.h"

@@ -1,8 +1,6 @@
 #include "app/status_form.h"
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QShowEvent>
 
 #include "app/window_frame.h"

@@ -236,21 +236,24 @@ QImage logoPicture(qreal dpr) {
     return img;
 }
 
+QWidget* colouredBox(QWidget* parent, const QColor& colour, const QRect& r) {
+    auto* w = new QWidget(parent);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, colour);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+    w->setGeometry(r);
+    return w;
+}
+
 QWidget* addFramedPanel(QWidget* window) {
-    auto box = [](QWidget* parent, const QColor& c, const QRect& r, const char* name) {
-        auto* w = new QWidget(parent);
-        w->setObjectName(name);
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, c);
-        w->setPalette(pal);
-        w->setAutoFillBackground(true);
-        w->setGeometry(r);
-        w->lower();
-        return w;
-    };
     QRect outer(9, 12, window->width() - 18, window->height() - 24);
-    QWidget* frame = box(window, PanelFrameColor, outer, "panelFrame");
-    return box(frame, PanelColor, QRect(1, 1, outer.width() - 2, outer.height() - 2), "panel");
+    QWidget* frame = colouredBox(window, PanelFrameColor, outer);
+    frame->setObjectName("panelFrame");
+    frame->lower();
+    QWidget* panel = colouredBox(frame, PanelColor, QRect(1, 1, outer.width() - 2, outer.height() - 2));
+    panel->setObjectName("panel");
+    return panel;
 }
 
 QLabel* addWindowTitle(QWidget* window, const QString& text) {

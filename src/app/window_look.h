@@ -37,7 +37,10 @@ TImageList* makePageIcons(QObject* owner);
 // The logo at the right of the top bar.
 QImage logoPicture(qreal dpr = 2);
 
+class QRect;
 class QWidget;
+// A plain child widget filled with one colour.
+QWidget* colouredBox(QWidget* parent, const QColor& colour, const QRect& r);
 // The grey panel with its 1-pixel frame inside a framed window's margin (9 pixels left and right,
 // 12 at the top and bottom). Made first, so controls made later on the window lie above it.
 QWidget* addFramedPanel(QWidget* window);

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/reg_tree.h"
+#include "probe/text_values.h"
 
 const char* const ValueDidNotExist = "VALUE_DID_NOT_EXIST";
 
@@ -53,13 +54,6 @@ bool rootOf(const std::string& text, RegRoot& root) {
             return true;
         }
     return false;
-}
-
-std::string trimBlanks(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t");
-    if (a == std::string::npos)
-        return "";
-    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
 }
 
 // A number as a DWORD value takes it: blanks before it are allowed, anything else gives 0.
@@ -199,7 +193,8 @@ std::string formatTweakBackup(const Entries& entries) {
     return text;
 }
 
-TweakRun ApplyRegistryTweaks(const std::vector<std::string>& lines, bool restore, const std::string& backupPath) {
+TweakRun ApplyRegistryTweaks(const std::vector<std::string>& lines, bool restore,
+                             const std::string& backupPath) {
     TweakRun run;
     run.lines = int(lines.size());
     Entries backup = loadBackup(backupPath);

@@ -17,3 +17,11 @@ template <class F> void forEachLine(const std::string& text, F f) {
         pos = end + 1;
     }
 }
+
+// The text without spaces, tabs and line-end characters at either end.
+inline std::string trimmed(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos)
+        return "";
+    return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/atomic_file.h"
+#include "platform/linux/file_text.h"
 #include "platform/reg_tree.h"
 
 const char* const InternetSettingsKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
@@ -48,13 +49,6 @@ FileState readFile(const std::string& path, std::string& text) {
     if (state != FileState::Text)
         text.clear();
     return state;
-}
-
-std::string trimmed(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos)
-        return "";
-    return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
 }
 
 std::optional<std::string> realPath(const std::string& path) {
@@ -114,7 +108,8 @@ std::optional<int32_t> prefLine(const std::string& body) {
         i += w.size();
         return true;
     };
-    if (!word("user_pref") || !word("(") || !word(std::string("\"") + FirefoxConnectionsPref + "\"") || !word(","))
+    if (!word("user_pref") || !word("(") || !word(std::string("\"") + FirefoxConnectionsPref + "\"") ||
+        !word(","))
         return std::nullopt;
     blanks();
     size_t start = i;

@@ -10,8 +10,8 @@
 #include "platform/linux/autostart_binding.h"
 #include "platform/linux/file_text.h"
 #include "platform/linux/firefox_binding.h"
-#include "platform/linux/sysctl_binding.h"
 #include "platform/linux/linux_services.h"
+#include "platform/linux/sysctl_binding.h"
 
 const char* const OsIdentityKeyPath = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
 
@@ -25,14 +25,6 @@ void makeFolders(const std::string& filePath) {
     for (size_t slash = filePath.find('/', 1); slash != std::string::npos;
          slash = filePath.find('/', slash + 1))
         ::mkdir(filePath.substr(0, slash).c_str(), 0700);
-}
-
-std::string trimmed(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos)
-        return "";
-    size_t b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
 }
 
 // Values held as read when the key was opened; no value can be changed.
@@ -119,8 +111,8 @@ std::unique_ptr<RegistryKey> LinuxRegistry::OpenKey(RegRoot root, const std::str
     return tree_.openKey(root, path, access, create, [this] { return save(); });
 }
 
-std::unique_ptr<RegistryKey> LinuxRegistry::openHiveKey(RegRoot root, const std::string& path, RegAccess access,
-                                                       bool create) {
+std::unique_ptr<RegistryKey> LinuxRegistry::openHiveKey(RegRoot root, const std::string& path,
+                                                        RegAccess access, bool create) {
     return tree_.openKey(root, path, access, create, [this] { return save(); });
 }
 

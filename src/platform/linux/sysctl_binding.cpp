@@ -43,8 +43,9 @@ const Setting* findSetting(const std::string& name) {
 }
 
 const std::string BeforePrefix = "# before Velocitrone: ";
-const std::string Header = "# Written by Velocitrone: the TCP/IP settings it optimized. Each line goes when its "
-                           "setting is restored.\n";
+const std::string Header =
+    "# Written by Velocitrone: the TCP/IP settings it optimized. Each line goes when its "
+    "setting is restored.\n";
 
 std::vector<std::string> fields(const std::string& text) {
     std::vector<std::string> out;
@@ -132,13 +133,6 @@ struct ConfLine {
     std::string value;
 };
 
-std::string trimmed(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos)
-        return "";
-    return s.substr(a, s.find_last_not_of(" \t\r") - a + 1);
-}
-
 bool isOwnKey(const std::string& key) {
     for (auto& s : settings)
         if (key == s.key)
@@ -171,7 +165,8 @@ std::vector<ConfLine> parseConf(const std::string& text) {
 class TcpipKey : public RegistryKey {
 public:
     TcpipKey(std::string path, bool writable, std::string procSys, std::string confDir)
-        : path_(std::move(path)), writable_(writable), procSys_(std::move(procSys)), confDir_(std::move(confDir)) {}
+        : path_(std::move(path)), writable_(writable), procSys_(std::move(procSys)),
+          confDir_(std::move(confDir)) {}
 
     std::string CurrentPath() const override { return path_; }
     std::vector<std::string> GetValueNames() override {
@@ -284,7 +279,8 @@ private:
 
 class TcpipBinding : public RegistryBinding {
 public:
-    TcpipBinding(std::string procSys, std::string confDir) : procSys_(std::move(procSys)), confDir_(std::move(confDir)) {}
+    TcpipBinding(std::string procSys, std::string confDir)
+        : procSys_(std::move(procSys)), confDir_(std::move(confDir)) {}
 
     std::unique_ptr<RegistryKey> open(const std::string& shownPath, RegAccess access) override {
         bool exists = false, writable = false;
@@ -314,6 +310,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<RegistryBinding> makeTcpipBinding(const std::string& procSysRoot, const std::string& sysctlDir) {
+std::unique_ptr<RegistryBinding> makeTcpipBinding(const std::string& procSysRoot,
+                                                  const std::string& sysctlDir) {
     return std::make_unique<TcpipBinding>(procSysRoot, sysctlDir);
 }
