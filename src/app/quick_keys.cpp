@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -42,10 +43,16 @@ bool hasPlus(const std::string& s) {
 } // namespace
 
 std::string CurrentKeyCombination() {
-    Keyboard& keyboard = *platform().keyboard;
+    static const std::vector<int> codes = [] {
+        std::vector<int> c;
+        for (const auto& entry : keyTable())
+            c.push_back(entry.first);
+        return c;
+    }();
+    const std::vector<int> held = platform().keyboard->keysHeld(codes);
     std::string text;
     for (const auto& [code, name] : keyTable())
-        if (keyboard.isKeyHeld(code))
+        if (std::find(held.begin(), held.end(), code) != held.end())
             text += name + "+";
     if (!text.empty())
         text.pop_back();

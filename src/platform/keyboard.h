@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 
 // Virtual-key codes of the keys a quick-key combination can hold, numbered as the program has
 // always numbered them. Letters and digits are their upper-case ASCII codes: 'A'..'Z', '0'..'9'.
@@ -24,6 +25,15 @@ public:
     // Alt counts as that key. Codes outside the quick-key table, and every key while there is no
     // keyboard to read, are never held; never throws.
     virtual bool isKeyHeld(int virtualKey) = 0;
+    // The keys of the list held as isKeyHeld tells, all from one reading of the keyboard, so a
+    // press arriving while the list is asked about cannot split one combination over two polls.
+    virtual std::vector<int> keysHeld(const std::vector<int>& virtualKeys) {
+        std::vector<int> held;
+        for (int key : virtualKeys)
+            if (isKeyHeld(key))
+                held.push_back(key);
+        return held;
+    }
     // Whether there is a keyboard to read at all (on Linux: an X display); without one the
     // program tells the user once that its quick keys need X11.
     virtual bool available() = 0;

@@ -31,6 +31,11 @@ std::vector<TableKey> tableKeys() {
     return keys;
 }
 
+// The combination the tests press, in table order.
+std::vector<int> combination() {
+    return {VK_CONTROL, VK_SHIFT, 'R'};
+}
+
 // The virtual keys held now, in table order.
 std::vector<int> heldKeys(Keyboard& kb) {
     std::vector<int> held;
@@ -106,14 +111,13 @@ TEST_F(KeyboardOnX, EitherHandAndTheKeypadCount) {
 }
 
 TEST_F(KeyboardOnX, HeldInWhateverOrderTheyWerePressed) {
-    const std::vector<int> combination = {VK_CONTROL, VK_SHIFT, 'R'};
     for (const char* order : {"Control_L Shift_L r", "r Shift_L Control_L", "Shift_L r Control_L"}) {
         // One key at a time, each a separate press.
         std::istringstream keys(order);
         for (std::string key; keys >> key;)
             xdotool("keydown " + key);
-        EXPECT_EQ(heldKeys(*kb), combination) << order;
-        EXPECT_EQ(heldKeys(*kb), combination) << order << ", polled again while held";
+        EXPECT_EQ(heldKeys(*kb), combination()) << order;
+        EXPECT_EQ(heldKeys(*kb), combination()) << order << ", polled again while held";
         xdotool(std::string("keyup ") + order);
         EXPECT_TRUE(heldKeys(*kb).empty()) << order << " released";
     }
@@ -138,6 +142,19 @@ TEST_F(KeyboardOnX, TappedBetweenTwoQueriesCountsOnceForEachKey) {
     xdotool("key r");
     EXPECT_EQ(heldKeys(*kb), std::vector<int>{'R'});
     EXPECT_TRUE(heldKeys(*kb).empty());
+
+    // The whole list asked at once, from one reading: the tapped combination, then nothing;
+    // a held one at every reading.
+    std::vector<int> all;
+    for (const TableKey& k : tableKeys())
+        all.push_back(k.vk);
+    xdotool("key ctrl+shift+r");
+    EXPECT_EQ(kb->keysHeld(all), combination());
+    EXPECT_TRUE(kb->keysHeld(all).empty());
+    xdotool("keydown ctrl+shift+r");
+    EXPECT_EQ(kb->keysHeld(all), combination());
+    EXPECT_EQ(kb->keysHeld(all), combination());
+    xdotool("keyup ctrl+shift+r");
 
     // Held across a query, released, and pressed again before the next: seen at both.
     xdotool("keydown m");

@@ -143,8 +143,9 @@ TEST_F(QuickKeys, CaptureWaitsForTwoKeysAndKeepsTheLongestCombination) {
         EXPECT_EQ(form->ram_qk->text(), c.stored);
         EXPECT_TRUE(timersStopped);
         EXPECT_TRUE(form->UpdateTimer->isActive() && form->TrapTimer->isActive());
-        if (std::string(c.what) == "ctrl, shift, m in turn")
+        if (std::string(c.what) == "ctrl, shift, m in turn") {
             EXPECT_EQ(seen.front(), "Press Quick Keys...");
+        }
         sim.keyboard.reset(real);
     }
 }

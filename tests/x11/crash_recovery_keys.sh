@@ -23,7 +23,11 @@ hog2=$!
 pids+=("$hog1" "$hog2")
 sleep 3 # the rules see them as new tasks
 
-xdotool key ctrl+shift+r
+# Held as a person holds them: a tap shorter than the 100 ms poll can straddle two polls, each
+# seeing only part of the combination.
+xdotool keydown ctrl+shift+r
+sleep 0.3
+xdotool keyup ctrl+shift+r
 shown=0
 deadline=$(($(now_ms) + 15000))
 while [ "$(now_ms)" -lt "$deadline" ]; do

@@ -50,6 +50,7 @@ public:
     ~XcbKeyboard() override { disconnect(); }
 
     bool isKeyHeld(int virtualKey) override;
+    std::vector<int> keysHeld(const std::vector<int>& virtualKeys) override;
     bool available() override;
 
 private:
@@ -60,6 +61,10 @@ private:
     bool readMapping();
     // The keymap of keys down now, read again when older than keymapReuse.
     bool refreshKeymap();
+    // Brings the keys down and the presses up to date; false when there is no keyboard to read.
+    bool read();
+    // Whether the key is held by the last reading; its press since is then taken.
+    bool takeHeld(int virtualKey);
     // Takes every event that has arrived, without waiting: presses mark their keys as pressed
     // since the last query, and a changed keyboard mapping is read again.
     void drainEvents();
@@ -222,10 +227,7 @@ void XcbKeyboard::drainEvents() {
         mapped_ = readMapping();
 }
 
-bool XcbKeyboard::isKeyHeld(int virtualKey) {
-    if (virtualKey <= 0 || virtualKey >= keyCount)
-        return false;
-    SigpipeHold hold;
+bool XcbKeyboard::read() {
     if (!ensureConnected())
         return false;
     // Events already here may show the keys down read before as out of date. The keymap's reply
@@ -234,12 +236,34 @@ bool XcbKeyboard::isKeyHeld(int virtualKey) {
     drainEvents();
     const bool keymapOk = refreshKeymap();
     drainEvents();
-    if (!stillConnected() || !keymapOk || !mapped_)
+    return stillConnected() && keymapOk && mapped_;
+}
+
+bool XcbKeyboard::takeHeld(int virtualKey) {
+    if (virtualKey <= 0 || virtualKey >= keyCount)
         return false;
     bool held = pressedSince_.test(size_t(virtualKey));
     pressedSince_.reset(size_t(virtualKey));
     for (uint8_t code : keycodes_[size_t(virtualKey)])
         held |= down_.test(code);
+    return held;
+}
+
+bool XcbKeyboard::isKeyHeld(int virtualKey) {
+    if (virtualKey <= 0 || virtualKey >= keyCount)
+        return false;
+    SigpipeHold hold;
+    return read() && takeHeld(virtualKey);
+}
+
+std::vector<int> XcbKeyboard::keysHeld(const std::vector<int>& virtualKeys) {
+    SigpipeHold hold;
+    std::vector<int> held;
+    if (!read())
+        return held;
+    for (int key : virtualKeys)
+        if (takeHeld(key))
+            held.push_back(key);
     return held;
 }
 
