@@ -24,7 +24,7 @@ ProductLinks builtInLinks(const std::string& host) {
             host + "/support/tutorials/"};
 }
 
-ProductLinks applyLinksIni(ProductLinks links, const std::string& iniText) {
+ProductLinks applyLinksIni(ProductLinks links, std::string iniText) {
     struct Entry {
         const char* key;
         std::string ProductLinks::*address;
@@ -35,6 +35,10 @@ ProductLinks applyLinksIni(ProductLinks links, const std::string& iniText) {
         {"UPDATE_LINK", &ProductLinks::update, false},
         {"TUTORIAL_LINK", &ProductLinks::tutorial, false},
     };
+    // Editors on other systems often begin a UTF-8 file with a byte-order mark.
+    const std::string bom = "\xEF\xBB\xBF";
+    if (iniText.compare(0, bom.size(), bom) == 0)
+        iniText.erase(0, bom.size());
     for (const std::string& line : splitLines(iniText)) {
         size_t eq = line.find('=');
         if (eq == std::string::npos)

@@ -18,7 +18,7 @@ ProductLinks builtInLinks(const std::string& host);
 // PRODUCT_LINK, SITE_LINK, UPDATE_LINK and TUTORIAL_LINK. The first line whose part before its
 // first "=" equals a key, letter case aside, is the one for that key; its value, without
 // surrounding blanks, replaces the address unless it is empty.
-ProductLinks applyLinksIni(ProductLinks links, const std::string& iniText);
+ProductLinks applyLinksIni(ProductLinks links, std::string iniText);
 // The built-in addresses with the links.ini at iniPath applied; just the built-in ones when that
 // file is missing or cannot be read.
 ProductLinks readProductLinks(const std::string& host, const std::string& iniPath);

@@ -59,6 +59,8 @@ TEST(ProductLinks, LinksIniReplacesTheBuiltInAddressesItNamesWithAValue) {
          with("http://x.org/?a=b&c==d", "", "", "")},
         {"CRLF line ends", "SITE_LINK=s.org\r\nUPDATE_LINK=\r\nTUTORIAL_LINK=https://t.org/\r\n",
          with("", "http://s.org", "", "https://t.org/")},
+        {"a UTF-8 byte-order mark, as some editors write, is not part of the first key",
+         "\xEF\xBB\xBFUPDATE_LINK=u.org\n", with("", "", "http://u.org", "")},
         {"lines without = are passed over", "[links]\nPRODUCT_LINK\n; a note\nPRODUCT_LINK=p.org\n",
          with("http://p.org", "", "", "")},
     };
