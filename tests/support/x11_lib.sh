@@ -44,6 +44,17 @@ wait_window() {
     return 1
 }
 
+# Waits up to $2 seconds until the window manager manages window $1 and offers to close it; a
+# close request sent before then is dropped by the window manager.
+wait_managed() {
+    local deadline=$(($(now_ms) + ${2:-10} * 1000))
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep -q _NET_WM_ACTION_CLOSE && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Waits up to $2 seconds for pid $1 to end; its exit status is in $status.
 wait_exit() {
     local deadline=$(($(now_ms) + ${2:-10} * 1000))
