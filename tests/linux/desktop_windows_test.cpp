@@ -325,7 +325,8 @@ TEST_F(DesktopWindowsTest, MinimisedMaximisedAndActive) {
         list = service->EnumWindows();
         const WindowInfo* s = find(list, small);
         const WindowInfo* b = find(list, big);
-        return s && b && s->iconic && b->zoomed && b->foreground;
+        // openbox marks the window maximised a moment before it has resized it.
+        return s && b && s->iconic && b->zoomed && b->foreground && b->client.right - b->client.left > 150;
     });
     ASSERT_TRUE(settled) << "the window manager did not carry out the requests";
     const WindowInfo* s = find(list, small);
@@ -335,7 +336,6 @@ TEST_F(DesktopWindowsTest, MinimisedMaximisedAndActive) {
     EXPECT_FALSE(s->foreground);
     EXPECT_TRUE(b->visible);
     EXPECT_FALSE(b->iconic);
-    EXPECT_GT(b->client.right - b->client.left, 150);
     EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const WindowInfo& w) { return w.foreground; }), 1);
 }
 

@@ -27,29 +27,22 @@ setup_copy() {
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
-# Waits up to $2 seconds for a visible top-level window of pid $1 titled Velocitrone. The tray
-# icon carries the same title; it is told apart by its size.
+# Whether the window manager manages window $1 and offers to close it: requests to it (close,
+# minimise, stay on top) sent before then are dropped.
+managed() { xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep -q _NET_WM_ACTION_CLOSE; }
+
+# Waits up to $2 seconds for a visible top-level window of pid $1 titled Velocitrone that the
+# window manager has taken. The tray icon carries the same title; it is told apart by its size.
 wait_window() {
     local deadline=$(($(now_ms) + ${2:-10} * 1000)) w width
     while [ "$(now_ms)" -lt "$deadline" ]; do
         for w in $(xdotool search --onlyvisible --pid "$1" --name '^Velocitrone$' 2>/dev/null || true); do
             width=$(xwininfo -id "$w" 2>/dev/null | awk '/Width:/ {print $2}')
-            if [ "${width:-0}" -gt 100 ]; then
+            if [ "${width:-0}" -gt 100 ] && managed "$w"; then
                 win=$w
                 return 0
             fi
         done
-        sleep 0.1
-    done
-    return 1
-}
-
-# Waits up to $2 seconds until the window manager manages window $1 and offers to close it; a
-# close request sent before then is dropped by the window manager.
-wait_managed() {
-    local deadline=$(($(now_ms) + ${2:-10} * 1000))
-    while [ "$(now_ms)" -lt "$deadline" ]; do
-        xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | grep -q _NET_WM_ACTION_CLOSE && return 0
         sleep 0.1
     done
     return 1

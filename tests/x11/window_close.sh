@@ -22,7 +22,6 @@ start_program() {
     pids+=("$pid")
     wait_window "$pid" 15 || fail "no main window"
     main=$win
-    wait_managed "$main" 15 || fail "the window manager did not take the main window"
     sleep 1 # a few update cycles: the tray icon follows show_tray there
 }
 
