@@ -48,6 +48,16 @@ wait_window() {
     return 1
 }
 
+mapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+# Waits up to $2 seconds for window $1 to be mapped (or, with "not" as $3, unmapped).
+wait_mapped() {
+    for _ in $(seq $(($2 * 10))); do
+        if [ "${3:-}" = not ]; then mapped "$1" || return 0; else mapped "$1" && return 0; fi
+        sleep 0.1
+    done
+    return 1
+}
+
 # Waits up to $2 seconds for pid $1 to end; its exit status is in $status.
 wait_exit() {
     local deadline=$(($(now_ms) + ${2:-10} * 1000))

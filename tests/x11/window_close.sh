@@ -7,15 +7,6 @@ here=$(dirname "$0")
 source "$here/../support/x11_lib.sh"
 start_window_test "$0" "$@"
 
-mapped() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
-# Waits up to $2 seconds for window $1 to be mapped (or, with "not" as $3, unmapped).
-wait_mapped() {
-    for _ in $(seq $(($2 * 10))); do
-        if [ "${3:-}" = not ]; then mapped "$1" || return 0; else mapped "$1" && return 0; fi
-        sleep 0.1
-    done
-    return 1
-}
 start_program() {
     "$exe" 2>/dev/null &
     pid=$!
