@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The tray icon under a StatusNotifierItem host, as KDE and GNOME with AppIndicator serve it:
-# the icon shows in the host's bar, the window's close goes to that tray, and a single left click
-# on the icon (the host's Activate) brings the window back, where an XEmbed tray needs a double
-# click.
+# the icon shows in the host's bar, the window's close goes to that tray, a single left click on
+# the icon (the host's Activate) brings the window back, where an XEmbed tray needs a double
+# click, and the tray menu works as the host reads and clicks it.
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../support/x11_lib.sh"
@@ -62,7 +62,36 @@ for round in 1 2; do
 done
 echo "a single click on the icon restores the window, twice"
 
-kill -TERM "$pid"
-wait_exit "$pid" 5 || fail "SIGTERM did not end the program"
+# The tray menu as the host reads and clicks it, through the item's exported menu.
+item=$(watcher RegisteredStatusNotifierItems | sed -n 's/.*string "\(:[^"]*\)".*/\1/p' | head -1)
+menu() { dbus-send --session --print-reply --dest="$item" /MenuBar "com.canonical.dbusmenu.$1" "${@:2}"; }
+menu_id() { # the entry labelled $1
+    menu GetLayout int32:0 int32:-1 array:string:label |
+        awk -v want="string \"$1\"" '/int32/ {id = $2} /string "label"/ {getline; if (index($0, want)) print id}'
+}
+click_entry() {
+    local id
+    id=$(menu_id "$1")
+    [ -n "$id" ] || fail "the tray menu has no \"$1\""
+    menu Event "int32:$id" string:clicked variant:int32:0 uint32:0 >/dev/null
+}
+details_shown() {
+    local w
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+        [ "$(xwininfo -id "$w" | awk '/Width:/ {print $2}')" = 153 ] && return 0
+    done
+    return 1
+}
+click_entry "Show Details"
+for _ in $(seq 50); do details_shown && break; sleep 0.1; done
+details_shown || fail "\"Show Details\" showed no details window"
+[ -n "$(menu_id "Hide Details")" ] || fail "the entry was not renamed \"Hide Details\""
+echo "the tray menu's Show Details shows the details window and becomes Hide Details"
+
+rm -f "$work/settings.dat"
+click_entry "Exit"
+wait_exit "$pid" 5 || fail "the tray menu's Exit did not end the program"
 [ "$status" = 0 ] || fail "exit status $status"
+[ -e "$work/settings.dat" ] || fail "Exit did not save the settings"
+echo "the tray menu's Exit saves and ends"
 echo "1 passed, 0 failed"
