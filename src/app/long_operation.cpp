@@ -19,7 +19,7 @@ enum Font { Heading = 1, Running = 2, Plain = 3 };
 // bold, finished steps and results in plain text.
 class DialogReport : public ProgressReport {
 public:
-    explicit DialogReport(TStatusForm& d) : d_(d) {}
+    DialogReport(TMainForm& form, TStatusForm& d) : form_(form), d_(d) {}
 
     void status(const std::string& suffix) override {
         THTEdit& v = *d_.info;
@@ -44,7 +44,8 @@ public:
         v.deleteLine(v.lineCount() - 2);
     }
     void letMessagesRun() override { letPendingMessagesRun(); }
-    bool cancelled() override { return d_.cancel_requested; }
+    // The end of the program (Exit, a signal, the session's end) stops the run as Cancel does.
+    bool cancelled() override { return d_.cancel_requested || form_.isClosing(); }
 
     void results(const ResultLines& lines) {
         THTEdit& v = *d_.info;
@@ -57,15 +58,17 @@ public:
     }
 
 private:
+    TMainForm& form_;
     TStatusForm& d_;
 };
 
-// The dialog stays up about 3 seconds with "Close", or until the button is pressed.
-void closingWait(TStatusForm& d) {
+// The dialog stays up about 3 seconds with "Close", or until the button is pressed or the
+// program ends.
+void closingWait(TMainForm& form, TStatusForm& d) {
     Clock& clock = *platform().clock;
     for (int k = 0;; ++k) {
         letPendingMessagesRun();
-        if (k > 299 || d.cancel_requested)
+        if (k > 299 || d.cancel_requested || form.isClosing())
             break;
         clock.Sleep(10);
     }
@@ -106,11 +109,11 @@ bool runLongOperation(TMainForm& form, bool& busy, const LongOperation& op,
         d.setWindowTitle(QString::fromStdString(op.title));
         letPendingMessagesRun();
 
-        DialogReport report(d);
+        DialogReport report(form, d);
         ResultLines lines = body(report);
         report.results(lines);
         d.cancel->setCaption("Close");
-        closingWait(d);
+        closingWait(form, d);
 
         if (!op.quiet)
             d.hide();

@@ -24,6 +24,7 @@
 #include "app/product.h"
 #include "app/product_icon.h"
 #include "app/settings.h"
+#include "app/status_form.h"
 #include "app/tray_info.h"
 #include "app/ui_support.h"
 #include "app/window_frame.h"
@@ -98,7 +99,17 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
     connect(InitTimer, &QTimer::timeout, this, [this] { runGuarded([this] { InitTimerTimer(); }); });
     UpdateTimer = new QTimer(this);
     UpdateTimer->setInterval(500);
-    connect(UpdateTimer, &QTimer::timeout, this, [this] { runGuarded([this] { UpdateTimerTimer(); }); });
+    // Queued: Qt does not fire a timer again while its own handler runs, so a cycle that waits
+    // in a message box or a quiet RAM recovery would stop every later one. Run from the event
+    // queue, later cycles nest inside it as they should; its latches keep them from repeating it.
+    // A cycle queued just before the timer was stopped (an operation starting) does not run.
+    connect(
+        UpdateTimer, &QTimer::timeout, this,
+        [this] {
+            if (UpdateTimer->isActive())
+                runGuarded([this] { UpdateTimerTimer(); });
+        },
+        Qt::QueuedConnection);
     TrapTimer = new QTimer(this);
     TrapTimer->setInterval(100);
     connect(TrapTimer, &QTimer::timeout, this, [this] { runGuarded([this] { TrapTimerTimer(); }); });
@@ -385,7 +396,9 @@ void TMainForm::ShowDetailsClick() {
         return;
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         QRect g = s->geometry();
-        TrayInfo->move(g.width() - TrayInfo->width() - 1, g.height() - TrayInfo->height() - 29);
+        // From the primary screen's own corner, which need not be the desktop's origin.
+        TrayInfo->move(g.x() + g.width() - TrayInfo->width() - 1,
+                       g.y() + g.height() - TrayInfo->height() - 29);
     }
     TrayInfo->setVisible(!TrayInfo->isVisible());
     ShowDetails->setText(TrayInfo->isVisible() ? "Hide Details" : "Show Details");
@@ -406,6 +419,7 @@ void TMainForm::endSession() {
 bool TMainForm::endProgram(bool interactive) {
     if (closing_)
         return true;
+    abandonQuickKeyCaptures();
     // Settings the program never read are never written over the user's file; "restore"
     // never saves.
     if (StartArg != "restore" && settingsRead_) {
@@ -426,6 +440,9 @@ bool TMainForm::endProgram(bool interactive) {
     if (TrayIcon)
         TrayIcon->hide();
     hide();
+    // An operation still running sees the end as a cancel; its dialog goes now.
+    if (StatusForm)
+        StatusForm->hide();
     // exit() leaves every running event loop, a modal box's included, and closes no window,
     // so nothing can refuse the end once it is decided.
     QCoreApplication::exit(0);

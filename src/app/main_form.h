@@ -1,5 +1,6 @@
 #pragma once
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 #include "app/tray_bars.h"
@@ -253,6 +254,10 @@ private:
     bool quickCaptureBusy_ = false;
     bool ramCaptureBusy_ = false;
     void captureQuickKeys(QLineEdit* edit, bool& busy);
+    // The combinations shown before the captures now running, put back when the program ends
+    // during one, so "Press Quick Keys..." is never saved as a combination.
+    std::vector<std::pair<QLineEdit*, QString>> capturesRunning_;
+    void abandonQuickKeyCaptures();
 };
 
 TMainForm* MainForm(); // the one main window, or nullptr

@@ -79,9 +79,12 @@ void TMainForm::TrapTimerTimer() {
 }
 
 void TMainForm::captureQuickKeys(QLineEdit* edit, bool& busy) {
-    if (busy)
+    // Without a keyboard to read no key could ever end the capture, and the cycle would stay
+    // stopped.
+    if (busy || !platform().keyboard->available())
         return;
     busy = true;
+    capturesRunning_.push_back({edit, edit->text()});
     UpdateTimer->stop();
     TrapTimer->stop();
     Clock& clock = *platform().clock;
@@ -101,9 +104,15 @@ void TMainForm::captureQuickKeys(QLineEdit* edit, bool& busy) {
             clock.Sleep(100);
         }
     }
+    std::erase_if(capturesRunning_, [edit](const auto& c) { return c.first == edit; });
     TrapTimer->start();
     UpdateTimer->start();
     busy = false;
+}
+
+void TMainForm::abandonQuickKeyCaptures() {
+    for (const auto& [edit, before] : capturesRunning_)
+        edit->setText(before);
 }
 
 void TMainForm::set_qkeysClick() {

@@ -112,3 +112,10 @@ void TImgButton::mousePressEvent(QMouseEvent* e) {
 void TImgButton::mouseReleaseEvent(QMouseEvent* e) {
     MyMouseUp(e->button());
 }
+
+// A click that hides the button's window (OK, Close) takes the release away with it: the button
+// must not show up pressed, or hovered, the next time.
+void TImgButton::hideEvent(QHideEvent*) {
+    pressed_ = false;
+    hovered_ = false;
+}

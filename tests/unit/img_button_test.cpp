@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -91,6 +92,18 @@ TEST(ImageButton, ReleaseLetInDuringTheHandlerRestoresTheFace) {
     });
     press(*b, QEvent::MouseButtonPress, Qt::LeftButton);
     EXPECT_FALSE(inner);
+    EXPECT_FALSE(b->pressed());
+}
+
+// A click whose handler hides the window (OK, Close) never sees its release.
+TEST(ImageButton, HiddenByItsOwnClickItShowsUnpressedNextTime) {
+    QWidget window;
+    auto* b = new TImgButton(&window);
+    b->setGeometry(0, 0, 90, 23);
+    window.show();
+    QObject::connect(b, &TImgButton::OnClick, &window, &QWidget::hide);
+    press(*b, QEvent::MouseButtonPress, Qt::LeftButton);
+    window.show();
     EXPECT_FALSE(b->pressed());
 }
 

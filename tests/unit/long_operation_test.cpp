@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <stdexcept>
 
 #include "app/long_operation.h"
@@ -66,6 +67,27 @@ TEST_F(LongOperationTest, RunsTheStepsOnAShownDialogThenWaitsThreeSecondsAndRest
     EXPECT_EQ(sim.simClock().GetTickCount() - bodyEnd, 3000u);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(form->UpdateTimer->isActive());
+    EXPECT_FALSE(busy);
+}
+
+// Exit, a signal or the session's end while an operation runs: the steps see a cancel, the
+// dialog goes at once and the closing wait is skipped.
+TEST_F(LongOperationTest, TheProgramsEndCancelsTheRunAndSkipsTheClosingWait) {
+    uint32_t bodyEnd = 0;
+    bool dialogShownAfterEnd = true;
+    runLongOperation(*form, busy, {"T"}, [&](ProgressReport& r) {
+        r.status();
+        EXPECT_FALSE(r.cancelled());
+        QTimer::singleShot(0, form.get(), [this] { form->endSession(); });
+        r.letMessagesRun();
+        EXPECT_TRUE(r.cancelled());
+        dialogShownAfterEnd = dialog->isVisible();
+        bodyEnd = sim.simClock().GetTickCount();
+        return ResultLines{{"Cancelled", 3}};
+    });
+    EXPECT_FALSE(dialogShownAfterEnd);
+    EXPECT_EQ(sim.simClock().GetTickCount() - bodyEnd, 0u);
+    EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(busy);
 }
 

@@ -162,6 +162,16 @@ TEST_F(QuickKeys, ATappedRamCombinationIsSeenThoughTheCrashCombinationIsCheckedF
     EXPECT_EQ(sim.simHeap().allocations.size(), 101u);
 }
 
+// Without a keyboard no key could end a capture: it does not start, and the cycle keeps running.
+TEST_F(QuickKeys, NoCaptureWithoutAKeyboard) {
+    keys.present = false;
+    form->UpdateTimer->start();
+    form->TrapTimer->start();
+    press(form->set_qkeys);
+    EXPECT_EQ(form->quick->text(), "CTRL+SHIFT+R");
+    EXPECT_TRUE(form->UpdateTimer->isActive() && form->TrapTimer->isActive());
+}
+
 // With both combinations off the poll leaves the keyboard alone: a tap stays unread.
 TEST_F(QuickKeys, WithBothCombinationsOffThePollReadsNoKeys) {
     form->quick_keys->setChecked(false);

@@ -67,6 +67,20 @@ TEST_F(Settings, MissingFileKeepsTheDesignAndTheFirstSaveWritesIt) {
     EXPECT_EQ(readFile(SettingsPath), designText + std::string(1, '\0'));
 }
 
+// The program ends while a capture shows "Press Quick Keys...": the combination from before
+// the capture is saved, and the capture does not write over it afterwards.
+TEST_F(Settings, AnEndDuringAQuickKeyCaptureSavesTheCombinationFromBefore) {
+    startUp();
+    form->ram_qk->setText("CTRL+ALT+M");
+    QTimer::singleShot(0, form.get(), [this] { form->endSession(); });
+    press(form->set_ram_qk); // nothing held: the capture waits until the end
+    EXPECT_TRUE(form->isClosing());
+    const std::string saved = readFile(SettingsPath);
+    EXPECT_NE(saved.find(",ram_qk=CTRL+ALT+M,"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("Press Quick Keys"), std::string::npos) << saved;
+    EXPECT_EQ(form->ram_qk->text(), "CTRL+ALT+M");
+}
+
 TEST_F(Settings, EmptyFileAppliesTheDesignDefaults) {
     DefaultSettingsText = designText;
     for (const std::string& content : {std::string(), std::string("\0cpu_limit=5,", 13)}) {

@@ -1,8 +1,12 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QSystemTrayIcon>
 #include <cmath>
+#include <functional>
 
 #include "monitors/mem_info.h"
 #include "probe/psys_probe.h"
@@ -168,6 +172,43 @@ TEST_F(UpdateCycle, PageFileWarningShowsOncePerExcursion) {
     form->alert_page->setChecked(true);
     cycle();
     EXPECT_EQ(pageWarnings(), 3) << "switching the option off re-arms the warning";
+}
+
+// The warning waits in its own message loop inside a cycle the timer started; later cycles must
+// still run meanwhile (the tray bars, the graphs, automatic recovery), and no second warning.
+// (Loops of processEvents: an earlier test's Exit leaves QEventLoop::exec returning at once.)
+TEST_F(UpdateCycle, CyclesGoOnWhileThePageFileWarningWaitsForTheUser) {
+    form->InitTimer->stop();
+    form->alert_page->setChecked(true);
+    form->page_limit->setText("90");
+    setPageLoad(95);
+    setMemoryLoad(50);
+    int warnings = 0, nested = 0;
+    auto runUntil = [](const std::function<bool()>& done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    setMessageSink([&](MessageKind kind, const std::string&) {
+        if (kind != MessageKind::Modal)
+            return;
+        ++warnings;
+        // The user reads the warning while two more cycles come and go.
+        float last = SmoothedLoads[LoadRam];
+        runUntil([&] {
+            if (SmoothedLoads[LoadRam] != last) {
+                last = SmoothedLoads[LoadRam];
+                ++nested;
+            }
+            return nested >= 2;
+        });
+    });
+    form->UpdateTimer->start();
+    runUntil([&] { return warnings > 0; });
+    form->UpdateTimer->stop();
+    EXPECT_EQ(warnings, 1);
+    EXPECT_GE(nested, 2) << "no cycle ran while the warning waited";
 }
 
 TEST_F(UpdateCycle, RuleFlagsFollowTheOptionBoxes) {
