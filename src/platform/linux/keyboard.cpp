@@ -252,8 +252,7 @@ bool XcbKeyboard::takeHeld(int virtualKey) {
 bool XcbKeyboard::isKeyHeld(int virtualKey) {
     if (virtualKey <= 0 || virtualKey >= keyCount)
         return false;
-    SigpipeHold hold;
-    return read() && takeHeld(virtualKey);
+    return !keysHeld({virtualKey}).empty();
 }
 
 std::vector<int> XcbKeyboard::keysHeld(const std::vector<int>& virtualKeys) {
