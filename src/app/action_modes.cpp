@@ -1,6 +1,7 @@
 #include "app/action_modes.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "probe/pautostart.h"
 #include "probe/pcmd.h"
 #include "probe/psys_probe.h"
+#include "probe/text_values.h"
 
 namespace {
 
@@ -33,8 +35,32 @@ std::string cell(std::string text) {
     return text;
 }
 
-// A whole signed 32-bit decimal number.
+// What an action's id names, by its command word; null for a word that is no action.
+const char* actionTarget(const std::string& word) {
+    for (const char* w : {"start", "add"})
+        if (word == w)
+            return "command";
+    for (const char* w : {"stop", "priority", "inc", "dec"})
+        if (word == w)
+            return "process";
+    for (const char* w : {"close", "max", "norm", "min", "show", "hide"})
+        if (word == w)
+            return "window";
+    for (const char* w : {"disable", "enable", "remove"})
+        if (word == w)
+            return "autostart entry";
+    return nullptr;
+}
+
+// A whole signed 32-bit decimal number, or a hexadecimal one of up to 32 bits ("0x3a00007", as
+// xwininfo and wmctrl print window ids).
 bool readId(const std::string& text, int32_t& id) {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        if (text.size() > 10 || text.find_first_not_of("0123456789abcdefABCDEF", 2) != std::string::npos)
+            return false;
+        id = int32_t(uint32_t(std::strtoul(text.c_str() + 2, nullptr, 16)));
+        return true;
+    }
     if (text.empty() || text.size() > 11)
         return false;
     char* end = nullptr;
@@ -86,11 +112,34 @@ int runAction(const std::vector<std::string>& args, std::FILE* err) {
         std::fprintf(err, "velocitrone: --action needs a command word, a number and perhaps an argument\n");
         return 2;
     }
+    const std::string word = lowerCase(trimBlanks(args[0]));
+    const std::string arg = args.size() == 3 ? args[2] : "";
+    const char* target = actionTarget(word);
+    if (!target) {
+        std::fprintf(err, "velocitrone: --action: unknown command word \"%s\"\n", args[0].c_str());
+        return 2;
+    }
+    if (word == "priority" && arg != "realtime" && arg != "high" && arg != "normal" && arg != "low") {
+        std::fprintf(err, "velocitrone: --action priority needs realtime, high, normal or low\n");
+        return 2;
+    }
     try {
         sysProbe->update();
-        PAction(args[0], id, args.size() == 3 ? args[2] : "");
+        if (!PAction(args[0], id, arg)) {
+            if (word == "start" || word == "add")
+                std::fprintf(err, "velocitrone: %s: could not %s \"%s\"\n", word.c_str(), word.c_str(),
+                             arg.c_str());
+            else
+                std::fprintf(err, "velocitrone: %s: no %s with the id %d that this user may change\n",
+                             word.c_str(), target, id);
+            return 1;
+        }
     } catch (const std::exception& e) {
-        std::fprintf(err, "%s\n", e.what());
+        // The probe's own wording is for the log; a person at a terminal reads the program's.
+        if (std::string(e.what()) == "PAction(), cmd = " + word + ", object not found")
+            std::fprintf(err, "velocitrone: No process, window or autostart entry has the id %d.\n", id);
+        else
+            std::fprintf(err, "velocitrone: %s\n", e.what());
         return 1;
     }
     return 0;

@@ -75,8 +75,14 @@ void TMainForm::enableDisabledAutostarts() {
     for (const auto& child : sysProbe->getRoot()->children)
         if (child->type == P_AUTOSTART && !static_cast<const PAutostart&>(*child).enabled)
             off.push_back(child->id);
-    for (int32_t id : off)
-        PAction("enable", id, "");
+    // One entry that cannot be switched on (its file made read-only meanwhile) keeps its record
+    // in disabled.txt and does not keep the others off.
+    for (int32_t id : off) {
+        try {
+            PAction("enable", id, "");
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 // The built-in addresses, each replaced by a non-empty value of links.ini: the program's folder

@@ -20,13 +20,19 @@ struct LineFile {
         if (fileExists(path))
             lines = splitLines(readWholeFile(path));
     }
-    // The first line equal to text, letter case aside; -1 when none.
+    // The first group whose command line equals text, letter case aside; -1 when none. Only the
+    // groups' first lines are commands: a root, key path or value name that happens to read like
+    // the command is no record of it.
     long find(const std::string& text) const {
         std::string wanted = lowerCase(text);
-        for (size_t i = 0; i < lines.size(); ++i)
+        for (size_t i = 0; i < lines.size(); i += 4)
             if (lowerCase(lines[i]) == wanted)
                 return long(i);
         return -1;
+    }
+    void erase(long at) {
+        auto from = lines.begin() + at;
+        lines.erase(from, from + std::min<long>(4, long(lines.size()) - at));
     }
     void save() const {
         std::string text;
@@ -56,6 +62,10 @@ uint64_t windowHandle(int32_t id) {
     return uint64_t(uint32_t(id));
 }
 
+[[noreturn]] void failed(const std::string& word, const std::string& what, const PAutostart& e) {
+    throw std::runtime_error("PAction(), cmd = " + word + ", unable to " + what + " " + e.valueName);
+}
+
 // One step up or down from the current class; 0 where there is no step.
 uint32_t stepped(uint32_t current, bool up) {
     switch (current) {
@@ -76,86 +86,113 @@ uint32_t stepped(uint32_t current, bool up) {
 
 } // namespace
 
-void PAction(const std::string& cmd, int32_t objectId, const std::string& arg) {
+bool PAction(const std::string& cmd, int32_t objectId, const std::string& arg) {
     if (!P_SYS_ROOT)
         throw std::runtime_error("PAction(), P_SYS_ROOT = NULL");
     const std::string word = lowerCase(trimBlanks(cmd));
     Processes& procs = *platform().processes;
     DesktopWindows* windows = platform().desktopWindows.get();
 
-    if (word == "start") {
-        procs.StartCommandLine(arg);
-    } else if (word == "stop") {
-        procs.TerminateProcess(objectId);
-    } else if (word == "priority") {
+    if (word == "start")
+        return procs.StartCommandLine(arg);
+    if (word == "stop")
+        return procs.TerminateProcess(objectId);
+    if (word == "priority") {
         uint32_t cls = arg == "realtime" ? REALTIME_PRIORITY_CLASS
                        : arg == "high"   ? HIGH_PRIORITY_CLASS
                        : arg == "normal" ? NORMAL_PRIORITY_CLASS
                        : arg == "low"    ? IDLE_PRIORITY_CLASS
                                          : 0u;
-        if (cls)
-            procs.SetPriorityClass(objectId, cls);
-    } else if (word == "inc" || word == "dec") {
-        if (uint32_t cls = stepped(procs.GetPriorityClass(objectId), word == "inc"))
-            procs.SetPriorityClass(objectId, cls);
-    } else if (word == "close") {
-        if (windows)
-            windows->PostClose(windowHandle(objectId));
-    } else if (word == "max" || word == "norm" || word == "min" || word == "show" || word == "hide") {
+        return cls && procs.SetPriorityClass(objectId, cls);
+    }
+    if (word == "inc" || word == "dec") {
+        uint32_t now = procs.GetPriorityClass(objectId);
+        if (!now)
+            return false;
+        uint32_t cls = stepped(now, word == "inc");
+        return !cls || procs.SetPriorityClass(objectId, cls); // at the top already: nothing to do
+    }
+    if (word == "close")
+        return windows && windows->PostClose(windowHandle(objectId));
+    if (word == "max" || word == "norm" || word == "min" || word == "show" || word == "hide") {
         int show = word == "max"    ? SW_SHOWMAXIMIZED
                    : word == "norm" ? SW_SHOWNORMAL
                    : word == "min"  ? SW_MINIMIZE
                    : word == "show" ? SW_SHOW
                                     : SW_HIDE;
-        if (windows)
-            windows->ShowWindow(windowHandle(objectId), show);
-    } else if (word == "disable") {
+        return windows && windows->ShowWindow(windowHandle(objectId), show);
+    }
+    if (word == "disable") {
         PAutostart& e = entry(word, objectId);
         if (!e.enabled)
-            return;
+            return true;
         auto key = openEntryKey(e);
         if (!key)
-            return;
-        key->DeleteValue(e.valueName);
+            return false;
+        // The record comes first: an entry switched off but not recorded could never be switched
+        // on again. When the switch fails, the record it made goes again.
         LineFile disabled(ProgramFolder + "disabled.txt");
-        if (disabled.find(e.command) < 0) {
+        const bool recorded = disabled.find(e.command) < 0;
+        if (recorded) {
             disabled.append(e);
             disabled.save();
         }
-    } else if (word == "enable") {
+        // A value already gone (switched off meanwhile) is off all the same.
+        if (!key->DeleteValue(e.valueName) && key->ValueExists(e.valueName)) {
+            if (recorded) {
+                disabled.erase(long(disabled.lines.size()) - 4);
+                disabled.save();
+            }
+            failed(word, "switch off", e);
+        }
+        return true;
+    }
+    if (word == "enable") {
         PAutostart& e = entry(word, objectId);
         if (e.enabled)
-            return;
+            return true;
         auto key = openEntryKey(e);
         if (!key)
-            return;
-        key->WriteString(e.valueName, e.command);
+            return false;
+        // A failed write keeps the record, so the entry stays listed and can be tried again.
+        if (!key->WriteString(e.valueName, e.command))
+            failed(word, "switch on", e);
         LineFile disabled(ProgramFolder + "disabled.txt");
         long at = disabled.find(e.command);
         if (at >= 0) {
-            auto from = disabled.lines.begin() + at;
-            disabled.lines.erase(from, from + std::min<long>(4, long(disabled.lines.size()) - at));
+            disabled.erase(at);
             disabled.save();
         }
-    } else if (word == "remove") {
+        return true;
+    }
+    if (word == "remove") {
         PAutostart& e = entry(word, objectId);
         auto key = openEntryKey(e);
         if (!key)
-            return;
-        key->DeleteValue(e.valueName);
+            return false;
+        // A switched-off entry has no value left to delete.
+        if (!key->DeleteValue(e.valueName) && e.enabled)
+            failed(word, "remove", e);
         LineFile removed(ProgramFolder + "removed.txt");
         if (removed.find(e.command) < 0) {
             removed.append(e);
             removed.save();
         }
-    } else if (word == "add") {
+        return true;
+    }
+    if (word == "add") {
         auto key = platform().registry->OpenKey(
             HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", RegAccess::Full);
+        if (!key)
+            return false;
         // Named after the program without its folder, arguments kept ("app.exe /min"): a
-        // slash in the arguments is not a folder.
+        // slash in the arguments is not a folder. Where names are file names, the registry
+        // binding makes it one a file can carry.
         size_t programEnd = std::min(arg.find(' '), arg.size());
         std::string name = "qxadd_" + getfile(arg.substr(0, programEnd)) + arg.substr(programEnd);
-        if (key)
-            key->WriteString(name, arg);
+        if (!key->WriteString(name, arg))
+            throw std::runtime_error("PAction(), cmd = add, unable to register " + name);
+        return true;
     }
+    return false;
 }

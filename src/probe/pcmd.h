@@ -7,8 +7,11 @@
 // "realtime", "high", "normal" or "low", exactly), "inc", "dec" (objectId: a process id),
 // "close", "max", "norm", "min", "show", "hide" (a window), "disable", "enable", "remove" (an
 // autostart entry's id), "add" (arg: a command line for the machine's Run key, under the name
-// "qxadd_" + the program's file name and its arguments). A process or
-// window that is gone, or a change that is not allowed, does nothing. Raises
-// "PAction(), P_SYS_ROOT = NULL" before the first probe update and
-// "PAction(), cmd = <word>, object not found" for an unknown autostart id.
-void PAction(const std::string& cmd, int32_t objectId, const std::string& arg);
+// "qxadd_" + the program's file name and its arguments).
+// Returns whether the command did its work: false, silently, for a process or window that is gone,
+// a change that is not allowed, a priority word that is none of the four or an unknown command
+// word (callers that act automatically ignore it). Raises "PAction(), P_SYS_ROOT = NULL" before
+// the first probe update, "PAction(), cmd = <word>, object not found" for an unknown autostart
+// id, and "PAction(), cmd = <word>, unable to ..." when an autostart entry could not be changed;
+// then disabled.txt still tells the entry's true state.
+bool PAction(const std::string& cmd, int32_t objectId, const std::string& arg);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/linux/autostart_binding.h"
+#include "platform/linux/desktop_entry.h"
 #include "platform/linux/file_text.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/registry.h"
@@ -178,10 +179,28 @@ TEST(UserRunKey, WritesChangeTheCommandOrMakeAnEntry) {
     EXPECT_TRUE(key->WriteString("empty", "e"));
     EXPECT_EQ(key->ReadString("empty"), "e");
 
+    // A command is one line: a line end comes back as the entry's own escape.
     EXPECT_TRUE(key->WriteString("lines", " two\nlines\\"));
-    EXPECT_EQ(key->ReadString("lines"), " two\nlines\\");
+    EXPECT_EQ(key->ReadString("lines"), " two\\nlines\\");
 
-    for (std::string bad : {""s, "a/b"s, "../escape"s, "nul\0name"s})
+    // Names become file names: a "/" cannot lead into another folder, a long name is cut to one
+    // of its own, the same each time.
+    EXPECT_TRUE(key->WriteString("qxadd_foo --config /etc/foo.conf", "/usr/bin/foo --config /etc/foo.conf"));
+    EXPECT_EQ(desktopEntryValue(f.read(f.user + "/qxadd_foo --config _etc_foo.conf.desktop"), "Exec"),
+              "/usr/bin/foo --config /etc/foo.conf");
+    EXPECT_TRUE(key->ValueExists("qxadd_foo --config /etc/foo.conf"));
+    EXPECT_TRUE(key->WriteString("../escape", "x"));
+    EXPECT_TRUE(fs::exists(f.user + "/.._escape.desktop"));
+    const std::string longName = "qxadd_" + std::string(300, 'y'), otherLong = longName + "z";
+    EXPECT_TRUE(key->WriteString(longName, "long"));
+    EXPECT_TRUE(key->WriteString(otherLong, "other"));
+    EXPECT_EQ(key->ReadString(longName), "long");
+    EXPECT_EQ(key->ReadString(otherLong), "other");
+    EXPECT_TRUE(key->DeleteValue(longName));
+    EXPECT_FALSE(key->ValueExists(longName));
+    EXPECT_TRUE(key->ValueExists(otherLong));
+
+    for (std::string bad : {""s, "."s, ".."s, "nul\0name"s})
         EXPECT_FALSE(key->WriteString(bad, "x")) << bad;
     EXPECT_FALSE(key->WriteString("data", "nul\0data"s));
     EXPECT_FALSE(key->WriteInteger("number", 1));
@@ -255,7 +274,8 @@ TEST(SystemRunKey, DeleteThenWriteLeavesTheSystemFolderAlone) {
         EXPECT_TRUE(key->DeleteValue("Agent"));
         EXPECT_FALSE(key->ValueExists("agent"));
         EXPECT_FALSE(f.userRun()->ValueExists("agent")) << "the hiding entry is no value of its own";
-        EXPECT_EQ(f.read(f.user + "/agent.desktop"), "[Desktop Entry]\nHidden=true\n");
+        EXPECT_EQ(f.read(f.user + "/agent.desktop"),
+                  "[Desktop Entry]\nType=Application\nName=agent\nHidden=true\n");
         EXPECT_EQ(f.read(f.sys2 + "/agent.desktop"), text);
         EXPECT_TRUE(key->WriteString("agent", *exec));
         EXPECT_EQ(key->ReadString("agent"), exec);
@@ -263,6 +283,53 @@ TEST(SystemRunKey, DeleteThenWriteLeavesTheSystemFolderAlone) {
         EXPECT_TRUE(snapshot(f.user).empty()) << "the hiding entry is gone";
         EXPECT_FALSE(fs::exists(f.sys1));
     }
+}
+
+// Switching a system entry on again only takes away the user's hiding entry, even where the
+// system folder could be written: the package's file keeps its bytes, blanks at the end of Exec
+// included, although the probe lists the command trimmed.
+TEST(SystemRunKey, SwitchingOnNeverRewritesTheSystemFile) {
+    RunFixture f;
+    const std::string text = "[Desktop Entry]\nType=Application\nName=Print\nExec=print-applet \t\n";
+    f.t.write("xdg1/autostart/print-applet.desktop", text);
+    auto key = f.systemRun();
+    EXPECT_EQ(key->ReadString("print-applet"), "print-applet \t");
+    EXPECT_TRUE(key->DeleteValue("print-applet"));
+    EXPECT_TRUE(key->WriteString("print-applet", "print-applet"));
+    EXPECT_EQ(f.read(f.sys1 + "/print-applet.desktop"), text);
+    EXPECT_TRUE(snapshot(f.user).empty());
+    // A different command is a change of the entry itself, and goes to the system file.
+    EXPECT_TRUE(key->DeleteValue("print-applet"));
+    EXPECT_TRUE(key->WriteString("print-applet", "print-applet --tray"));
+    EXPECT_EQ(f.read(f.sys1 + "/print-applet.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Print\nExec=print-applet --tray\n");
+    EXPECT_TRUE(snapshot(f.user).empty());
+}
+
+// Hiding entries written by earlier versions (no Type, no Name) are still the program's own: they
+// go when the entry is switched on.
+TEST(SystemRunKey, AnEarlierVersionsHidingEntryIsStillRemoved) {
+    RunFixture f;
+    f.t.write("xdg1/autostart/agent.desktop", "[Desktop Entry]\nExec=agent\n");
+    f.t.write("home/autostart/agent.desktop", "[Desktop Entry]\nHidden=true\n");
+    EXPECT_FALSE(f.systemRun()->ValueExists("agent"));
+    EXPECT_TRUE(f.systemRun()->WriteString("agent", "agent"));
+    EXPECT_TRUE(snapshot(f.user).empty());
+    EXPECT_EQ(f.read(f.sys1 + "/agent.desktop"), "[Desktop Entry]\nExec=agent\n");
+}
+
+// A line end inside Exec (the "\n" escape) is shown as that escape: a command is always one line.
+TEST(UserRunKey, ALineEndInExecStaysEscapedInTheCommand) {
+    RunFixture f;
+    const std::string text = "[Desktop Entry]\nName=Two\nExec=sh -c \"echo one\\necho two\"  \n";
+    f.t.write("home/autostart/two.desktop", text);
+    auto key = f.userRun();
+    EXPECT_EQ(key->ReadString("two"), "sh -c \"echo one\\necho two\"  ");
+    EXPECT_TRUE(key->DeleteValue("two"));
+    EXPECT_TRUE(key->WriteString("two", "sh -c \"echo one\\necho two\""));
+    EXPECT_EQ(f.read(f.user + "/two.desktop"), text) << "the same command keeps its Exec line";
+    EXPECT_TRUE(key->WriteString("fresh", "sh -c \"a\\nb\""));
+    EXPECT_EQ(desktopEntryValue(f.read(f.user + "/fresh.desktop"), "Exec"), "sh -c \"a\nb\"");
 }
 
 TEST(SystemRunKey, WritesUnderAUsersOwnHidingEntryEditIt) {

@@ -97,8 +97,14 @@ TEST(DesktopEntry, HideThenShowGivesTheTextBack) {
          "# top\r\n[Desktop Entry]\r\nName=A\r\nName[fr]=B\r\nExec=a\r\nHidden=true\r\n\r\n[Desktop Action "
          "x]\r\nExec=b\r\n"},
         {"[Desktop Entry]\nExec=foo", "[Desktop Entry]\nExec=foo\nHidden=true"},
-        {"[Desktop Entry]\nHidden=false\nExec=foo\n", "[Desktop Entry]\nHidden=true\nExec=foo\n"},
-        {"[Desktop Entry]\nHidden = false\nExec=foo\n", "[Desktop Entry]\nHidden = true\nExec=foo\n"},
+        {"[Desktop Entry]\nHidden=false\nExec=foo\n",
+         "[Desktop Entry]\nHidden=true\nX-Velocitrone-Hidden-Before=false\nExec=foo\n"},
+        {"[Desktop Entry]\nHidden = false\nExec=foo\n",
+         "[Desktop Entry]\nHidden = true\nX-Velocitrone-Hidden-Before=false\nExec=foo\n"},
+        // The layout some desktops write: Hidden=false as the last key, or a number for false.
+        {"[Desktop Entry]\nExec=foo\nHidden=false\n",
+         "[Desktop Entry]\nExec=foo\nHidden=true\nX-Velocitrone-Hidden-Before=false\n"},
+        {"[Desktop Entry]\r\nExec=foo\r\nHidden=0", "[Desktop Entry]\r\nExec=foo\r\nHidden=true\r\nX-Velocitrone-Hidden-Before=0"},
         {"[Desktop Entry]\nExec=foo\nX-GNOME-Autostart-enabled=true\n# end\n",
          "[Desktop Entry]\nExec=foo\nX-GNOME-Autostart-enabled=true\nHidden=true\n# end\n"},
     };

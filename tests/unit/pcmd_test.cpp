@@ -226,9 +226,53 @@ TEST_F(Actions, ProcessesAndWindows) {
 TEST_F(Actions, AddRegistersUnderTheMachinesRunKey) {
     probe->update();
     key(HKEY_LOCAL_MACHINE); // the key exists
-    PAction("add", 0, "C:\\Tools\\app.exe /min");
+    EXPECT_TRUE(PAction("add", 0, "C:\\Tools\\app.exe /min"));
     EXPECT_EQ(key(HKEY_LOCAL_MACHINE)->ReadString("qxadd_app.exe /min").value_or(""),
               "C:\\Tools\\app.exe /min");
+    const std::string cmd = "/usr/bin/foo --config /etc/foo.conf";
+    EXPECT_TRUE(PAction("add", 0, cmd));
+    EXPECT_TRUE(PAction("add", 0, cmd));
+    EXPECT_EQ(key(HKEY_LOCAL_MACHINE)->ReadString("qxadd_foo --config /etc/foo.conf").value_or(""), cmd);
+    EXPECT_EQ(key(HKEY_LOCAL_MACHINE)->GetValueNames().size(), 2u) << "the same command, the same name";
+}
+
+// disabled.txt's lines are groups of four; only a group's first line is a command. A value name
+// or key path that reads like a command must not count as that command's record.
+TEST_F(Actions, DisabledTxtMatchesCommandLinesOnly) {
+    run(HKEY_CURRENT_USER, "nextcloud", "/usr/bin/nextcloud --background");
+    run(HKEY_CURRENT_USER, "cloud", "nextcloud");
+    run(HKEY_CURRENT_USER, "Run", "Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+    probe->update();
+    int32_t first = entry("/usr/bin/nextcloud --background")->id, second = entry("nextcloud")->id,
+            third = entry(std::string("Software\\Microsoft\\Windows\\CurrentVersion\\Run"))->id;
+    for (int32_t id : {first, second, third})
+        EXPECT_TRUE(PAction("disable", id, ""));
+    EXPECT_EQ(splitLines(file("disabled.txt")).size(), 12u) << "one group for each entry";
+    probe->update();
+    ASSERT_EQ(entries().size(), 3u);
+    for (PAutostart* e : entries())
+        EXPECT_FALSE(e->enabled) << e->command << " was switched off without a record";
+    // Switching the second on takes its own group, not the first group's value-name line.
+    EXPECT_TRUE(PAction("enable", second, ""));
+    probe->update();
+    EXPECT_TRUE(entry("nextcloud")->enabled);
+    EXPECT_FALSE(entry("/usr/bin/nextcloud --background")->enabled);
+    EXPECT_FALSE(entry(std::string("Software\\Microsoft\\Windows\\CurrentVersion\\Run"))->enabled);
+    EXPECT_EQ(file("disabled.txt").find("\r\ncloud\r\n"), std::string::npos);
+}
+
+// What each command reports: done, or nothing done for a target that is gone.
+TEST_F(Actions, ResultsTellWhetherTheCommandDidItsWork) {
+    probe->update();
+    EXPECT_TRUE(PAction("priority", 100, "high"));
+    EXPECT_FALSE(PAction("priority", 100, "High")) << "the word is compared exactly";
+    EXPECT_TRUE(PAction("inc", 100, "")) << "high to realtime";
+    EXPECT_TRUE(PAction("inc", 100, "")) << "realtime has no step up: nothing to do";
+    EXPECT_FALSE(PAction("priority", 999, "low"));
+    EXPECT_FALSE(PAction("inc", 999, ""));
+    EXPECT_FALSE(PAction("stop", 999, ""));
+    EXPECT_TRUE(PAction("stop", 100, ""));
+    EXPECT_FALSE(PAction("frobnicate", 100, ""));
 }
 
 } // namespace

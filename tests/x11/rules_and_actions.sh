@@ -47,7 +47,8 @@ fi
 wait_for bash -c "! xprop -root _NET_CLIENT_LIST | grep -qi $(printf '0x%x' "$win")" ||
     fail "the window manager still lists the hidden window"
 sleep 0.5
-"$exe" --action show "$win" || fail "--action show: status $?"
+# The window's id as xwininfo and wmctrl print it.
+"$exe" --action show "$(printf '0x%x' "$win")" || fail "--action show: status $?"
 wait_for mapped "$win" || fail "--action show did not show the window"
 if [ "$(id -u)" = 0 ]; then
     "$exe" --action priority "$msg" high
@@ -59,6 +60,7 @@ set +e
 out=$("$exe" --action disable 42 2>&1)
 status=$?
 set -e
-[ "$status" = 1 ] && [ "$out" = "PAction(), cmd = disable, object not found" ] || fail "unknown entry: $status $out"
+[ "$status" = 1 ] && [ "$out" = "velocitrone: No process, window or autostart entry has the id 42." ] ||
+    fail "unknown entry: $status $out"
 echo "actions: hide, show, priority, stop and an unknown entry"
 echo "1 passed, 0 failed"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
@@ -18,8 +19,17 @@ const char* const RunServicesKeyPath = "Software\\Microsoft\\Windows\\CurrentVer
 namespace {
 
 const std::string Suffix = ".desktop";
-// What switching off a system entry writes into the user's folder, and all it writes.
-const std::string HidingEntry = "[Desktop Entry]\nHidden=true\n";
+// What switching off a system entry writes into the user's folder, and all it writes: a valid
+// entry of its own (desktop-file-validate wants Type and Name) that only hides the system's.
+std::string hidingEntry(const std::string& stem) {
+    std::string text = setDesktopEntryValue("[Desktop Entry]\nType=Application\n", "Name", stem);
+    return setDesktopEntryValue(text, "Hidden", "true");
+}
+
+// A hiding entry the program wrote: today's form, or the bare one of earlier versions.
+bool isOwnHidingEntry(const std::string& text, const std::string& stem) {
+    return text == hidingEntry(stem) || text == "[Desktop Entry]\nHidden=true\n";
+}
 // Larger files are not desktop entries; reading them would only cost memory.
 const size_t MaxEntrySize = 8 << 20;
 
@@ -75,11 +85,49 @@ EntryFile readEntry(const std::string& path) {
     return f;
 }
 
+// A Run value's data is the entry's Exec value on one line: a line end inside it (the entry's
+// "\n" escape) stays written as that escape, so a command never spans lines where the program
+// keeps it (disabled.txt holds one command a line).
+std::string execAsData(const std::string& exec) {
+    std::string out;
+    for (char c : exec)
+        out += c == '\n' ? "\\n" : c == '\r' ? "\\r" : std::string(1, c);
+    return out;
+}
+
+std::string dataAsExec(const std::string& data) {
+    std::string out;
+    for (size_t i = 0; i < data.size(); ++i) {
+        if (data[i] == '\\' && i + 1 < data.size() && (data[i + 1] == 'n' || data[i + 1] == 'r')) {
+            out += data[++i] == 'n' ? '\n' : '\r';
+            continue;
+        }
+        out += data[i];
+    }
+    return out;
+}
+
+// Commands that differ only in blanks and control characters at their ends are the same command:
+// the probe lists them trimmed, and writes them back so.
+bool sameCommand(const std::string& a, const std::string& b) {
+    auto trim = [](const std::string& t) {
+        size_t s = 0, e = t.size();
+        while (s < e && static_cast<unsigned char>(t[s]) <= ' ')
+            ++s;
+        while (e > s && static_cast<unsigned char>(t[e - 1]) <= ' ')
+            --e;
+        return t.substr(s, e - s);
+    };
+    return trim(a) == trim(b);
+}
+
 // The entry's command when it shows as a value.
 std::optional<std::string> shownExec(const EntryFile& f) {
     if (f.state != FileState::Text || isDesktopEntryHidden(f.text))
         return std::nullopt;
-    return desktopEntryValue(f.text, "Exec");
+    if (auto exec = desktopEntryValue(f.text, "Exec"))
+        return execAsData(*exec);
+    return std::nullopt;
 }
 
 // File names of the entries in folder, sorted; none when the folder cannot be read.
@@ -114,17 +162,39 @@ std::optional<std::string> findName(const std::vector<std::string>& names, const
     return std::nullopt;
 }
 
-bool isValueName(const std::string& name) {
-    return !name.empty() && name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+// The file stem a value name is kept under. A file name holds no "/" and at most 255 bytes, so
+// a "/" becomes "_" and a long name is cut and told apart by a checksum of the whole; the same
+// name always gives the same stem. Empty for a name no file can carry.
+std::string stemOf(const std::string& name) {
+    if (name.empty() || name.find('\0') != std::string::npos)
+        return "";
+    std::string out = name;
+    for (char& c : out)
+        if (c == '/')
+            c = '_';
+    const size_t longest = 200; // ".desktop" and a temporary file's suffix still fit
+    if (out.size() > longest) {
+        uint32_t sum = 2166136261u;
+        for (unsigned char c : name)
+            sum = (sum ^ c) * 16777619u;
+        char tag[10];
+        std::snprintf(tag, sizeof tag, "~%08x", sum);
+        out = out.substr(0, longest - 9) + tag;
+    }
+    return out == "." || out == ".." ? "" : out;
 }
 
-// The entry switched on with exec as its command. An entry that was no launcher before gets the
-// keys a launcher needs.
-std::string enabledEntry(const std::string& text, const std::string& name, const std::string& exec) {
-    if (text.empty() || text == HidingEntry)
-        return minimalDesktopEntry(name, exec);
-    bool hadExec = desktopEntryValue(text, "Exec").has_value();
-    std::string out = setDesktopEntryValue(showDesktopEntry(text), "Exec", exec);
+// The entry switched on with data as its command. An Exec line that already holds the command
+// (blanks at its ends aside) is kept as it is, so switching an entry off and on gives back its
+// bytes. An entry that was no launcher before gets the keys a launcher needs.
+std::string enabledEntry(const std::string& text, const std::string& name, const std::string& data) {
+    if (text.empty() || isOwnHidingEntry(text, name))
+        return minimalDesktopEntry(name, dataAsExec(data));
+    auto exec = desktopEntryValue(text, "Exec");
+    bool hadExec = exec.has_value();
+    std::string out = showDesktopEntry(text);
+    if (!exec || !sameCommand(execAsData(*exec), data))
+        out = setDesktopEntryValue(out, "Exec", dataAsExec(data));
     if (!hadExec) {
         if (!desktopEntryValue(out, "Type"))
             out = setDesktopEntryValue(out, "Type", "Application");
@@ -134,9 +204,17 @@ std::string enabledEntry(const std::string& text, const std::string& name, const
     return out;
 }
 
+// Makes the missing folders of the path. Made by root inside a user's home, each belongs to the
+// owner of the folder it is made in, so the user keeps control of the own autostart folder.
 void makeFolder(const std::string& folder, mode_t mode) {
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        ::mkdir(folder.substr(0, slash).c_str(), mode);
+        std::string made = folder.substr(0, slash);
+        if (::mkdir(made.c_str(), mode) == 0 && ::geteuid() == 0) {
+            struct stat parent {};
+            std::string up = made.substr(0, made.rfind('/'));
+            if (::stat(up.empty() ? "/" : up.c_str(), &parent) == 0 && (parent.st_uid || parent.st_gid))
+                (void)::chown(made.c_str(), parent.st_uid, parent.st_gid);
+        }
         if (slash == std::string::npos)
             break;
     }
@@ -178,7 +256,7 @@ public:
         std::vector<std::string> names;
         for (auto& v : vals)
             names.push_back(v.name);
-        if (auto n = findName(names, name))
+        if (auto n = findName(names, stemOf(name)))
             for (auto& v : vals)
                 if (v.name == *n)
                     return v.data;
@@ -186,7 +264,8 @@ public:
     }
     std::optional<uint32_t> ReadInteger(const std::string&) override { return std::nullopt; }
     bool WriteString(const std::string& name, const std::string& value) override {
-        return writable_ && isValueName(name) && value.find('\0') == std::string::npos && write(name, value);
+        std::string stem = stemOf(name);
+        return writable_ && !stem.empty() && value.find('\0') == std::string::npos && write(stem, value);
     }
     bool WriteInteger(const std::string&, uint32_t) override { return false; } // commands are strings
     bool DeleteValue(const std::string& name) override {
@@ -195,7 +274,7 @@ public:
         std::vector<std::string> names;
         for (auto& v : values())
             names.push_back(v.name);
-        auto n = findName(names, name);
+        auto n = findName(names, stemOf(name));
         return n && remove(*n);
     }
 
@@ -278,7 +357,7 @@ protected:
         EntryFile user = readEntry(inFolder(userFolder_, fileName));
         if (user.state == FileState::Unusable)
             return false;
-        bool ownHidingEntry = user.state == FileState::Text && user.text == HidingEntry;
+        bool ownHidingEntry = user.state == FileState::Text && isOwnHidingEntry(user.text, stem(fileName));
         if (user.state == FileState::Text && !ownHidingEntry) {
             // The user's entry overrides the system's; switching it on is the user's own change.
             std::string text = enabledEntry(user.text, stem(fileName), exec);
@@ -291,13 +370,20 @@ protected:
         EntryFile sys = readEntry(inFolder(folder, fileName));
         if (sys.state == FileState::Unusable)
             return false;
+        // Switching a system entry back on that only the user's hiding entry kept off: removing
+        // that entry is the whole change, and the system's file is never rewritten for it.
+        if (ownHidingEntry && winner != all.end()) {
+            auto shown = shownExec(sys);
+            if (shown && sameCommand(*shown, exec))
+                return ::unlink(inFolder(userFolder_, fileName).c_str()) == 0;
+        }
         std::string text = enabledEntry(sys.text, stem(fileName), exec);
         if (!(sys.state == FileState::Text && text == sys.text) && !writeEntry(folder, fileName, text, 0755))
             return false;
         return !ownHidingEntry || ::unlink(inFolder(userFolder_, fileName).c_str()) == 0;
     }
     bool remove(const std::string& name) override {
-        return writeEntry(userFolder_, name + Suffix, HidingEntry, 0700);
+        return writeEntry(userFolder_, name + Suffix, hidingEntry(name), 0700);
     }
 
 private:

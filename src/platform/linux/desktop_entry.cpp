@@ -206,6 +206,8 @@ std::optional<bool> parseBool(const std::string& raw) {
 
 const char* const Hidden = "Hidden";
 const char* const GnomeEnabled = "X-GNOME-Autostart-enabled";
+// Where switching off keeps the former value of an entry's own Hidden line.
+const char* const HiddenBefore = "X-Velocitrone-Hidden-Before";
 
 } // namespace
 
@@ -266,15 +268,36 @@ std::string hideDesktopEntry(const std::string& text) {
     if (!e.found)
         return setDesktopEntryValue(text, Hidden, "true");
     if (auto i = e.keyLine(Hidden)) {
-        if (parseBool(e.rawValue(*i)) == true)
+        std::string raw = e.rawValue(*i);
+        if (parseBool(raw) == true)
             return text;
-        return setDesktopEntryValue(text, Hidden, "true");
+        // The line's own value ("false", "0", ...) is kept on a line beside it, so switching the
+        // entry on again gives back the same bytes; one key of each name keeps every reader of
+        // the file agreeing that the entry is hidden.
+        std::string out = text;
+        size_t v = e.valueStart(*i);
+        out.replace(v, e.lines[*i].contentEnd - v, "true");
+        return Entry(out).insertedAfter(*i, std::string(HiddenBefore) + "=" + raw);
     }
     return e.insertedAfter(e.lastKeyLine(), std::string(Hidden) + "=true");
 }
 
 std::string showDesktopEntry(const std::string& text) {
     std::string out = text;
+    {
+        Entry e(out);
+        auto before = e.keyLine(HiddenBefore);
+        auto hidden = e.keyLine(Hidden);
+        if (before && hidden && parseBool(e.rawValue(*hidden)) == true) {
+            std::string raw = e.rawValue(*before);
+            out = e.removed(*before);
+            Entry shown(out);
+            if (auto h = shown.keyLine(Hidden)) {
+                size_t v = shown.valueStart(*h);
+                out.replace(v, shown.lines[*h].contentEnd - v, raw);
+            }
+        }
+    }
     // Each turn changes the first Hidden line, so a repeated key cannot keep this going.
     for (;;) {
         Entry e(out);

@@ -26,12 +26,12 @@ std::string removeDesktopEntryKey(const std::string& text, const std::string& ke
 
 // Whether the entry asks not to be used: Hidden true, or X-GNOME-Autostart-enabled false.
 bool isDesktopEntryHidden(const std::string& text);
-// Switches the entry off: an existing Hidden line is set to true in place, else "Hidden=true"
-// follows the group's last key.
+// Switches the entry off: an existing Hidden line is set to true in place, its former value kept
+// on an X-Velocitrone-Hidden-Before line after it; else "Hidden=true" follows the group's last key.
 std::string hideDesktopEntry(const std::string& text);
-// Switches it on again, undoing hideDesktopEntry byte for byte: a "Hidden=true" line that is the
-// group's last key goes, another true Hidden line becomes false; X-GNOME-Autostart-enabled false
-// becomes true.
+// Switches it on again, undoing hideDesktopEntry byte for byte: a kept former value goes back into
+// the Hidden line; a "Hidden=true" line that is the group's last key goes; another true Hidden line
+// becomes false; X-GNOME-Autostart-enabled false becomes true.
 std::string showDesktopEntry(const std::string& text);
 
 // A small valid application entry.

@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# velocitrone --autostart and --action on temporary XDG folders: entries switched off and on
+# again come back byte for byte, as an ordinary user and as root; a system entry is never
+# rewritten to switch it on; disabled.txt keeps one command a line and every switched-off entry;
+# a failed action says why and exits 1.
+set -euo pipefail
+exe=$1
+fail() { echo "FAIL: $*"; exit 1; }
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+chmod 755 "$work"
+
+# An ordinary user: nobody when this runs as root (setpriv), else whoever runs it.
+if [ "$(id -u)" = 0 ]; then
+    user_id=65534
+    as_user() { setpriv --reuid=$user_id --regid=$user_id --clear-groups "$@"; }
+else
+    user_id=$(id -u)
+    as_user() { "$@"; }
+fi
+
+# A fresh home and system autostart folder, and a private copy of the program (its folder is
+# where it keeps disabled.txt). $1: the account that runs it.
+setup() {
+    rm -rf "$work/s"
+    mkdir -p "$work/s/home/.config/autostart" "$work/s/xdg/autostart" "$work/s/bin"
+    cp "$exe" "$work/s/bin/velocitrone"
+    chown -R "$1:$1" "$work/s/home" "$work/s/bin" 2>/dev/null || true
+    chmod 755 "$work/s" "$work/s/xdg" "$work/s/xdg/autostart"
+    app=$work/s/bin/velocitrone
+    user_dir=$work/s/home/.config/autostart
+    sys_dir=$work/s/xdg/autostart
+}
+run() { # run ACCOUNT ARGS...: the program with the temporary folders
+    local who=$1
+    shift
+    local cmd=(env -i PATH=/usr/bin:/bin HOME="$work/s/home" XDG_CONFIG_HOME="$work/s/home/.config"
+               XDG_CONFIG_DIRS="$work/s/xdg" XDG_DATA_HOME="$work/s/home/.local/share" "$app" "$@")
+    if [ "$who" = root ]; then "${cmd[@]}"; else as_user "${cmd[@]}"; fi
+}
+# The id and switch of the entry whose command is $2, as --autostart lists it.
+# (Through the environment: awk would undo the backslashes of an assigned -v value.)
+entry_id() { run "$1" --autostart | C="$2" awk -F'\t' '$6 == ENVIRON["C"] { print $1; exit }'; }
+entry_on() { run "$1" --autostart | C="$2" awk -F'\t' '$6 == ENVIRON["C"] { print $2; exit }'; }
+same_bytes() { cmp -s "$1" "$2" || fail "$3: $(od -c "$1" | head -5) differs from $(od -c "$2" | head -5)"; }
+
+# A system entry whose Exec ends in a blank, in a root-owned system folder: off and on as the
+# ordinary user and as root. Switching on removes the hiding entry; the system file stays as the
+# package wrote it.
+for who in user root; do
+    [ "$who" = root ] && [ "$(id -u)" != 0 ] && continue
+    account=$([ "$who" = root ] && echo 0 || echo "$user_id")
+    setup "$account"
+    printf '[Desktop Entry]\nType=Application\nName=Print Applet\nExec=print-applet \n' >"$sys_dir/print-applet.desktop"
+    cp "$sys_dir/print-applet.desktop" "$work/original"
+    id=$(entry_id "$who" print-applet)
+    [ -n "$id" ] || fail "$who: the system entry is not listed: $(run "$who" --autostart)"
+    run "$who" --action disable "$id" || fail "$who: disable: status $?"
+    [ "$(entry_on "$who" print-applet)" = 0 ] || fail "$who: not listed as off after disable"
+    grep -q '^Hidden=true$' "$user_dir/print-applet.desktop" || fail "$who: no hiding entry"
+    if command -v desktop-file-validate >/dev/null; then
+        desktop-file-validate "$user_dir/print-applet.desktop" || fail "$who: the hiding entry is not valid"
+    fi
+    run "$who" --action enable "$id" || fail "$who: enable: status $?"
+    [ ! -e "$user_dir/print-applet.desktop" ] || fail "$who: the hiding entry stayed"
+    same_bytes "$sys_dir/print-applet.desktop" "$work/original" "$who: the system entry was rewritten"
+    [ "$(entry_on "$who" print-applet)" = 1 ] || fail "$who: not listed as on after enable"
+    [ ! -s "$work/s/bin/disabled.txt" ] || fail "$who: disabled.txt kept: $(cat "$work/s/bin/disabled.txt")"
+done
+echo "system entry: off and on as an ordinary user and as root, system file untouched"
+
+# The user's own entries, switched off one after another and on again: each file comes back byte
+# for byte, and disabled.txt holds one group of four lines for each.
+setup "$user_id"
+printf '[Desktop Entry]\nType=Application\nName=Sync\nExec=/usr/bin/nextcloud --background\n' >"$user_dir/nextcloud.desktop"
+printf '[Desktop Entry]\nType=Application\nName=Cloud\nExec=nextcloud\n' >"$user_dir/cloud.desktop"
+printf '[Desktop Entry]\nType=Application\nName=Late\nExec=late-app\nHidden=false\n' >"$user_dir/late.desktop"
+printf '[Desktop Entry]\r\nType=Application\r\nName=Blanks\r\nExec=blank-app --x  \r\n' >"$user_dir/blanks.desktop"
+printf '[Desktop Entry]\nType=Application\nName=Two\nExec=sh -c "echo one\\necho two"\n' >"$user_dir/two.desktop"
+chown "$user_id:$user_id" "$user_dir"/* 2>/dev/null || true
+mkdir "$work/before" && cp -p "$user_dir"/* "$work/before/"
+commands=("/usr/bin/nextcloud --background" "nextcloud" "late-app" "blank-app --x" 'sh -c "echo one\necho two"')
+declare -A ids
+for c in "${commands[@]}"; do
+    ids[$c]=$(entry_id user "$c")
+    [ -n "${ids[$c]}" ] || fail "not listed: $c: $(run user --autostart)"
+done
+for c in "${commands[@]}"; do
+    run user --action disable "${ids[$c]}" || fail "disable $c: status $?"
+done
+[ "$(wc -l <"$work/s/bin/disabled.txt")" = $((4 * ${#commands[@]})) ] ||
+    fail "disabled.txt is not one group per entry: $(cat -A "$work/s/bin/disabled.txt")"
+for c in "${commands[@]}"; do
+    [ "$(entry_on user "$c")" = 0 ] || fail "not listed as off: $c"
+done
+for c in "${commands[@]}"; do
+    run user --action enable "${ids[$c]}" || fail "enable $c: status $?"
+done
+for f in "$work/before"/*; do
+    same_bytes "$user_dir/$(basename "$f")" "$f" "$(basename "$f") after off and on"
+done
+[ ! -s "$work/s/bin/disabled.txt" ] || fail "disabled.txt kept groups: $(cat -A "$work/s/bin/disabled.txt")"
+[ "$(stat -c %u "$user_dir/late.desktop")" = "$user_id" ] || fail "the entry changed owner"
+echo "user entries: five off and on, byte for byte"
+
+# A switch that cannot be written: the action fails with a reason, and the entry stays listed as
+# off with its record.
+id=${ids[late-app]}
+run user --action disable "$id" || fail "disable late-app: status $?"
+cp "$work/s/bin/disabled.txt" "$work/disabled.before"
+chmod 555 "$user_dir"
+chmod 444 "$user_dir/late.desktop"
+if [ "$(id -u)" = 0 ] || ! touch "$user_dir/probe" 2>/dev/null; then
+    set +e
+    err=$(run user --action enable "$id" 2>&1 >/dev/null)
+    status=$?
+    set -e
+    [ "$status" = 1 ] || fail "a failed enable exited $status"
+    [ -n "$err" ] || fail "a failed enable said nothing"
+    same_bytes "$work/s/bin/disabled.txt" "$work/disabled.before" "a failed enable changed disabled.txt"
+    [ "$(entry_on user late-app)" = 0 ] || fail "the entry no longer reads as off"
+    echo "failed enable: status 1 ($err), record kept"
+fi
+# And a switch-off that cannot be written leaves no record behind: the record made first goes again.
+id=${ids[nextcloud]}
+if [ "$(id -u)" = 0 ] || ! touch "$user_dir/probe" 2>/dev/null; then
+    set +e
+    run user --action disable "$id" 2>/dev/null
+    status=$?
+    set -e
+    [ "$status" = 1 ] || fail "a failed disable exited $status"
+    same_bytes "$work/s/bin/disabled.txt" "$work/disabled.before" "a failed disable left a record"
+    [ "$(entry_on user nextcloud)" = 1 ] || fail "a failed disable shows the entry as off"
+    echo "failed disable: status 1, record made and taken back"
+fi
+chmod 755 "$user_dir"
+chmod 644 "$user_dir/late.desktop"
+
+# "add" with folders in its arguments: one entry, whatever the command holds; as root only (a new
+# system entry needs root), and an ordinary user's attempt fails with status 1.
+cmd="/usr/bin/foo --config /etc/foo.conf"
+if [ "$(id -u)" = 0 ]; then
+    run root --action add 0 "$cmd" || fail "add: status $?"
+    run root --action add 0 "$cmd" || fail "second add: status $?"
+    [ "$(ls "$sys_dir" | wc -l)" = 1 ] || fail "add wrote: $(ls "$sys_dir")"
+    [ "$(entry_on root "$cmd")" = 1 ] || fail "the added command is not listed: $(run root --autostart)"
+    rm -f "$sys_dir"/*
+fi
+chmod 555 "$sys_dir"
+set +e
+run user --action add 0 "$cmd" 2>/dev/null
+status=$?
+set -e
+[ "$status" = 1 ] || fail "an add that could not be written exited $status"
+chmod 755 "$sys_dir"
+echo "add: a name a file can carry, written once; refused for an ordinary user with status 1"
+
+# Exit status of failures and of bad arguments.
+check() { # check STATUS ARGS...
+    local want=$1
+    shift
+    set +e
+    local err
+    err=$(run user --action "$@" 2>&1 >/dev/null)
+    local got=$?
+    set -e
+    [ "$got" = "$want" ] || fail "--action $*: status $got, not $want ($err)"
+    [ -n "$err" ] || fail "--action $*: nothing on stderr"
+}
+check 1 stop 999999
+check 1 start 0 /nonexistent/no-such-program
+check 1 close 999999
+check 1 disable 42
+check 2 priority 1 weird
+check 2 frobnicate 1
+echo "exit status: failures 1, bad arguments 2"
+echo "1 passed, 0 failed"
