@@ -59,11 +59,12 @@ int runOptimizeMode(const std::string& which, const std::string& appDir, std::FI
         OptimizerInputs in = savedInputs(appDir);
         if (!writeLine(out, optimizerTitle(*d, appDir)))
             return 1;
-        bool optimized = false;
+        const bool before = optimizerIsOptimized(*d, appDir);
+        bool optimized = before;
         ResultLines lines = RunOptimizer(*d, in, report, optimized);
         report.results(lines);
-        if (!lines.empty() && lines.front().text == RightsNeededLine)
-            return 1; // nothing changed
+        if (optimized == before)
+            return 1; // the run could not do its work; its result line says why
     } catch (const std::exception& e) {
         std::fprintf(err, "velocitrone: %s\n", e.what());
         return 1;

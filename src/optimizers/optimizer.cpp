@@ -17,6 +17,7 @@ const OptimizerDescriptor InternetOptimizer = {
     "Your Original Internet Settings have been Restored",
     "You must restart the computer to use the new settings!",
     internetTweakLines,
+    nullptr,
 };
 
 const OptimizerDescriptor BrowserOptimizer = {
@@ -28,9 +29,11 @@ const OptimizerDescriptor BrowserOptimizer = {
     "Your Original Browser Settings have been Restored",
     "You must restart your Browser to use the new settings!",
     browserTweakLines,
+    browserUnavailable,
 };
 
 const char* const RightsNeededLine = "Administrator rights are needed to change these settings.";
+const char* const ChooseConnectionLine = "Choose your connection type on the Internet page first.";
 
 bool optimizerIsOptimized(const OptimizerDescriptor& d, const std::string& appDir) {
     return fileExists(appDir + d.markerFile);
@@ -43,6 +46,29 @@ std::string optimizerTitle(const OptimizerDescriptor& d, const std::string& appD
 std::string optimizerCaption(const OptimizerDescriptor& d, bool optimized) {
     return optimized ? d.restoreCaption : d.optimizeCaption;
 }
+
+namespace {
+
+// The value's own name in a tweak line's name: what follows its last backslash.
+std::string valueNameOf(const std::string& name) {
+    return name.substr(name.rfind('\\') + 1);
+}
+
+// Why a run that changed the system's values anyway could not switch the state.
+std::string failureOf(const TweakRun& run, bool restore) {
+    if (run.needsRights())
+        return RightsNeededLine;
+    if (!run.refused.empty()) {
+        if (!platform().processes->RunsAsAdministrator())
+            return RightsNeededLine;
+        std::string value = valueNameOf(run.refused);
+        return restore ? "The system refused to put back " + value + "; the next restore tries again."
+                       : "The system refused to change " + value + ", so no setting was changed.";
+    }
+    return run.waitReason;
+}
+
+} // namespace
 
 ResultLines RunOptimizer(const OptimizerDescriptor& d, const OptimizerInputs& in, ProgressReport& report,
                          bool& optimized) {
@@ -57,6 +83,15 @@ ResultLines RunOptimizer(const OptimizerDescriptor& d, const OptimizerInputs& in
     report.letMessagesRun();
     clock.Sleep(500);
     report.stepDone();
+    // The lists depend on the connection; without one an optimisation would change nothing and
+    // still claim success.
+    const bool typeChosen = in.connectionType >= ConModem && in.connectionType <= ConLanFiber;
+    if (!restore && !typeChosen)
+        return {{ChooseConnectionLine, 2}};
+    const std::vector<std::string> tweaks = d.tweakLines(in.osName, in.connectionType, restore);
+    if (!restore && !tweaks.empty() && d.unavailable)
+        if (std::string why = d.unavailable(in.osName); !why.empty())
+            return {{why, 2}};
 
     report.beginStep(mode + " Settings");
     for (int i = 0; i < 50; ++i) {
@@ -71,12 +106,11 @@ ResultLines RunOptimizer(const OptimizerDescriptor& d, const OptimizerInputs& in
     report.beginStep("Updating Registry Entries");
     report.letMessagesRun();
     clock.Sleep(500);
-    TweakRun run = ApplyRegistryTweaks(d.tweakLines(in.osName, in.connectionType, restore), restore,
-                                       in.appDir + "reg_old.dat");
-    if (run.needsRights()) {
-        // Nothing changed: the state stays, so the button and the next run still fit the system.
+    TweakRun run = ApplyRegistryTweaks(tweaks, restore, in.appDir + "reg_old.dat");
+    if (std::string failure = failureOf(run, restore); !failure.empty()) {
+        // The state stays, so the button and the next run still fit the system.
         report.stepDone();
-        return {{RightsNeededLine, 2}};
+        return {{failure, 2}};
     }
     if (restore)
         std::remove(marker.c_str());

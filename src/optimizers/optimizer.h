@@ -15,6 +15,9 @@ struct OptimizerDescriptor {
     const char* restoredLine; // after restoring
     const char* closingLine;
     std::vector<std::string> (*tweakLines)(const std::string& osName, int connectionType, bool restore);
+    // Why there is nothing an optimisation could change here (no browser profile), or empty;
+    // nullptr when the settings are always there.
+    std::string (*unavailable)(const std::string& osName);
 };
 
 extern const OptimizerDescriptor InternetOptimizer;
@@ -22,6 +25,8 @@ extern const OptimizerDescriptor BrowserOptimizer;
 
 // The result line when not one setting could be changed for lack of administrator rights.
 extern const char* const RightsNeededLine;
+// The result line of an optimisation asked for before a connection type was chosen.
+extern const char* const ChooseConnectionLine;
 
 // What an optimizer run needs from the program.
 struct OptimizerInputs {
@@ -38,10 +43,13 @@ std::string optimizerTitle(const OptimizerDescriptor& d, const std::string& appD
 // The button's caption for a state.
 std::string optimizerCaption(const OptimizerDescriptor& d, bool optimized);
 
-// One optimize-or-restore run, the steps reported to report (from its "Status" heading on), waits through the platform's clock:
-// gathering information, the settings step with its 50-round animation (Cancel ends only the
-// animation), the registry update, then the marker file created or deleted. optimized receives
-// the state afterwards (unchanged when rights were lacking). Returns the result lines. Errors of
-// the tweak engine pass through, the marker untouched.
+// One optimize-or-restore run, the steps reported to report (from its "Status" heading on),
+// waits through the platform's clock: gathering information, the settings step with its
+// 50-round animation (Cancel ends only the animation), the registry update, then the marker file
+// created or deleted. optimized receives the state afterwards. The state stays, and the result
+// line says why, when the run could not do its work: no connection type chosen (a restore needs
+// none), nothing to optimize here, rights lacking, a change the system refused, or a restore
+// that has to wait for the browser to close. Returns the result lines. Errors of the tweak engine
+// pass through, the marker untouched.
 ResultLines RunOptimizer(const OptimizerDescriptor& d, const OptimizerInputs& in, ProgressReport& report,
                          bool& optimized);

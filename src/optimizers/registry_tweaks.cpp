@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/atomic_file.h"
@@ -86,66 +87,128 @@ void saveBackup(const std::string& path, const Entries& entries) {
     writeFileAtomically(path, formatTweakBackup(entries));
 }
 
+// The value's state in the backup's words; nullopt for a type the engine leaves alone.
+std::optional<std::string> stateByType(RegistryKey& key, const std::string& name) {
+    switch (key.GetDataType(name)) {
+    case REG_NONE:
+        return std::string(ValueDidNotExist);
+    case REG_SZ:
+        return key.ReadString(name).value_or("");
+    case REG_DWORD:
+        return std::to_string(int32_t(key.ReadInteger(name).value_or(0)));
+    default:
+        return std::nullopt;
+    }
+}
+
+// A value this run changed, with the state it had, so that a refused change later in the run
+// can put it back.
+struct Change {
+    TweakLine line;
+    RegRoot root;
+    std::string state;
+};
+
+enum class Outcome { Unchanged, Changed, Refused };
+
 // Keeps the value's present state in the backup and then writes the tweak. The state is in the
 // file before the value changes, so a failed save never loses the former value.
-void applyLine(RegistryKey& key, const TweakLine& t, Entries& backup, const std::string& backupPath) {
+Outcome applyLine(RegistryKey& key, const TweakLine& t, Entries& backup, const std::string& backupPath,
+                  std::string& state) {
     auto entry = findEntry(backup, t.name);
     if (entry != backup.end() && !entry->second.empty())
-        return; // the first saved state survives
-    auto remember = [&](const std::string& state) {
+        return Outcome::Unchanged; // the first saved state survives
+    RegDataType type = key.GetDataType(t.valueName);
+    std::optional<std::string> before = stateByType(key, t.valueName);
+    if (!before) {
+        saveBackup(backupPath, backup);
+        return Outcome::Unchanged;
+    }
+    state = key.SaveValueState(t.valueName).value_or(*before);
+    if (!state.empty()) { // entries are never empty
         if (entry != backup.end())
             entry->second = state;
         else
             backup.push_back({t.name, state});
-    };
-    switch (key.GetDataType(t.valueName)) {
-    case REG_NONE: {
-        remember(ValueDidNotExist);
-        saveBackup(backupPath, backup);
-        int32_t n = 0;
-        if (readTweakNumber(t.data, n))
-            key.WriteInteger(t.valueName, uint32_t(n));
-        else
-            key.WriteString(t.valueName, trimBlanks(t.data));
-        return;
     }
-    case REG_SZ: {
-        std::string old = key.ReadString(t.valueName).value_or("");
-        if (!old.empty())
-            remember(old); // entries are never empty
-        saveBackup(backupPath, backup);
-        key.WriteString(t.valueName, t.data);
-        return;
-    }
-    case REG_DWORD: {
-        remember(std::to_string(int32_t(key.ReadInteger(t.valueName).value_or(0))));
-        saveBackup(backupPath, backup);
-        key.WriteInteger(t.valueName, dwordOf(t.data));
-        return;
-    }
-    default:
-        saveBackup(backupPath, backup);
-        return;
-    }
+    saveBackup(backupPath, backup);
+    bool written;
+    int32_t n = 0;
+    if (type == REG_NONE)
+        written = readTweakNumber(t.data, n) ? key.WriteInteger(t.valueName, uint32_t(n))
+                                              : key.WriteString(t.valueName, trimBlanks(t.data));
+    else if (type == REG_SZ)
+        written = key.WriteString(t.valueName, t.data);
+    else
+        written = key.WriteInteger(t.valueName, dwordOf(t.data));
+    return written ? Outcome::Changed : Outcome::Refused;
 }
 
-void restoreLine(RegistryKey& key, const TweakLine& t, Entries& backup) {
+// Puts the value back to state; true when it is there now. A key with a whole-state form says
+// so itself; any other value is compared with the state afterwards.
+bool putBack(RegistryKey& key, const std::string& name, const std::string& state) {
+    if (auto r = key.RestoreValueState(name, state))
+        return r->left.empty() && !r->failed;
+    if (stateByType(key, name) == state)
+        return true; // the refused write left it as it was
+    RegDataType type = key.GetDataType(name);
+    if (state == ValueDidNotExist) {
+        if (type != REG_NONE)
+            key.DeleteValue(name);
+    } else if (type == REG_SZ) {
+        key.WriteString(name, state);
+    } else if (type == REG_DWORD) {
+        key.WriteInteger(name, dwordOf(state));
+    }
+    return stateByType(key, name) == state;
+}
+
+// Undoes a change of this run; its entry goes once the value is as it was (an entry that stays
+// tells the next restore the value may still be changed).
+void undo(RegistryKey* key, const TweakLine& t, const std::string& state, Entries& backup) {
+    if (!key || !putBack(*key, t.valueName, state))
+        return;
+    auto entry = findEntry(backup, t.name);
+    if (entry != backup.end())
+        backup.erase(entry);
+}
+
+void restoreLine(RegistryKey& key, const TweakLine& t, Entries& backup, TweakRun& run) {
     auto entry = findEntry(backup, t.name);
     if (entry == backup.end() || entry->second.empty())
         return;
+    auto refused = [&] {
+        if (run.refused.empty())
+            run.refused = t.name;
+    };
+    if (auto r = key.RestoreValueState(t.valueName, entry->second)) {
+        if (r->failed)
+            refused();
+        if (!r->waitReason.empty() && run.waitReason.empty())
+            run.waitReason = r->waitReason;
+        if (r->left.empty())
+            backup.erase(entry);
+        else
+            entry->second = r->left;
+        return;
+    }
     RegDataType type = key.GetDataType(t.valueName);
     if (type == REG_NONE)
         return; // a value someone removed is not made again; its entry waits
     const std::string& old = entry->second;
+    bool written;
     if (old == ValueDidNotExist)
-        key.DeleteValue(t.valueName);
+        written = key.DeleteValue(t.valueName);
     else if (type == REG_SZ)
-        key.WriteString(t.valueName, old);
+        written = key.WriteString(t.valueName, old);
     else if (type == REG_DWORD)
-        key.WriteInteger(t.valueName, dwordOf(old));
+        written = key.WriteInteger(t.valueName, dwordOf(old));
     else
         return;
-    backup.erase(entry);
+    if (written)
+        backup.erase(entry);
+    else
+        refused(); // the entry stays: the value still holds the tweak
 }
 
 } // namespace
@@ -199,6 +262,7 @@ TweakRun ApplyRegistryTweaks(const std::vector<std::string>& lines, bool restore
     run.lines = int(lines.size());
     Entries backup = loadBackup(backupPath);
     Registry& reg = *platform().registry;
+    std::vector<Change> changes;
     for (const std::string& line : lines) {
         TweakLine t = splitLine(line);
         RegRoot root{};
@@ -212,10 +276,23 @@ TweakRun ApplyRegistryTweaks(const std::vector<std::string>& lines, bool restore
             continue;
         }
         ++run.keysOpened;
-        if (restore)
-            restoreLine(*key, t, backup);
-        else
-            applyLine(*key, t, backup, backupPath);
+        if (restore) {
+            restoreLine(*key, t, backup, run);
+            continue;
+        }
+        std::string state;
+        Outcome outcome = applyLine(*key, t, backup, backupPath, state);
+        if (outcome == Outcome::Changed)
+            changes.push_back({t, root, state});
+        if (outcome != Outcome::Refused)
+            continue;
+        // Half an optimisation is none: this value and every one changed before it go back.
+        run.refused = t.name;
+        undo(key.get(), t, state, backup);
+        key.reset();
+        for (auto c = changes.rbegin(); c != changes.rend(); ++c)
+            undo(reg.OpenKey(c->root, c->line.keyPath, RegAccess::Full).get(), c->line, c->state, backup);
+        break;
     }
     saveBackup(backupPath, backup);
     return run;

@@ -18,6 +18,13 @@ struct TweakRun {
     int lines = 0;
     int keysOpened = 0;
     int keysRefused = 0;
+    // The first value whose change the system refused, as the tweak line names it; empty when
+    // none was. An optimisation stops there and puts back every value it had changed, so it is
+    // done whole or not at all; a restore goes on and keeps the entries it could not put back.
+    std::string refused;
+    // Why part of a restore has to wait (the program owning the value is running); its entry
+    // stays for the next restore. Empty when nothing waits.
+    std::string waitReason;
     // Nothing could be changed because every key there is was refused: the run needs rights
     // the user lacks.
     bool needsRights() const { return lines > 0 && keysOpened == 0 && keysRefused > 0; }
@@ -28,7 +35,8 @@ struct TweakRun {
 // followed by the root text for a line whose root is none of HKEY_CLASSES_ROOT,
 // HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS and HKEY_CURRENT_CONFIG; the lines before
 // it stay done. Throws when the backup file cannot be written; a value is only changed once its
-// former state is safely in the file.
+// former state is safely in the file. A key that saves a value's whole state as text (see
+// RegistryKey::SaveValueState) has that text kept as the value's old state.
 TweakRun ApplyRegistryTweaks(const std::vector<std::string>& lines, bool restore, const std::string& backupPath);
 
 // The backup file's entries as read (a missing or unreadable file has none; lines without "="

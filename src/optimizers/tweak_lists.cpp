@@ -127,3 +127,11 @@ std::vector<std::string> browserTweakLines(const std::string& osName, int connec
         return {};
     return {std::begin(browserLines), std::end(browserLines)};
 }
+
+std::string browserUnavailable(const std::string& osName) {
+    if (osName != "Linux")
+        return {};
+    auto key = platform().registry->OpenKey(
+        HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", RegAccess::Read);
+    return key ? std::string() : "No Firefox profile was found.";
+}

@@ -18,5 +18,10 @@ std::vector<std::string> internetTweakLines(const std::string& osName, int conne
 // The browser's connections per server, for fast connections on 2000, XP and Linux.
 std::vector<std::string> browserTweakLines(const std::string& osName, int connectionType, bool restore);
 
+// Why the browser has nothing to optimize here: on Linux the browser's key is Firefox's
+// preferences, which are there only where a profile is ("No Firefox profile was found.").
+// Empty when there is something.
+std::string browserUnavailable(const std::string& osName);
+
 // The driver keys of the dial-up adapters of Windows 98 and ME, adapter 0 first.
 std::vector<std::string> dialUpAdapterDriverKeys();

@@ -38,6 +38,27 @@ public:
     virtual bool WriteInteger(const std::string& name, uint32_t value) = 0;
     virtual bool DeleteValue(const std::string& name) = 0;
 
+    // A value kept in several places at once (a browser preference in every profile) has a state
+    // that no single type and number describe. A key holding such values saves a value's whole
+    // state as one line of text (never CR or LF) and puts it back from that text; other keys
+    // have no such form (nullopt) and their values are saved by type and data.
+    virtual std::optional<std::string> SaveValueState(const std::string& name) {
+        (void)name;
+        return std::nullopt;
+    }
+    struct StateRestore {
+        std::string left;       // the parts of the state not put back yet; empty when all are
+        std::string waitReason; // why some part must wait for a later restore; empty if none
+        bool failed = false;    // some part could not be written
+    };
+    // Puts back a state that SaveValueState gave; nullopt when state is not in this key's form
+    // (an older backup's plain value), which is then restored by type.
+    virtual std::optional<StateRestore> RestoreValueState(const std::string& name, const std::string& state) {
+        (void)name;
+        (void)state;
+        return std::nullopt;
+    }
+
     bool ValueExists(const std::string& name) { return GetDataType(name) != REG_NONE; }
 };
 

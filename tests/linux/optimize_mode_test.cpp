@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include "platform/linux/linux_services.h"
 #include "platform/sim/sim_platform.h"
 #include "support/fixture_tree.h"
+#include "support/scoped_env.h"
 
 namespace fs = std::filesystem;
 
@@ -21,8 +24,15 @@ class OptimizeMode : public ::testing::Test {
 protected:
     void SetUp() override {
         t.write("etc/os-release", "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
-        t.write("proc/sys/net/ipv4/tcp_reordering", "3\n");
+        // The eight settings a kernel of today has; one it lacked could not be optimized.
+        t.write("proc/sys/net/ipv4/tcp_window_scaling", "1\n");
         t.write("proc/sys/net/ipv4/tcp_sack", "1\n");
+        t.write("proc/sys/net/ipv4/ip_default_ttl", "64\n");
+        t.write("proc/sys/net/ipv4/ip_no_pmtu_disc", "0\n");
+        t.write("proc/sys/net/ipv4/tcp_mtu_probing", "0\n");
+        t.write("proc/sys/net/ipv4/tcp_reordering", "3\n");
+        t.write("proc/sys/net/ipv4/tcp_rmem", "4096\t131072\t6291456\n");
+        t.write("proc/sys/net/core/rmem_max", "212992\n");
         t.write("app/settings.dat", std::string("con_speed=512,con_type=1,con_speed_unit=0,") + std::string(1, 0));
         t.mkdir("etc/sysctl.d");
     }
@@ -49,6 +59,9 @@ protected:
     std::string live() const { return readTextFile(t.path("proc/sys/net/ipv4/tcp_reordering")).value_or("?"); }
 
     FixtureTree t;
+    // A home without any Firefox profile.
+    ScopedEnv home{"HOME", t.path("home").c_str()};
+    ScopedEnv config{"XDG_CONFIG_HOME", nullptr};
 };
 
 TEST_F(OptimizeMode, OptimizesThenRestoresPrintingTheDialogsLines) {
@@ -74,11 +87,12 @@ TEST_F(OptimizeMode, TheSavedConnectionChoosesTheBrowserList) {
     struct Case {
         std::string settings;
         const char* resultLine;
-        bool optimizedMarker;
+        int status;
     } cases[] = {
-        {"", "Your Browser Settings have been Optimized for:   ", true},
-        {std::string("con_type=0,con_speed=56,con_speed_unit=0,"), "Your Browser Settings have been Optimized for: Modem 56 Kbps", true},
-        {std::string("con_type=7,con_speed=1,con_speed_unit=1,"), "Your Browser Settings have been Optimized for:  1 Mbps", true},
+        {"", "Choose your connection type on the Internet page first.", 1},
+        {std::string("con_type=7,con_speed=1,con_speed_unit=1,"), "Choose your connection type on the Internet page first.", 1},
+        {std::string("con_type=0,con_speed=56,con_speed_unit=0,"), "Your Browser Settings have been Optimized for: Modem 56 Kbps", 0},
+        {std::string("con_type=1,con_speed=8,con_speed_unit=1,"), "No Firefox profile was found.", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
@@ -88,14 +102,79 @@ TEST_F(OptimizeMode, TheSavedConnectionChoosesTheBrowserList) {
         else
             t.write("app/settings.dat", c.settings + '\0');
         std::string out;
-        EXPECT_EQ(run("browser", out), 0);
-        EXPECT_NE(out.find(std::string("\n") + c.resultLine + "\n"), std::string::npos) << out;
-        EXPECT_EQ(fs::exists(t.path("app/http_opt.dat")), c.optimizedMarker);
+        EXPECT_EQ(run("browser", out), c.status);
+        EXPECT_NE(out.find(std::string("\nResults\n") + c.resultLine + "\n"), std::string::npos) << out;
+        EXPECT_EQ(fs::exists(t.path("app/http_opt.dat")), c.status == 0) << "the marker only for a switched state";
     }
     std::string out;
     EXPECT_EQ(run("disk", out), 2);
     t.write("app/settings.dat", "con_type={1,");
     EXPECT_EQ(run("browser", out), 1) << "a damaged settings file is an error";
+}
+
+// sysctl.d that cannot be written (read-only here, full elsewhere): no change could be kept, so
+// none is made. The run says so, writes no marker and ends with status 1; every live setting is as
+// it was and no backup entry claims a change. In a network namespace of its own, with sysctl.d
+// mounted read-only in a mount namespace of its own.
+TEST_F(OptimizeMode, ChangesThatCannotBeKeptAreNotMade) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root for namespaces and the kernel's settings";
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        std::string dir = t.path("etc/sysctl.d");
+        if (::unshare(CLONE_NEWNET | CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, dir.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            ::_exit(77);
+        const char* settings[] = {"ipv4/tcp_window_scaling", "ipv4/tcp_sack",       "ipv4/ip_default_ttl",
+                                  "ipv4/ip_no_pmtu_disc",    "ipv4/tcp_mtu_probing", "ipv4/tcp_reordering",
+                                  "ipv4/tcp_rmem",           "core/rmem_max"};
+        auto snapshot = [&] {
+            std::string all;
+            for (const char* s : settings)
+                all += readTextFile(std::string("/proc/sys/net/") + s).value_or("-");
+            return all;
+        };
+        std::string before = snapshot();
+        auto plat = makeLinuxPlatform();
+        plat->registry = makeLinuxRegistry(t.path("registry.hive"), t.path("etc"), "/proc");
+        plat->clock = std::make_unique<SimClock>();
+        setPlatform(plat.get());
+        resetOsName();
+        std::FILE* out = std::tmpfile();
+        int status = runOptimizeMode("internet", t.path("app/"), out, stderr);
+        std::rewind(out);
+        std::string text;
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, out)) > 0)
+            text.append(buf, n);
+        text += snapshot() == before ? "LIVE SETTINGS UNCHANGED\n" : "LIVE SETTINGS CHANGED\n";
+        (void)!::write(fds[1], text.data(), text.size());
+        ::_exit(status);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
+        out.append(buf, size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no namespaces here";
+    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    // Which value comes first depends on the kernel's defaults (today's: TcpWindowSize).
+    EXPECT_NE(out.find("\nResults\nThe system refused to change "), std::string::npos) << out;
+    EXPECT_NE(out.find(", so no setting was changed.\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("LIVE SETTINGS UNCHANGED"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(t.path("app/inet_opt.dat")));
+    EXPECT_EQ(readTextFile(t.path("app/reg_old.dat")), "");
+    EXPECT_FALSE(fs::exists(t.path("etc/sysctl.d/90-velocitrone.conf")));
 }
 
 TEST_F(OptimizeMode, AnOrdinaryUserIsToldThatRightsAreNeeded) {

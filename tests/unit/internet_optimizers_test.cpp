@@ -73,7 +73,19 @@ TEST_F(InternetOptimizers, BrowserButtonAndNothingSelected) {
     form->con_speed->setText("");
     press(form->opt_http);
     EXPECT_EQ(status->title->text(), "Optimizing Browser Settings");
-    EXPECT_EQ(dialogLines()[5], "Your Browser Settings have been Optimized for:   Mbps");
+    EXPECT_EQ(dialogLines(), (std::vector<std::string>{"Status", "Gathering Information", "Results",
+                                                       "Choose your connection type on the Internet page first."}));
+    EXPECT_EQ(form->opt_http->Caption(), "Optimize Browser Settings");
+    EXPECT_FALSE(exists("http_opt.dat"));
+
+    form->con_type->setCurrentIndex(1);
+    press(form->opt_http);
+    EXPECT_EQ(dialogLines()[3], "No Firefox profile was found.") << "the simulated machine has none yet";
+    EXPECT_FALSE(exists("http_opt.dat"));
+
+    sim.simRegistry().tree.create(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
+    press(form->opt_http);
+    EXPECT_EQ(dialogLines()[5], "Your Browser Settings have been Optimized for: Cable/DSL  Mbps");
     EXPECT_EQ(dialogLines()[6], "You must restart your Browser to use the new settings!");
     EXPECT_EQ(form->opt_http->Caption(), "Restore Browser Settings");
     EXPECT_TRUE(exists("http_opt.dat"));
@@ -134,6 +146,7 @@ class RestoreModeStart : public OptimizerStart {
 };
 
 TEST_F(RestoreModeStart, RestoresEveryOptimizedSettingWithTheButtonHidden) {
+    sim.simRegistry().tree.create(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
     press(form->opt_tcpip);
     form->con_type->setCurrentIndex(1);
     press(form->opt_http);

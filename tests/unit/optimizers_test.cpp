@@ -9,6 +9,7 @@
 #include "optimizers/registry_tweaks.h"
 #include "optimizers/tweak_lists.h"
 #include "platform/sim/sim_platform.h"
+#include "support/refusing_registry.h"
 
 namespace {
 
@@ -341,6 +342,112 @@ TEST_F(OptimizerRun, BrowserOnWindows2000KeepsAPresentValue) {
     run(BrowserOptimizer, r, optimized);
     EXPECT_EQ(ie->ReadInteger("MaxConnectionsPerServer"), 4u);
     EXPECT_FALSE(ie->ValueExists("MaxConnectionsPer1_0Server"));
+}
+
+// Without a connection type an optimisation would change nothing and still claim success: it
+// asks for the type instead and the state stays. A restore needs no type.
+TEST_F(OptimizerRun, WithoutAConnectionTypeTheRunAsksForOne) {
+    for (const OptimizerDescriptor* d : {&InternetOptimizer, &BrowserOptimizer})
+        for (int type : {-1, 3}) {
+            SCOPED_TRACE(std::string(d->area) + " " + std::to_string(type));
+            in.connectionType = type;
+            RecordingReport r;
+            bool optimized = true;
+            ResultLines lines = run(*d, r, optimized);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].text, "Choose your connection type on the Internet page first.");
+            EXPECT_EQ(lines[0].font, 2);
+            EXPECT_FALSE(optimized);
+            EXPECT_FALSE(marker(*d));
+            EXPECT_EQ(sim.simRegistry().changes, 0);
+            EXPECT_EQ(r.calls, (std::vector<std::string>{"status", "begin Gathering Information", "done"}));
+        }
+    // Optimized with a type, restored after the choice was cleared.
+    in.connectionType = ConCableDsl;
+    RecordingReport r;
+    bool optimized = false;
+    run(InternetOptimizer, r, optimized);
+    in.connectionType = -1;
+    ResultLines lines = run(InternetOptimizer, r, optimized);
+    EXPECT_EQ(lines[0].text, "Your Original Internet Settings have been Restored");
+    EXPECT_FALSE(optimized);
+    EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 3u);
+}
+
+// On Linux the browser's key is Firefox's preferences, there only where a profile is.
+TEST_F(OptimizerRun, TheBrowserOnLinuxNeedsAFirefoxProfile) {
+    in.osName = "Linux";
+    struct Case {
+        const char* what;
+        bool profile;
+        int type;
+        const char* result; // nullptr: no result line, the state stays
+        bool optimized;
+    } cases[] = {
+        {"no profile", false, ConCableDsl, "No Firefox profile was found.", false},
+        {"no profile, modem: nothing to change anyway", false, ConModem,
+         "Your Browser Settings have been Optimized for: Cable/DSL 512 Kbps", true},
+        {"a profile", true, ConLanFiber, "Your Browser Settings have been Optimized for: Cable/DSL 512 Kbps", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(in.appDir + BrowserOptimizer.markerFile);
+        if (c.profile)
+            sim.simRegistry().tree.create(HKEY_CURRENT_USER, Ie);
+        in.connectionType = c.type;
+        RecordingReport r;
+        bool optimized = false;
+        ResultLines lines = run(BrowserOptimizer, r, optimized);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0].text, c.result);
+        EXPECT_EQ(lines[0].font, c.optimized ? 3 : 2);
+        EXPECT_EQ(optimized, c.optimized);
+        EXPECT_EQ(marker(BrowserOptimizer), c.optimized);
+    }
+    auto ie = sim.registry->OpenKey(HKEY_CURRENT_USER, Ie, RegAccess::Read);
+    EXPECT_EQ(ie->ReadInteger("MaxConnectionsPerServer"), 20u);
+}
+
+// A value the system would not keep: nothing stays changed, the state stays and the result says
+// why: rights for an ordinary user, the refusal itself for an administrator.
+TEST_F(OptimizerRun, ARefusedChangeIsNoSuccess) {
+    const std::string path = "SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters";
+    auto* reg = new RefusingRegistry(std::move(sim.registry), path);
+    sim.registry.reset(reg);
+    auto value = [&](const char* name) {
+        return reg->OpenKey(HKEY_LOCAL_MACHINE, path, RegAccess::Read, false)->ReadInteger(name);
+    };
+    struct Case {
+        bool administrator, optimizedBefore;
+        const char* line;
+    } cases[] = {
+        {false, false, "Administrator rights are needed to change these settings."},
+        {true, false, "The system refused to change Tcp1323Opts, so no setting was changed."},
+        {true, true, "The system refused to put back Tcp1323Opts; the next restore tries again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        sim.simProcesses().administrator = c.administrator;
+        if (c.optimizedBefore) {
+            reg->refuse = false;
+            bool optimized = false;
+            RecordingReport setup;
+            run(InternetOptimizer, setup, optimized);
+            ASSERT_TRUE(optimized);
+            reg->refuse = true;
+        }
+        reg->log.clear();
+        RecordingReport r;
+        bool optimized = !c.optimizedBefore;
+        ResultLines lines = run(InternetOptimizer, r, optimized);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].text, c.line);
+        EXPECT_EQ(lines[0].font, 2);
+        EXPECT_EQ(optimized, c.optimizedBefore);
+        EXPECT_EQ(marker(InternetOptimizer), c.optimizedBefore);
+        EXPECT_FALSE(reg->log.empty()) << "the change was tried";
+        EXPECT_EQ(value("TcpMaxDupAcks"), c.optimizedBefore ? 2u : 3u);
+    }
 }
 
 } // namespace

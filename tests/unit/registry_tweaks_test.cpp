@@ -5,6 +5,7 @@
 
 #include "optimizers/registry_tweaks.h"
 #include "platform/sim/sim_platform.h"
+#include "support/refusing_registry.h"
 
 namespace {
 
@@ -233,6 +234,60 @@ TEST_F(RegistryTweaks, ABackupThatCannotBeWrittenStopsBeforeTheValueChanges) {
     std::string blocked = dir.filePath("no/such/folder/reg_old.dat").toStdString();
     EXPECT_THROW(ApplyRegistryTweaks({Line + "A=2"}, false, blocked), std::runtime_error);
     EXPECT_EQ(key()->ReadInteger("A"), 1u) << "the former value is never lost";
+}
+
+// An optimisation is done whole or not at all: at a refused value every change the run made goes
+// back, the entries with them; the lines after it are not applied.
+TEST_F(RegistryTweaks, ARefusedChangeUndoesTheWholeRun) {
+    const std::string refusing = "Software\\Refusing";
+    sim.simRegistry().tree.create(HKEY_CURRENT_USER, refusing);
+    key()->WriteInteger("Kept", 1);
+    key()->WriteString("Empty", "");
+    sim.registry->OpenKey(HKEY_CURRENT_USER, refusing, RegAccess::Full)->WriteInteger("R", 7);
+    writeBackup(Line + "Old=3\r\n"); // an earlier run's entry, not this run's to undo
+    key()->WriteInteger("Old", 9);
+    auto* reg = new RefusingRegistry(std::move(sim.registry), refusing);
+    sim.registry.reset(reg);
+
+    TweakRun run = apply({Line + "New=20", Line + "Kept=2", Line + "Empty=x", Line + "Old=4",
+                          "HKEY_CURRENT_USER\\" + refusing + "\\R=8", Line + "After=1"});
+    EXPECT_EQ(run.refused, "HKEY_CURRENT_USER\\" + refusing + "\\R");
+    EXPECT_EQ(reg->log, (std::vector<std::string>{"set New=20", "set Kept=2", "set Empty=x", "set R=8 (refused)",
+                                                  "set Empty=", "set Kept=1", "delete New"}))
+        << "each change ran and was undone, the last first";
+    EXPECT_FALSE(key()->ValueExists("New"));
+    EXPECT_EQ(key()->ReadInteger("Kept"), 1u);
+    EXPECT_EQ(key()->ReadString("Empty"), "");
+    EXPECT_EQ(key()->ReadInteger("Old"), 9u);
+    EXPECT_FALSE(key()->ValueExists("After"));
+    EXPECT_EQ(backupText(), Line + "Old=3\r\n") << "no entry claims a change that was undone";
+
+    // Nothing refused: the same lines apply whole.
+    reg->refuse = false;
+    run = apply({Line + "New=20", "HKEY_CURRENT_USER\\" + refusing + "\\R=8"});
+    EXPECT_EQ(run.refused, "");
+    EXPECT_EQ(key()->ReadInteger("New"), 20u);
+}
+
+// A restore puts back what it can; a value that would not take its former state keeps its
+// entry for the next restore, and the run says which one.
+TEST_F(RegistryTweaks, ARefusedRestoreKeepsItsEntry) {
+    const std::string refusing = "Software\\Refusing";
+    sim.simRegistry().tree.create(HKEY_CURRENT_USER, refusing);
+    sim.registry->OpenKey(HKEY_CURRENT_USER, refusing, RegAccess::Full)->WriteInteger("R", 7);
+    const std::vector<std::string> lines = {"HKEY_CURRENT_USER\\" + refusing + "\\R=8", Line + "A=1"};
+    apply(lines);
+    auto* reg = new RefusingRegistry(std::move(sim.registry), refusing);
+    sim.registry.reset(reg);
+    TweakRun run = apply(lines, true);
+    EXPECT_EQ(run.refused, "HKEY_CURRENT_USER\\" + refusing + "\\R");
+    EXPECT_EQ(reg->log, (std::vector<std::string>{"set R=7 (refused)", "delete A"}));
+    EXPECT_EQ(backupText(), "HKEY_CURRENT_USER\\" + refusing + "\\R=7\r\n");
+    reg->refuse = false;
+    run = apply(lines, true);
+    EXPECT_EQ(run.refused, "");
+    EXPECT_EQ(backupText(), "");
+    EXPECT_EQ(sim.registry->OpenKey(HKEY_CURRENT_USER, refusing, RegAccess::Read)->ReadInteger("R"), 7u);
 }
 
 } // namespace
