@@ -206,9 +206,12 @@ std::unique_ptr<Registry> makeLinuxRegistry(const std::string& hivePath, const s
     // The browser is Firefox; the profile of the default user has no counterpart.
     LinuxRegistry* hive = reg.get();
     reg->bind(HKEY_CURRENT_USER, InternetSettingsKeyPath,
-              makeFirefoxPrefsBinding(home, [hive](RegAccess access, bool create) {
-                  return hive->openHiveKey(HKEY_CURRENT_USER, InternetSettingsKeyPath, access, create);
-              }));
+              makeFirefoxPrefsBinding(
+                  home,
+                  [hive](RegAccess access, bool create) {
+                      return hive->openHiveKey(HKEY_CURRENT_USER, InternetSettingsKeyPath, access, create);
+                  },
+                  env("XDG_CONFIG_HOME")));
     reg->bind(HKEY_USERS, std::string(".DEFAULT\\") + InternetSettingsKeyPath, makeAbsentKeyBinding());
     return reg;
 }
