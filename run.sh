@@ -3,7 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup
-scripts/build build
+# Only what it starts: the program and the files it delivers (icons, manual); ./test.sh builds
+# the tests and benchmarks.
+scripts/build build --target velocitrone delivered_files
 if [ -z "${DISPLAY:-}" ]; then
     read -r disp xpid wpid < <(scripts/xserver)
     echo "run.sh: no DISPLAY; started a private Xvfb on $disp for Velocitrone"
