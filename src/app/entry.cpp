@@ -103,6 +103,8 @@ void runWindows(QApplication& app) {
 
 int velocitroneMain(int argc, char** argv) {
     std::string first = argc > 1 ? argv[1] : "";
+    if (first == "-h")
+        first = "--help";
     if (first == "--help") {
         std::fputs(usage, stdout);
         // Where Help finds the manual: beside the program, or in the installed share folder.
@@ -126,6 +128,13 @@ int velocitroneMain(int argc, char** argv) {
         return optimizeMain(argc, argv);
     if (first == "--free-ram")
         return freeRamMain(argc, argv);
+    // Anything else that looks like an option is a mistake, not a start: a plain word still
+    // starts the program as before.
+    if (!first.empty() && first[0] == '-') {
+        std::fprintf(stderr, "velocitrone: unknown option %s\n", first.c_str());
+        std::fputs(usage, stderr);
+        return 2;
+    }
 
     std::unique_ptr<Platform> real = makeLinuxPlatform();
     setPlatform(real.get());
@@ -135,7 +144,10 @@ int velocitroneMain(int argc, char** argv) {
         bool exists = false;
         platform().mutexes->CreateMutexA(InstanceMutexName, exists); // held for the whole run
         if (exists) {
-            // Another instance runs: ask it to show itself and leave without a window.
+            // Another instance runs in this session: ask it to show itself and leave without a
+            // window, saying so to a person who started this one from a terminal.
+            if (isatty(STDERR_FILENO))
+                std::fputs("velocitrone: already running in this session; showing its window\n", stderr);
             bool ignored = false;
             platform().mutexes->CreateMutexA(ShowRequestMutexName, ignored);
             platform().clock->Sleep(1000);

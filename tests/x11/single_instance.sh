@@ -59,4 +59,27 @@ pids+=("$alone")
 wait_window "$alone" 15 || fail "\"Restore\" alone did not start an ordinary instance"
 kill -TERM "$alone"
 wait_exit "$alone" 10 || fail "SIGTERM did not end the program"
+
+# One copy per login session: a copy running in another session (another display here) does not
+# keep this one from starting, and each shows its own window on its own display.
+read -r disp2 xpid2 wpid2 < <("$here/../../scripts/xserver")
+pids+=("$xpid2" "$wpid2")
+XDG_SESSION_ID=vt-one "$exe" &
+one=$!
+pids+=("$one")
+wait_window "$one" 15 || fail "the first session's copy showed no window"
+DISPLAY=$disp2 XDG_SESSION_ID=vt-two "$exe" &
+two=$!
+pids+=("$two")
+DISPLAY=$disp2 wait_window "$two" 15 || fail "a copy in another session did not start beside the first"
+kill -0 "$one" || fail "the first session's copy ended"
+# A second start in the same session says so on its terminal (script gives it one).
+if command -v script >/dev/null; then
+    said=$(XDG_SESSION_ID=vt-one script -qec "$exe" /dev/null 2>&1 | tr -d '\r')
+    echo "$said" | grep -q "already running" || fail "a second start in the session said: $said"
+fi
+kill -TERM "$one" "$two"
+wait_exit "$one" 10 || fail "SIGTERM did not end the first session's copy"
+wait_exit "$two" 10 || fail "SIGTERM did not end the second session's copy"
+echo "two sessions: a copy in each, each with its window"
 echo "1 passed, 0 failed"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -12,11 +13,21 @@ namespace {
 
 // A named mutex is an abstract-namespace Unix socket: binding the name succeeds only while no
 // other socket holds it, and the kernel frees the name when the holder closes it or dies.
+// Names are per login session, as Windows' named objects are: a copy running on another display
+// (a second login, a remote desktop) cannot show its window here, so it must not keep this
+// session's copy from starting. The session is logind's id, else the X display.
+std::string sessionName() {
+    for (const char* var : {"XDG_SESSION_ID", "DISPLAY"})
+        if (const char* v = std::getenv(var); v && *v)
+            return std::string(var[0] == 'X' ? "s" : "d") + v;
+    return "";
+}
+
 class LinuxMutexes : public Mutexes {
 public:
     Handle CreateMutexA(const std::string& name, bool& alreadyExists) override {
         alreadyExists = false;
-        std::string full = "velocitrone:" + std::to_string(getuid()) + ":" + name;
+        std::string full = "velocitrone:" + std::to_string(getuid()) + ":" + session_ + ":" + name;
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         size_t len = std::min(full.size(), sizeof(addr.sun_path) - 1);
@@ -37,6 +48,9 @@ public:
         if (h != None)
             ::close(int(h - 1));
     }
+
+private:
+    const std::string session_ = sessionName();
 };
 
 } // namespace
