@@ -136,7 +136,7 @@ Outcome applyLine(RegistryKey& key, const TweakLine& t, Entries& backup, const s
     int32_t n = 0;
     if (type == REG_NONE)
         written = readTweakNumber(t.data, n) ? key.WriteInteger(t.valueName, uint32_t(n))
-                                              : key.WriteString(t.valueName, trimBlanks(t.data));
+                                             : key.WriteString(t.valueName, trimBlanks(t.data));
     else if (type == REG_SZ)
         written = key.WriteString(t.valueName, t.data);
     else

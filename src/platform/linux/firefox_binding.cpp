@@ -142,7 +142,8 @@ bool namesPref(const std::string& body) {
         i += w.size();
         return true;
     };
-    return word("user_pref") && word("(") && word(std::string("\"") + FirefoxConnectionsPref + "\"") && word(",");
+    return word("user_pref") && word("(") && word(std::string("\"") + FirefoxConnectionsPref + "\"") &&
+           word(",");
 }
 
 bool isConnectionsLine(const std::string& body) {
@@ -173,7 +174,8 @@ template <class Match> std::string setLine(const std::string& text, Match matche
         return joined(lines);
     // A text that ends in a lone CR takes CR LF, so that the CR stays part of the line before
     // and comes back when the new line goes.
-    std::string eol = text.find("\r\n") != std::string::npos || (!text.empty() && text.back() == '\r') ? "\r\n" : "\n";
+    std::string eol =
+        text.find("\r\n") != std::string::npos || (!text.empty() && text.back() == '\r') ? "\r\n" : "\n";
     // A last line without an end keeps it so; the new line then ends the file without one too,
     // and removing it again gives back the text as it was.
     if (!text.empty() && text.back() != '\n')
@@ -260,7 +262,8 @@ std::vector<std::string> profilesOfIni(const std::string& folder, const std::str
 // Whether a Firefox runs on the profile: it holds a lock on the profile's .parentlock for as long
 // as it runs (and writes prefs.js when it ends, over whatever the file holds by then).
 bool profileInUse(const std::string& folder) {
-    int fd = ::open((folder + "/.parentlock").c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    int fd =
+        ::open((folder + "/.parentlock").c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return false;
     struct flock lock {};
@@ -425,7 +428,8 @@ public:
         return stateText(profiles);
     }
 
-    std::optional<StateRestore> RestoreValueState(const std::string& name, const std::string& state) override {
+    std::optional<StateRestore> RestoreValueState(const std::string& name,
+                                                  const std::string& state) override {
         if (!sameRegName(name, ConnectionsValue))
             return std::nullopt;
         auto profiles = parseState(state);
@@ -460,13 +464,15 @@ private:
         std::string userPath = p.folder + "/user.js", prefsPath = p.folder + "/prefs.js", text;
         FileState user = readFile(userPath, text);
         std::string userText = text;
-        std::string wanted = p.userJs == "N" || p.userJs == "-" ? removeUserJsConnections(text)
-                                                                 : setUserJsConnections(text, std::stoi(p.userJs));
+        std::string wanted = p.userJs == "N" || p.userJs == "-"
+                                 ? removeUserJsConnections(text)
+                                 : setUserJsConnections(text, std::stoi(p.userJs));
         bool ok = rewrite(userPath, user, userText, wanted, p.userJs == "N");
         FileState prefs = readFile(prefsPath, text);
         if (prefs == FileState::Missing && p.prefsJs == "-")
             return ok;
-        std::string prefsWanted = p.prefsJs == "-" ? removeLines(text, namesPref) : setLine(text, namesPref, p.prefsJs);
+        std::string prefsWanted =
+            p.prefsJs == "-" ? removeLines(text, namesPref) : setLine(text, namesPref, p.prefsJs);
         return rewrite(prefsPath, prefs, text, prefsWanted, false) && ok;
     }
 
@@ -540,13 +546,14 @@ std::vector<std::string> firefoxProfileFolders(const std::string& home, const st
         return out;
     // Firefox makes new profiles under the XDG configuration folder and still uses the older
     // ~/.mozilla/firefox where that holds its profiles.
-    std::string config = !xdgConfigHome.empty() && xdgConfigHome[0] == '/' ? xdgConfigHome : home + "/.config";
+    std::string config =
+        !xdgConfigHome.empty() && xdgConfigHome[0] == '/' ? xdgConfigHome : home + "/.config";
     std::vector<std::string> owned = {*realHome + "/"};
     if (auto realConfig = realPath(config))
         owned.push_back(*realConfig + "/");
-    for (const std::string& folder :
-         {config + "/mozilla/firefox", home + "/.mozilla/firefox", home + "/snap/firefox/common/.mozilla/firefox",
-          home + "/.var/app/org.mozilla.firefox/.mozilla/firefox"}) {
+    for (const std::string& folder : {config + "/mozilla/firefox", home + "/.mozilla/firefox",
+                                      home + "/snap/firefox/common/.mozilla/firefox",
+                                      home + "/.var/app/org.mozilla.firefox/.mozilla/firefox"}) {
         std::string text;
         if (readFile(folder + "/profiles.ini", text) != FileState::Text)
             continue;
