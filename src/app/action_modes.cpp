@@ -130,14 +130,15 @@ int runAction(const std::vector<std::string>& args, std::FILE* err) {
                 std::fprintf(err, "velocitrone: %s: could not %s \"%s\"\n", word.c_str(), word.c_str(),
                              arg.c_str());
             else
-                std::fprintf(err, "velocitrone: %s: no %s with the id %d that this user may change\n",
-                             word.c_str(), target, id);
+                std::fprintf(err, "velocitrone: %s: no %s with the id %s that this user may change\n",
+                             word.c_str(), target, args[1].c_str());
             return 1;
         }
     } catch (const std::exception& e) {
         // The probe's own wording is for the log; a person at a terminal reads the program's.
         if (std::string(e.what()) == "PAction(), cmd = " + word + ", object not found")
-            std::fprintf(err, "velocitrone: No process, window or autostart entry has the id %d.\n", id);
+            std::fprintf(err, "velocitrone: No process, window or autostart entry has the id %s.\n",
+                         args[1].c_str());
         else
             std::fprintf(err, "velocitrone: %s\n", e.what());
         return 1;

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -43,9 +44,10 @@ const char* const usage =
     "  traybar        start hidden behind the tray icon (used by the autostart entry)\n"
     "  restore        undo the program's system changes and end\n"
     "  --monitor      print the smoothed loads every MS milliseconds (default 500), N times or\n"
-    "                 until ended, without a window: milliseconds since start, CPU, RAM, PAGE,\n"
-    "                 NET, DISK_R, DISK_W, DISK_T in percent, received bits per second, and the\n"
-    "                 read and write peaks in bytes per second, separated by tabs\n"
+    "                 until ended, without a window: milliseconds since start, CPU, RAM, PAGE\n"
+    "                 (RAM and swap together), NET, DISK_R, DISK_W, DISK_T in percent,\n"
+    "                 received bits per second, and the read and write peaks in bytes per\n"
+    "                 second, separated by tabs; status 1 when the output is closed\n"
     "  --processes    look at the processes twice, MS milliseconds apart (default 500), and\n"
     "                 print one line per process: PID, STATE (2 new, 1 changed, 0 unchanged),\n"
     "                 PRIORITY, THREADS, CPU in percent of all processors, MEM (resident\n"
@@ -105,6 +107,10 @@ int velocitroneMain(int argc, char** argv) {
     std::string first = argc > 1 ? argv[1] : "";
     if (first == "-h")
         first = "--help";
+    // A terminal mode whose reader went away (--monitor | head -2) sees its write fail and ends
+    // with its own status instead of being killed by SIGPIPE.
+    if (!first.empty() && first[0] == '-')
+        std::signal(SIGPIPE, SIG_IGN);
     if (first == "--help") {
         std::fputs(usage, stdout);
         // Where Help finds the manual: beside the program, or in the installed share folder.

@@ -1,12 +1,15 @@
 #include "app/monitor_mode.h"
 
+#include <algorithm>
 #include <cinttypes>
+#include <iterator>
 #include <cstdlib>
 #include <memory>
 
 #include "app/terminal_args.h"
 #include "monitors/disk_info.h"
 #include "monitors/load_sampler.h"
+#include "monitors/sys_info.h"
 #include "platform/platform.h"
 
 namespace {
@@ -44,6 +47,12 @@ int runMonitor(const MonitorOptions& options, std::FILE* out) {
     float smoothed[LoadCount] = {};
     if (!writeLine(out, monitorHeader()))
         return 1;
+    // The samplers measure from one call to the next: a first call gives them their baseline,
+    // and the first printed row then starts the smoothing from its own measurement instead of
+    // from zero, which would take seconds to settle (the window keeps its start from zero).
+    float baseline[LoadCount] = {};
+    sampleLoads(0, baseline);
+    primeCpuLoad();
     uint32_t start = clock.GetTickCount();
     uint32_t next = start + options.intervalMs;
     for (int64_t n = 0; options.count < 0 || n < options.count; ++n) {
@@ -58,6 +67,8 @@ int runMonitor(const MonitorOptions& options, std::FILE* out) {
 
         // The cycle's steps 2 to 5 with con_speed empty: the network load is the raw bit rate.
         LoadSample s = sampleLoads(0, smoothed);
+        if (n == 0)
+            std::copy(std::begin(s.values), std::end(s.values), smoothed);
         std::string line = monitorLine(clock.GetTickCount() - start, smoothed, s.networkBits,
                                        RaiseDiskReadPeak(0), RaiseDiskWritePeak(0));
         if (!writeLine(out, line))

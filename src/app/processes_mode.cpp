@@ -47,15 +47,19 @@ std::string processLine(const PProcess& p) {
     int windows = 0;
     for (const auto& child : p.children)
         windows += child->type == P_WINDOW ? 1 : 0;
-    char cpu[32];
-    std::snprintf(cpu, sizeof cpu, "%.1f", double(p.cpuUsage));
+    // "-" for what is not known yet (a process that started during the interval has no CPU
+    // figure), never a number that reads like a measurement.
+    char cpu[32] = "-";
+    if (p.cpuUsage >= 0)
+        std::snprintf(cpu, sizeof cpu, "%.1f", double(p.cpuUsage));
+    std::string mem = p.memUsage >= 0 ? std::to_string(p.memUsage) : "-";
     // Tabs and line ends in a title would break the table's lines and columns.
     std::string name = p.name;
     for (char& c : name)
         if (c == '\t' || c == '\n' || c == '\r')
             c = ' ';
     return tableLine({std::to_string(p.id), std::to_string(p.state), PriorityName(p.basePriority),
-                      std::to_string(p.threadCount), cpu, std::to_string(p.memUsage), isoLocalTime(p.time),
+                      std::to_string(p.threadCount), cpu, mem, isoLocalTime(p.time),
                       std::to_string(windows), p.path, name});
 }
 

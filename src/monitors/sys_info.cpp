@@ -43,6 +43,12 @@ double GetCpuLoad() {
     return load;
 }
 
+void primeCpuLoad() {
+    GetCpuLoad(); // makes the counter wrapper on a first call
+    (void)cpu.wrap->Read(PerfWrap::CpuLoad);
+    cpu.lastReading = platform().clock->GetTickCount() - 1000;
+}
+
 void resetCpuSampler() {
     cpu = CpuSampler{};
     PerfWrap::resetFirstCpuReading();

@@ -6,4 +6,7 @@ double GetCpuLoad();
 
 // Forgets the sampler's state and the first-reading flag, as at program start (for tests and a
 // fresh start).
+// Takes a first counter reading now and lets the next GetCpuLoad measure at once, over the time
+// since: for a terminal mode whose first line must already be a measurement.
+void primeCpuLoad();
 void resetCpuSampler();

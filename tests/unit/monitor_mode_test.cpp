@@ -79,11 +79,11 @@ TEST_F(MonitorTest, PrintsAHeaderAndOneSmoothedLinePerCycle) {
     ASSERT_EQ(rows.size(), 5u) << text;
     EXPECT_EQ(rows[0], (std::vector<std::string>{"MS", "CPU", "RAM", "PAGE", "NET", "DISK_R", "DISK_W",
                                                  "DISK_T", "RX_BITS", "PEAK_R", "PEAK_W"}));
-    const char* ram[] = {"10.0", "18.0", "24.4", "29.5"};
     for (int i = 1; i <= 4; ++i) {
         ASSERT_EQ(rows[i].size(), 11u) << text;
         EXPECT_EQ(rows[i][0], std::to_string(250 * i)) << "cycles keep to the interval";
-        EXPECT_EQ(rows[i][2], ram[i - 1]) << "smoothed as the update cycle smooths";
+        // The first row is the first measurement, not a fifth of it on the way up from zero.
+        EXPECT_EQ(rows[i][2], "50.0") << "row " << i;
         EXPECT_EQ(rows[i][9], "1") << "peaks start at 1 byte per second";
     }
     EXPECT_EQ(sim.simClock().GetTickCount() - start, 1000u);

@@ -82,4 +82,19 @@ TEST(ProcessesTable, TwoUpdatesAndOneLinePerProcess) {
     P_SYS_ROOT = nullptr;
 }
 
+// What is not known yet reads "-", not -1 that looks like a figure.
+TEST(ProcessesTable, UnknownFiguresReadAsADash) {
+    ScopedSimPlatform plat;
+    PProcess p;
+    p.id = 7;
+    p.path = "late";
+    p.name = "late";
+    const std::string line = processLine(p);
+    EXPECT_NE(line.find("\t-\t-\t"), std::string::npos) << line;
+    EXPECT_EQ(line.find("\t-1"), std::string::npos) << line;
+    p.cpuUsage = 0;
+    p.memUsage = 0;
+    EXPECT_NE(processLine(p).find("\t0.0\t0\t"), std::string::npos) << processLine(p);
+}
+
 } // namespace

@@ -55,6 +55,9 @@ cores=$(nproc)
 above "$cpu" "$(awk -v n="$cores" 'BEGIN { print 60 / n }')" ||
     fail "CPU $cpu % after 10 s with one of $cores cores busy"
 echo "CPU with one of $cores cores spinning: $cpu %"
+# The first row is already a measurement, not the start of a climb from zero.
+first=$(awk -F'\t' 'NR == 2 { print $2 }' "$work/cpu")
+above "$first" "$(awk -v n="$cores" 'BEGIN { print 60 / n }')" || fail "the first row read CPU $first %"
 
 # Disk: write and sync files on a real disk (not a RAM file system) from 7 s on.
 dir=$work

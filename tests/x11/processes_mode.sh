@@ -29,7 +29,8 @@ fi
 "$exe" --processes --interval 200 >"$work/table" || fail "exit status $?"
 head -n1 "$work/table" | grep -qx $'PID\tSTATE\tPRIORITY\tTHREADS\tCPU\tMEM\tSTARTED\tWINDOWS\tPATH\tNAME' ||
     fail "header: $(head -n1 "$work/table")"
-awk -F'\t' 'NR > 1 && (NF != 10 || $5 !~ /^[0-9]+\.[0-9]$/ || $7 !~ /^[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T/) { bad = 1 } END { exit bad }' \
+# A process that started during the interval has no CPU figure yet: "-" there.
+awk -F'\t' 'NR > 1 && (NF != 10 || $5 !~ /^([0-9]+\.[0-9]|-)$/ || $6 !~ /^([0-9]+|-)$/ || $7 !~ /^[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]T/) { bad = 1 } END { exit bad }' \
     "$work/table" || fail "malformed lines: $(head -n5 "$work/table")"
 grep -qP "^$sleeper\t0\tNormal \(8\)\t1\t0\.0\t[1-9][0-9]*\t.*\t0\tsleep\tsleep$" "$work/table" ||
     fail "the sleeping child is not listed as expected: $(grep -P "^$sleeper\t" "$work/table")"
