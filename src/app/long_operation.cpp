@@ -85,11 +85,24 @@ void abandon(TMainForm& form, bool& busy, const LongOperation& op, bool cycleSto
 
 } // namespace
 
+// Marks the form's dialog as taken for the life of one run, however the run ends.
+class LongOperationMark {
+public:
+    explicit LongOperationMark(TMainForm& form) : form_(form) { ++form_.operationsRunning_; }
+    ~LongOperationMark() { --form_.operationsRunning_; }
+    LongOperationMark(const LongOperationMark&) = delete;
+    LongOperationMark& operator=(const LongOperationMark&) = delete;
+
+private:
+    TMainForm& form_;
+};
+
 bool runLongOperation(TMainForm& form, bool& busy, const LongOperation& op,
                       const std::function<ResultLines(ProgressReport&)>& body) {
     if (busy)
         return false;
     busy = true;
+    LongOperationMark running(form);
     TStatusForm& d = *form.StatusForm;
     bool cycleStopped = false;
     try {

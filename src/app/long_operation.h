@@ -20,6 +20,6 @@ struct LongOperation {
 // 3 s (ended by the button), then the dialog hidden, the update cycle started again and busy
 // cleared. An exception from body still hides the dialog, restarts the cycle and clears busy,
 // and is then shown to the user. Returns false, doing nothing, when busy was already set. body
-// starts its report with status().
+// starts its report with status(). While it runs, form.operationRunning() says so.
 bool runLongOperation(TMainForm& form, bool& busy, const LongOperation& op,
                       const std::function<ResultLines(ProgressReport&)>& body);

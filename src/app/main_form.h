@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/quick_keys.h"
 #include "app/tray_bars.h"
 
 class QAction;
@@ -196,6 +197,8 @@ public:
     bool settingsRead() const { return settingsRead_; }
 
     bool isClosing() const { return closing_; }
+    // Whether a long operation has the progress dialog now (runLongOperation, quiet ones too).
+    bool operationRunning() const { return operationsRunning_ > 0; }
 
     // The pages, one unit each under pages/: each builds its controls and wires them.
     void buildOverviewPage(PageBuilder& b);
@@ -252,6 +255,12 @@ private:
     bool ramRecoveryBusy_ = false;
     bool crashRecoveryBusy_ = false;
     bool quickCaptureBusy_ = false;
+    // Counted by the long operations themselves, so no operation can forget to say it runs.
+    int operationsRunning_ = 0;
+    friend class LongOperationMark;
+    // The two quick-key combinations as the polls have seen them.
+    QuickKeyHold crashKeysHold_;
+    QuickKeyHold ramKeysHold_;
     bool ramCaptureBusy_ = false;
     void captureQuickKeys(QLineEdit* edit, bool& busy);
     // The combinations shown before the captures now running, put back when the program ends

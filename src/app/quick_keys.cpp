@@ -59,22 +59,58 @@ std::string CurrentKeyCombination() {
     return text;
 }
 
+bool QuickKeyHold::follow(bool held, uint32_t now) {
+    if (!held) {
+        holding_ = spent_ = false;
+        return false;
+    }
+    if (!holding_) {
+        holding_ = true;
+        since_ = now;
+    }
+    return true;
+}
+
+bool QuickKeyHold::due(bool held, uint32_t now) {
+    // The tick count wraps; the difference of two ticks does not.
+    if (!follow(held, now) || spent_ || uint32_t(now - since_) < holdMs)
+        return false;
+    spent_ = true;
+    return true;
+}
+
+void QuickKeyHold::spend(bool held, uint32_t now) {
+    if (follow(held, now))
+        spent_ = true;
+}
+
 void TMainForm::TrapTimerTimer() {
+    const uint32_t now = platform().clock->GetTickCount();
     const QString crashKeys = quick->text(), ramKeys = ram_qk->text();
     const bool crashOn = quick_keys->isChecked() && crashKeys.size() >= 4;
     const bool ramOn = use_ram_qk->isChecked() && ramKeys.size() >= 4;
     // With both combinations off there is nothing to compare, so the keyboard is not read.
-    if (!crashOn && !ramOn)
+    if (!crashOn && !ramOn) {
+        crashKeysHold_.due(false, now);
+        ramKeysHold_.due(false, now);
         return;
-    // One reading serves both checks: a second reading right away would no longer see the keys of
-    // a combination tapped between two polls, so a tapped RAM combination would never match.
-    // After a crash recovery, which takes seconds, the keys are read again.
-    QString keys = QString::fromStdString(CurrentKeyCombination());
-    if (crashOn && keys == crashKeys) {
-        run_crash_recoveryClick();
-        keys = QString::fromStdString(CurrentKeyCombination());
     }
-    if (ramOn && keys == ramKeys)
+    // One reading serves both checks, so a press arriving between two readings cannot make the
+    // combinations disagree about what was held.
+    const QString keys = QString::fromStdString(CurrentKeyCombination());
+    const bool crashHeld = crashOn && keys == crashKeys, ramHeld = ramOn && keys == ramKeys;
+    // One long operation at a time: a second one would take over the progress dialog under the
+    // running one, hide it at its end and restart the update cycle while the first still works.
+    if (operationRunning()) {
+        crashKeysHold_.spend(crashHeld, now);
+        ramKeysHold_.spend(ramHeld, now);
+        return;
+    }
+    const bool crashDue = crashKeysHold_.due(crashHeld, now);
+    const bool ramDue = ramKeysHold_.due(ramHeld, now);
+    if (crashDue)
+        run_crash_recoveryClick();
+    else if (ramDue)
         FreeRAMClick();
 }
 

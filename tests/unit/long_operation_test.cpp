@@ -150,6 +150,39 @@ TEST_F(LongOperationTest, AQuietRunLeavesTheDialogHiddenAndTheCycleRunningAndIgn
     EXPECT_FALSE(busy);
 }
 
+// The one sign the quick keys go by: true from the start of any run to its end, however it ends,
+// also while a second operation runs inside the first and after that one has finished.
+TEST_F(LongOperationTest, TheFormSaysAnOperationRunsFromItsStartToItsEnd) {
+    struct Case {
+        const char* what;
+        bool quiet;
+        bool fails;
+    };
+    const Case cases[] = {{"shown", false, false}, {"quiet", true, false}, {"failing", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        EXPECT_FALSE(form->operationRunning());
+        bool during = false, duringInner = false, afterInner = false;
+        bool otherBusy = false;
+        runLongOperation(*form, busy, {"T", c.quiet}, [&](ProgressReport& r) -> ResultLines {
+            r.status();
+            during = form->operationRunning();
+            runLongOperation(*form, otherBusy, {"Other", true}, [&](ProgressReport&) {
+                duringInner = form->operationRunning();
+                return ResultLines{};
+            });
+            afterInner = form->operationRunning();
+            if (c.fails)
+                throw std::runtime_error("failed");
+            return ResultLines{};
+        });
+        EXPECT_TRUE(during && duringInner && afterInner);
+        EXPECT_FALSE(form->operationRunning());
+        EXPECT_EQ(messages.size(), c.fails ? 1u : 0u);
+    }
+}
+
 // RAM recovery as the window starts it.
 struct FreeRamClick : LongOperationTest {
     void SetUp() override {

@@ -5,6 +5,7 @@
 
 #include "app/quick_keys.h"
 #include "app/status_form.h"
+#include "controls/htedit.h"
 #include "support/main_form_fixture.h"
 
 namespace {
@@ -15,6 +16,31 @@ struct QuickKeys : MainFormFixture {
         for (int c : codes)
             keys.press(c);
     }
+    // The keys stay as they are for ms of the clock, polled as the 100 ms timer polls: now,
+    // then every 100 ms, the last poll exactly ms later.
+    void pollFor(uint32_t ms) {
+        form->TrapTimerTimer();
+        for (uint32_t t = 0; t < ms;) {
+            const uint32_t step = std::min(100u, ms - t);
+            sim.simClock().advance(step);
+            t += step;
+            form->TrapTimerTimer();
+        }
+    }
+    // A poll with nothing held ends whatever hold the previous case left.
+    void letGo() {
+        keys.releaseAll();
+        form->TrapTimerTimer();
+    }
+};
+
+// Counts the times the progress dialog comes up, whichever operation brings it.
+struct ShowCounter : QObject {
+    bool eventFilter(QObject*, QEvent* e) override {
+        shows += e->type() == QEvent::Show;
+        return false;
+    }
+    int shows = 0;
 };
 
 TEST_F(QuickKeys, CombinationTextFollowsTheFixedKeyOrderWhateverThePressOrder) {
@@ -76,11 +102,11 @@ TEST_F(QuickKeys, ThePollStartsEachOperationOnlyOnAnExactMatchOfFourOrMoreCharac
         form->ram_qk->setText(c.ramKeys);
         form->use_ram_qk->setChecked(c.ramOn);
         status->title->clear();
+        letGo();
         sim.simHeap().allocations.clear();
-        keys.releaseAll();
         for (int k : c.held)
             keys.press(k);
-        form->TrapTimerTimer();
+        pollFor(QuickKeyHold::holdMs);
         EXPECT_EQ(status->title->text() == "Automatic Crash Recovery", c.crash);
         EXPECT_EQ(!sim.simHeap().allocations.empty(), c.ram);
     }
@@ -154,12 +180,114 @@ TEST_F(QuickKeys, CaptureWaitsForTwoKeysAndKeepsTheLongestCombination) {
 
 namespace {
 
-TEST_F(QuickKeys, ATappedRamCombinationIsSeenThoughTheCrashCombinationIsCheckedFirst) {
-    keys.tap(VK_CONTROL);
-    keys.tap(VK_SHIFT);
-    keys.tap('M');
-    form->TrapTimerTimer();
-    EXPECT_EQ(sim.simHeap().allocations.size(), 101u);
+// A combination acts once it has been held for half a second, once per hold: the crash
+// combination is also the browsers' hard reload, which a user taps.
+TEST_F(QuickKeys, ACombinationActsOnlyWhenHeldForHalfASecondAndOncePerHold) {
+    form->crash_recovery->setChecked(false); // the dialog alone shows that crash recovery ran
+    ShowCounter dialog;
+    status->installEventFilter(&dialog);
+    struct Step {
+        bool held;
+        uint32_t ms;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        int runs;
+    };
+    const Case cases[] = {
+        {"a tap seen by one poll", {{true, 0}}, 0},
+        {"held 499 ms", {{true, 499}}, 0},
+        {"held 500 ms", {{true, 500}}, 1},
+        {"held 3 s", {{true, 3000}}, 1},
+        {"300 ms, let go, 300 ms", {{true, 300}, {false, 100}, {true, 300}}, 0},
+        {"held 600 ms, let go, held 600 ms", {{true, 600}, {false, 200}, {true, 600}}, 2},
+    };
+    for (bool ram : {false, true}) {
+        const std::initializer_list<int> combination = {VK_CONTROL, VK_SHIFT, ram ? 'M' : 'R'};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(ram ? "RAM: " : "crash: ") + c.what);
+            letGo();
+            dialog.shows = 0;
+            sim.simHeap().allocations.clear();
+            for (const Step& step : c.steps) {
+                if (step.held)
+                    hold(combination);
+                else
+                    keys.releaseAll();
+                pollFor(step.ms);
+            }
+            EXPECT_EQ(dialog.shows, c.runs);
+            EXPECT_EQ(sim.simHeap().allocations.size(), ram ? 101u * c.runs : 0u);
+            if (c.runs)
+                EXPECT_EQ(status->title->text(), ram ? "Automatic RAM Recovery" : "Automatic Crash Recovery");
+        }
+    }
+    // The tick count wraps after 49.7 days; a hold across the wrap is timed all the same.
+    letGo();
+    dialog.shows = 0;
+    sim.simClock().setTick(0xFFFFFF00u);
+    hold({VK_CONTROL, VK_SHIFT, 'R'});
+    pollFor(499);
+    EXPECT_EQ(dialog.shows, 0);
+    pollFor(1);
+    EXPECT_EQ(dialog.shows, 1);
+}
+
+// One long operation at a time: a quick key held while another operation has the progress
+// dialog starts nothing, then or after, and the running operation ends as it would have.
+TEST_F(QuickKeys, AQuickKeyHeldDuringAnotherOperationDoesNothing) {
+    form->crash_recovery->setChecked(false);
+    ShowCounter dialog;
+    status->installEventFilter(&dialog);
+    struct Case {
+        const char* what;
+        TImgButton* running;
+        int heldLetter;
+        const char* title;
+        const char* lastLine;
+    };
+    const Case cases[] = {
+        {"crash keys during RAM recovery", form->FreeRAM, 'R', "Automatic RAM Recovery", "RAM Recovered: 0 MB"},
+        {"RAM keys during crash recovery", form->run_crash_recovery, 'M', "Automatic Crash Recovery",
+         "Crash Recovery Completed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        letGo();
+        dialog.shows = 0;
+        sim.simHeap().allocations.clear();
+        form->UpdateTimer->start();
+        // Every time the operation lets messages run, the keys are held and the poll comes.
+        uint32_t firstPoll = 0, lastPoll = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            hold({VK_CONTROL, VK_SHIFT, c.heldLetter});
+            lastPoll = sim.simClock().GetTickCount();
+            firstPoll = firstPoll ? firstPoll : lastPoll;
+            form->TrapTimerTimer();
+        });
+        poll.start(0);
+        press(c.running);
+        poll.stop();
+        EXPECT_GE(lastPoll - firstPoll, 2000u) << "the keys were held long enough to act";
+        EXPECT_EQ(dialog.shows, 1);
+        EXPECT_EQ(status->title->text(), c.title);
+        EXPECT_EQ(status->info->line(status->info->lineCount() - 1), c.lastLine);
+        EXPECT_FALSE(status->isVisible());
+        EXPECT_TRUE(form->UpdateTimer->isActive());
+        EXPECT_FALSE(form->operationRunning());
+        const size_t ramRuns = c.heldLetter == 'R' ? 1 : 0; // the RAM recovery that was running
+        EXPECT_EQ(sim.simHeap().allocations.size(), 101u * ramRuns);
+        // Still held after the operation: that hold is spent.
+        pollFor(1000);
+        EXPECT_EQ(dialog.shows, 1);
+        // Let go and held again: the quick key works.
+        letGo();
+        hold({VK_CONTROL, VK_SHIFT, c.heldLetter});
+        pollFor(QuickKeyHold::holdMs);
+        EXPECT_EQ(dialog.shows, 2);
+    }
 }
 
 // Without a keyboard no key could end a capture: it does not start, and the cycle keeps running.
@@ -180,6 +308,18 @@ TEST_F(QuickKeys, WithBothCombinationsOffThePollReadsNoKeys) {
     form->TrapTimerTimer();
     EXPECT_TRUE(keys.isKeyHeld(VK_CONTROL));
     EXPECT_FALSE(keys.isKeyHeld(VK_CONTROL)) << "the first reading consumes the tap";
+}
+
+} // namespace
+
+namespace {
+
+// The Anti-Crash page, where the keys are set, says they must be held.
+TEST_F(QuickKeys, TheAntiCrashPageSaysTheKeysMustBeHeld) {
+    auto* hint = form->run_crash_recovery->parentWidget()->findChild<QLabel*>("quick_hold");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->text(), "Hold the quick keys down for half a second; a short tap does nothing.");
+    EXPECT_TRUE(hint->parentWidget()->isAncestorOf(form->quick));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Crash recovery from its quick key: two CPU-bound programs started after Velocitrone are ended
-# within seconds of CTRL+SHIFT+R, the progress dialog shows and closes, and the session (the X
-# server, the window manager, this script) and the program itself stay.
+# Crash recovery from its quick key: a tap of CTRL+SHIFT+R does nothing; held for 0.7 s, two
+# CPU-bound programs started after Velocitrone are ended within seconds, the progress dialog shows
+# and closes, and the session (the X server, the window manager, this script) and the program
+# itself stay.
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../support/x11_lib.sh"
@@ -23,10 +24,20 @@ hog2=$!
 pids+=("$hog1" "$hog2")
 sleep 3 # the rules see them as new tasks
 
-# Held as a person holds them: a tap shorter than the 100 ms poll can straddle two polls, each
-# seeing only part of the combination.
+# A tap, as a browser's hard reload is pressed, does nothing: the combination must be held.
 xdotool keydown ctrl+shift+r
-sleep 0.3
+sleep 0.15
+xdotool keyup ctrl+shift+r
+deadline=$(($(now_ms) + 2000))
+while [ "$(now_ms)" -lt "$deadline" ]; do
+    dialog_shown && fail "a tap of 150 ms started crash recovery"
+    sleep 0.1 || true
+done
+alive "$hog1" && alive "$hog2" || fail "a tap of 150 ms ended a program"
+
+# Held for 0.7 s, as a person holds the keys in an emergency.
+xdotool keydown ctrl+shift+r
+sleep 0.7
 xdotool keyup ctrl+shift+r
 shown=0
 deadline=$(($(now_ms) + 15000))

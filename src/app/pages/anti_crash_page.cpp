@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSystemTrayIcon>
 
@@ -44,6 +45,10 @@ void TMainForm::buildAntiCrashPage(PageBuilder& b) {
     run_crash_recovery = b.button("run_crash_recovery", "Run Crash Recovery");
     b.row({crash_recovery});
     b.row({quick_keys, quick, set_qkeys});
+    // The combination is also the browsers' hard reload: the page says why a tap does nothing.
+    auto* holdHint = new QLabel("Hold the quick keys down for half a second; a short tap does nothing.", b.page);
+    holdHint->setObjectName("quick_hold");
+    b.row({holdHint});
     b.row({restart_shell});
     b.row({run_crash_recovery});
     connect(run_crash_recovery, &TImgButton::OnClick, this,
