@@ -26,6 +26,13 @@ struct ProcessEntry {
     int64_t uid = -1; // the owning account; -1 when unknown
 };
 
+// Where the system's service manager (systemd) keeps a process, from its control group.
+enum class ServicePlace {
+    Unknown,       // no service manager's group to go by (no systemd), or the process is gone
+    SystemService, // a system service or the service manager itself (system.slice, init.scope)
+    Elsewhere,     // a user's login session (user.slice) or another group of the service manager
+};
+
 class Processes {
 public:
     virtual ~Processes() = default;
@@ -63,4 +70,7 @@ public:
     // The program's own parent process, and whether it runs with the administrator's account.
     virtual int32_t GetOwnParentProcessId() = 0;
     virtual bool RunsAsAdministrator() = 0;
+    // Where the service manager keeps the process. Reads a file of the process each time: the
+    // caller keeps the answer for the life of the process. Never throws.
+    virtual ServicePlace GetServicePlace(int32_t pid) = 0;
 };

@@ -148,6 +148,8 @@ void PSysProbe::readProcesses(double now) {
     owners_.clear();
     for (const ProcessEntry& e : snapshot_)
         owners_[e.pid] = {e.parentPid, e.uid};
+    inSession_.clear();
+    sessionTop_ = -1;
     for (const ProcessEntry& e : snapshot_) {
         withPrefix("section 6.1, ", [&] {
             started[e.pid] = e.startSecsSinceBoot;
@@ -175,6 +177,11 @@ void PSysProbe::readProcesses(double now) {
         });
     }
     startedAt_.swap(started);
+    // A process that has gone takes its place with it; a reused pid is read afresh.
+    std::erase_if(places_, [&](const auto& kv) {
+        auto it = startedAt_.find(kv.first);
+        return it == startedAt_.end() || it->second != kv.second.startedAt;
+    });
 }
 
 void PSysProbe::addProcess(const ProcessEntry& e) {
@@ -239,5 +246,68 @@ bool PSysProbe::isSessionProtected(int32_t pid) const {
     if (!procs.RunsAsAdministrator())
         return false;
     auto it = owners_.find(pid);
-    return it != owners_.end() && it->second.uid >= 1 && it->second.uid <= 999;
+    if (it == owners_.end())
+        return false;
+    const int64_t uid = it->second.uid;
+    if (uid >= 1 && uid <= 999)
+        return true;
+    switch (servicePlace(pid)) {
+    case ServicePlace::SystemService:
+        return true;
+    case ServicePlace::Elsewhere:
+        return false;
+    case ServicePlace::Unknown:
+        break;
+    }
+    return uid == 0 && !inOwnSession(pid);
+}
+
+ServicePlace PSysProbe::servicePlace(int32_t pid) const {
+    auto started = startedAt_.find(pid);
+    if (started == startedAt_.end())
+        return ServicePlace::Unknown;
+    auto it = places_.find(pid);
+    if (it != places_.end() && it->second.startedAt == started->second)
+        return it->second.place;
+    const ServicePlace place = platform().processes->GetServicePlace(pid);
+    places_[pid] = {started->second, place};
+    return place;
+}
+
+bool PSysProbe::inOwnSession(int32_t pid) const {
+    Processes& procs = *platform().processes;
+    const int32_t self = procs.GetCurrentProcessId();
+    if (sessionTop_ < 0) {
+        // The oldest ancestor below PID 1 (bounded, as a loop of reused pids could be endless).
+        sessionTop_ = self;
+        int32_t up = procs.GetOwnParentProcessId();
+        for (int steps = 0; up > 1 && steps < 256; ++steps) {
+            sessionTop_ = up;
+            auto it = owners_.find(up);
+            if (it == owners_.end())
+                break;
+            up = it->second.parentPid;
+        }
+    }
+    std::vector<int32_t> walked;
+    bool inside = false;
+    int32_t up = pid;
+    for (int steps = 0; up > 1 && steps < 256; ++steps) {
+        if (up == sessionTop_ || up == self) {
+            inside = true;
+            break;
+        }
+        if (auto known = inSession_.find(up); known != inSession_.end()) {
+            inside = known->second;
+            break;
+        }
+        walked.push_back(up);
+        auto it = owners_.find(up);
+        if (it == owners_.end())
+            break;
+        up = it->second.parentPid;
+    }
+    for (int32_t p : walked)
+        inSession_[p] = inside;
+    return inside;
 }

@@ -46,9 +46,12 @@ public:
     void PWindowCallback(const WindowInfo& w);
     // Gives each process the title of its best window.
     void nameProcesses();
-    // Whether the rules must leave a process alone because the session stands on it: PID 1,
-    // the program's own ancestors and, when the program runs as the administrator, processes
-    // of system accounts (uid 1 to 999) - none of which a Windows user could touch either.
+    // Whether the automatic actions (crash recovery, the rules) must leave a process alone
+    // because the session or the system stands on it: PID 1, the program's own ancestors and,
+    // when the program runs as the administrator, processes of system accounts (uid 1 to 999)
+    // and the system's services - none of which a Windows user could touch either. A service is
+    // what systemd keeps under system.slice or init.scope; without systemd's groups to go by, an
+    // administrator's process that does not descend from the program's session.
     bool isSessionProtected(int32_t pid) const;
 
 private:
@@ -69,6 +72,20 @@ private:
         int64_t uid;
     };
     std::unordered_map<int32_t, Owner> owners_; // of the last snapshot's processes
+
+    // As the administrator: where systemd keeps each process, read once for the life of the
+    // process (its pid and start time), since the rules ask every half second.
+    ServicePlace servicePlace(int32_t pid) const;
+    // Whether the process descends from the program's session: from the program's oldest
+    // ancestor below PID 1, or from the program itself.
+    bool inOwnSession(int32_t pid) const;
+    struct Place {
+        double startedAt;
+        ServicePlace place;
+    };
+    mutable std::unordered_map<int32_t, Place> places_;
+    mutable std::unordered_map<int32_t, bool> inSession_; // this snapshot's answers
+    mutable int32_t sessionTop_ = -1;                     // -1: not found yet for this snapshot
 };
 
 // The global probe (built at start-up) and its root, once the first update has built it.

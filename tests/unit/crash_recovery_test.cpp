@@ -93,6 +93,41 @@ TEST_F(CrashRecovery, BusyProcessesAreStoppedOthersSetToNormalAndTheSessionLeftA
     EXPECT_EQ(l[3], "Recovering CPU Resources"); // loads low: nothing to recover
 }
 
+// As the administrator, crash recovery passes over the system's services however busy they are,
+// and still stops a busy process of the session.
+TEST_F(CrashRecovery, AsTheAdministratorTheSystemsServicesAreLeftAlone) {
+    form->restart_shell->setChecked(false);
+    SimProcesses& procs = sim.simProcesses();
+    procs.administrator = true;
+    struct Case {
+        int32_t pid;
+        const char* what;
+        ServicePlace place;
+        int32_t parent;
+        bool stopped;
+    };
+    const Case cases[] = {
+        {700, "sshd in system.slice", ServicePlace::SystemService, 1, false},
+        {701, "a root build in a user's session scope", ServicePlace::Elsewhere, 1, true},
+        {702, "a root daemon without systemd", ServicePlace::Unknown, 1, false},
+        {703, "a root child of the program without systemd", ServicePlace::Unknown, procs.ownPid, true},
+    };
+    for (const Case& c : cases) {
+        add(c.pid, "busy", 0.9);
+        procs.table[c.pid].uid = 0;
+        procs.table[c.pid].parentPid = c.parent;
+        procs.servicePlaces[c.pid] = c.place;
+    }
+    press(form->run_crash_recovery);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(stopped(c.pid), c.stopped);
+        const bool reniced = std::count(procs.priorityLog.begin(), procs.priorityLog.end(),
+                                        std::pair<int32_t, uint32_t>{c.pid, NORMAL_PRIORITY_CLASS});
+        EXPECT_EQ(reniced, c.stopped);
+    }
+}
+
 struct RecordingReport : ProgressReport {
     void status(const std::string&) override {}
     void beginStep(const std::string& t) override { log.push_back(t); }

@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "probe/psys_probe.h"
 #include "support/main_form_fixture.h"
@@ -158,6 +159,84 @@ TEST_F(Rules, TheSessionsOwnProcessesAreLeftAlone) {
     add(63, "app", HIGH_PRIORITY_CLASS);
     procs.administrator = true;
     EXPECT_EQ(pass(1), (Changes{{63, NORMAL_PRIORITY_CLASS}})) << "as the administrator, system accounts too";
+}
+
+// As the administrator the system's services are left alone: what systemd keeps under
+// system.slice or init.scope, and without systemd's groups an administrator's process that does
+// not descend from the program's session. The session's processes are still acted on, and each
+// process's group is read once for its life, and only by the administrator.
+TEST_F(Rules, AsTheAdministratorTheSystemsServicesAreLeftAlone) {
+    SimProcesses& procs = sim.simProcesses();
+    const int32_t self = procs.ownPid;
+    procs.ownParent = 70;
+    const auto Service = ServicePlace::SystemService, Session = ServicePlace::Elsewhere,
+               Unknown = ServicePlace::Unknown;
+    struct Case {
+        int32_t pid;
+        const char* what;
+        int64_t uid;
+        int32_t parent;
+        ServicePlace place;
+        bool touched;
+    };
+    const Case cases[] = {
+        {70, "the program's terminal", 0, 71, Unknown, false},
+        {71, "its login, below PID 1", 0, 1, Unknown, false},
+        {80, "sshd in system.slice", 0, 1, Service, false},
+        {81, "a service of a user account", 1000, 1, Service, false},
+        {82, "a root build in the user's session scope", 0, 70, Session, true},
+        {83, "a root daemon of the session's scope, its parent gone", 0, 1, Session, true},
+        {84, "cron without systemd", 0, 1, Unknown, false},
+        {85, "a root build in the session without systemd", 0, 70, Unknown, true},
+        {86, "its child", 0, 85, Unknown, true},
+        {87, "the program's own child", 0, self, Unknown, true},
+        {88, "a root child of cron", 0, 84, Unknown, false},
+        {89, "a user's program without systemd", 1000, 1, Unknown, true},
+    };
+    auto setUpProcesses = [&] {
+        for (const Case& c : cases) {
+            add(c.pid, "p" + std::to_string(c.pid), HIGH_PRIORITY_CLASS);
+            procs.table[c.pid].uid = c.uid;
+            procs.table[c.pid].parentPid = c.parent;
+            procs.table[c.pid].startSecsSinceBoot = 10;
+            procs.servicePlaces[c.pid] = c.place;
+        }
+    };
+    form->c_high_app->setChecked(true);
+    form->high_app->setEditText("nothing");
+
+    setUpProcesses();
+    pass(1);
+    EXPECT_TRUE(procs.servicePlaceReads.empty()) << "an ordinary user reads no groups";
+
+    setUpProcesses();
+    procs.administrator = true;
+    Changes expected;
+    for (const Case& c : cases)
+        if (c.touched)
+            expected.push_back({c.pid, NORMAL_PRIORITY_CLASS});
+    const Changes changes = pass(1);
+    EXPECT_EQ(changes, expected);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool changed = std::count(changes.begin(), changes.end(), Changes::value_type{c.pid, NORMAL_PRIORITY_CLASS});
+        EXPECT_EQ(changed, c.touched);
+    }
+    // Each process's group was read once; the next passes read none again.
+    std::vector<int32_t> reads = procs.servicePlaceReads;
+    std::sort(reads.begin(), reads.end());
+    EXPECT_EQ(std::adjacent_find(reads.begin(), reads.end()), reads.end());
+    procs.servicePlaceReads.clear();
+    setUpProcesses();
+    pass(1);
+    EXPECT_TRUE(procs.servicePlaceReads.empty());
+    // A pid taken by a new process (a new start time) is read afresh.
+    procs.table[80].startSecsSinceBoot = 20;
+    procs.servicePlaces[80] = Session;
+    const Changes afterReuse = pass(1);
+    EXPECT_NE(std::find(afterReuse.begin(), afterReuse.end(), Changes::value_type{80, NORMAL_PRIORITY_CLASS}),
+              afterReuse.end());
+    EXPECT_EQ(procs.servicePlaceReads, std::vector<int32_t>{80});
 }
 
 } // namespace

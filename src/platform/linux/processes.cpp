@@ -20,6 +20,7 @@
 #include "platform/linux/file_text.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/priority_map.h"
+#include "platform/linux/proc_cgroup.h"
 #include "platform/linux/proc_stat.h"
 
 namespace {
@@ -310,6 +311,13 @@ public:
 
     int32_t GetOwnParentProcessId() override { return int32_t(getppid()); }
     bool RunsAsAdministrator() override { return geteuid() == 0; }
+
+    ServicePlace GetServicePlace(int32_t pid) override {
+        if (pid <= 0)
+            return ServicePlace::Unknown;
+        std::optional<std::string> text = readTextFile(procRoot_ + "/" + std::to_string(pid) + "/cgroup");
+        return text ? servicePlaceOfCgroup(*text) : ServicePlace::Unknown;
+    }
 
     int GetProcessorCount() override {
         long n = sysconf(_SC_NPROCESSORS_ONLN);

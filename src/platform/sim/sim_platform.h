@@ -83,6 +83,11 @@ public:
     int GetProcessorCount() override { return processorCount; }
     int32_t GetOwnParentProcessId() override { return ownParent; }
     bool RunsAsAdministrator() override { return administrator; }
+    ServicePlace GetServicePlace(int32_t pid) override {
+        servicePlaceReads.push_back(pid);
+        auto it = servicePlaces.find(pid);
+        return it == servicePlaces.end() ? ServicePlace::Unknown : it->second;
+    }
 
     int32_t ownPid = 4242;
     bool mayRaise = true;
@@ -97,6 +102,8 @@ public:
     int processorCount = 2;
     int32_t ownParent = 1;
     bool administrator = false;
+    std::map<int32_t, ServicePlace> servicePlaces; // absent: Unknown
+    std::vector<int32_t> servicePlaceReads;        // every pid asked about, in order
 };
 
 class SimPlatform : public Platform {
