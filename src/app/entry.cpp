@@ -5,6 +5,7 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,6 +20,7 @@
 #include "app/optimize_mode.h"
 #include "app/options_form.h"
 #include "app/processes_mode.h"
+#include "app/restore_mode.h"
 #include "app/status_form.h"
 #include "app/tray_info.h"
 #include "platform/app_dir.h"
@@ -141,6 +143,11 @@ int velocitroneMain(int argc, char** argv) {
         std::fputs(usage, stderr);
         return 2;
     }
+
+    // Without a display (an administrator over ssh) the restore runs its steps in the terminal.
+    if (first == "restore" && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("QT_QPA_PLATFORM"))
+        return restoreMain();
 
     std::unique_ptr<Platform> real = makeLinuxPlatform();
     setPlatform(real.get());

@@ -10,6 +10,7 @@
 
 #include "app/globals.h"
 #include "app/main_form.h"
+#include "app/restore_mode.h"
 #include "app/options_form.h"
 #include "app/product.h"
 #include "app/settings.h"
@@ -70,19 +71,7 @@ void TMainForm::restoreSequence() {
 void TMainForm::recordWindowsStartup() {}
 void TMainForm::loadSpywareStopList() {}
 void TMainForm::enableDisabledAutostarts() {
-    sysProbe->update();
-    std::vector<int32_t> off;
-    for (const auto& child : sysProbe->getRoot()->children)
-        if (child->type == P_AUTOSTART && !static_cast<const PAutostart&>(*child).enabled)
-            off.push_back(child->id);
-    // One entry that cannot be switched on (its file made read-only meanwhile) keeps its record
-    // in disabled.txt and does not keep the others off.
-    for (int32_t id : off) {
-        try {
-            PAction("enable", id, "");
-        } catch (const std::exception&) {
-        }
-    }
+    switchOnDisabledAutostarts();
 }
 
 // The built-in addresses, each replaced by a non-empty value of links.ini: the program's folder

@@ -1,0 +1,70 @@
+#include "app/restore_mode.h"
+
+#include <memory>
+
+#include "app/globals.h"
+#include "app/optimize_mode.h"
+#include "app/terminal_args.h"
+#include "optimizers/optimizer.h"
+#include "platform/app_dir.h"
+#include "platform/platform.h"
+#include "platform/termination_signals.h"
+#include "probe/pautostart.h"
+#include "probe/pcmd.h"
+#include "probe/psys_probe.h"
+
+std::vector<std::string> switchOnDisabledAutostarts() {
+    sysProbe->update();
+    std::vector<std::pair<int32_t, std::string>> off;
+    for (const auto& child : sysProbe->getRoot()->children)
+        if (child->type == P_AUTOSTART && !static_cast<const PAutostart&>(*child).enabled)
+            off.push_back({child->id, static_cast<const PAutostart&>(*child).command});
+    std::vector<std::string> stayed;
+    for (const auto& [id, command] : off) {
+        bool done = false;
+        try {
+            done = PAction("enable", id, "");
+        } catch (const std::exception&) {
+        }
+        if (!done)
+            stayed.push_back(command);
+    }
+    return stayed;
+}
+
+int runRestoreMode(const std::string& appDir, std::FILE* out, std::FILE* err) {
+    int status = 0;
+    const std::pair<const char*, const OptimizerDescriptor*> optimizers[] = {{"internet", &InternetOptimizer},
+                                                                             {"browser", &BrowserOptimizer}};
+    for (const auto& [which, d] : optimizers)
+        if (optimizerIsOptimized(*d, appDir) && runOptimizeMode(which, appDir, out, err) != 0)
+            status = 1;
+    if (!writeLine(out, "Switching On Autostart Entries"))
+        return 1;
+    try {
+        for (const std::string& command : switchOnDisabledAutostarts()) {
+            std::fprintf(err, "velocitrone: could not switch on %s\n", command.c_str());
+            status = 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(err, "velocitrone: %s\n", e.what());
+        return 1;
+    }
+    return status;
+}
+
+int restoreMain() {
+    std::unique_ptr<Platform> real = makeLinuxPlatform();
+    setPlatform(real.get());
+    buildGlobalState(chooseAppDir(executablePath()), "restore");
+    bool exists = false;
+    Mutexes::Handle held = platform().mutexes->CreateMutexA(RestoreModeMutexName, exists);
+    // Ctrl+C ends the optimizers' progress animation early; their settings are still put back.
+    watchTerminationSignals();
+    int status = runRestoreMode(AppDir, stdout, stderr);
+    platform().mutexes->CloseHandle(held);
+    sysProbe.reset();
+    P_SYS_ROOT = nullptr;
+    setPlatform(nullptr);
+    return status;
+}
