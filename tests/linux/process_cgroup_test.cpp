@@ -33,8 +33,10 @@ TEST(ProcessCgroup, SystemdsGroupTellsAServiceFromASession) {
         {"0::/init.scopes\n", Unknown},
         {"0::/xsystem.slice/a.service\n", Elsewhere},
         // cgroup v1: systemd's named hierarchy, among the controllers' lines.
-        {"12:cpuset:/\n11:memory:/user.slice\n1:name=systemd:/system.slice/systemd-journald.service\n", Service},
-        {"3:cpu,cpuacct:/system.slice/cron.service\n1:name=systemd:/user.slice/user-1000.slice/session-1.scope\n",
+        {"12:cpuset:/\n11:memory:/user.slice\n1:name=systemd:/system.slice/systemd-journald.service\n",
+         Service},
+        {"3:cpu,cpuacct:/system.slice/cron.service\n1:name=systemd:/user.slice/user-1000.slice/"
+         "session-1.scope\n",
          Elsewhere},
         {"1:name=systemd:/init.scope\n", Service},
         // Hybrid: both lines.
@@ -63,7 +65,8 @@ TEST(ProcessCgroup, TheServiceReadsEachProcessesFileUnderItsRoot) {
     tree.mkdir("proc/500"); // the process ended: its file is gone
     auto procs = makeLinuxProcesses(tree.path("proc"));
     const std::pair<int32_t, ServicePlace> cases[] = {
-        {200, Service}, {300, Elsewhere}, {400, Unknown}, {500, Unknown}, {600, Unknown}, {0, Unknown}, {-1, Unknown},
+        {200, Service}, {300, Elsewhere}, {400, Unknown}, {500, Unknown},
+        {600, Unknown}, {0, Unknown},     {-1, Unknown},
     };
     for (const auto& [pid, place] : cases)
         EXPECT_EQ(procs->GetServicePlace(pid), place) << pid;

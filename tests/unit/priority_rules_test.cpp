@@ -219,7 +219,8 @@ TEST_F(Rules, AsTheAdministratorTheSystemsServicesAreLeftAlone) {
     EXPECT_EQ(changes, expected);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const bool changed = std::count(changes.begin(), changes.end(), Changes::value_type{c.pid, NORMAL_PRIORITY_CLASS});
+        const bool changed =
+            std::count(changes.begin(), changes.end(), Changes::value_type{c.pid, NORMAL_PRIORITY_CLASS});
         EXPECT_EQ(changed, c.touched);
     }
     // Each process's group was read once; the next passes read none again.

@@ -248,7 +248,8 @@ TEST_F(QuickKeys, AQuickKeyHeldDuringAnotherOperationDoesNothing) {
         const char* lastLine;
     };
     const Case cases[] = {
-        {"crash keys during RAM recovery", form->FreeRAM, 'R', "Automatic RAM Recovery", "RAM Recovered: 0 MB"},
+        {"crash keys during RAM recovery", form->FreeRAM, 'R', "Automatic RAM Recovery",
+         "RAM Recovered: 0 MB"},
         {"RAM keys during crash recovery", form->run_crash_recovery, 'M', "Automatic Crash Recovery",
          "Crash Recovery Completed"},
     };

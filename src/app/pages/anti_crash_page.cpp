@@ -40,13 +40,14 @@ void TMainForm::buildAntiCrashPage(PageBuilder& b) {
     crash_recovery = b.check("crash_recovery", "Terminate Suspicious Tasks", true);
     quick_keys = b.check("quick_keys", "Enable Crash Recovery Quick Keys", true);
     quick = b.edit("quick", "CTRL+SHIFT+R", 110);
-    restart_shell = b.check("restart_shell", "Restart Windows Shell", false);
+    restart_shell = b.check("restart_shell", "Restart Desktop Shell", false);
     set_qkeys = b.button("set_qkeys", "Set Quick Keys");
     run_crash_recovery = b.button("run_crash_recovery", "Run Crash Recovery");
     b.row({crash_recovery});
     b.row({quick_keys, quick, set_qkeys});
     // The combination is also the browsers' hard reload: the page says why a tap does nothing.
-    auto* holdHint = new QLabel("Hold the quick keys down for half a second; a short tap does nothing.", b.page);
+    auto* holdHint =
+        new QLabel("Hold the quick keys down for half a second; a short tap does nothing.", b.page);
     holdHint->setObjectName("quick_hold");
     b.row({holdHint});
     b.row({restart_shell});
