@@ -16,15 +16,21 @@
 
 namespace {
 
+// The Run keys are the XDG autostart folders: a person sees "user" or "system" and the folder.
 std::string rootName(int32_t root) {
     switch (uint32_t(root)) {
     case HKEY_CURRENT_USER:
-        return "HKCU";
+        return "user";
     case HKEY_LOCAL_MACHINE:
-        return "HKLM";
+        return "system";
     default:
         return std::to_string(root);
     }
+}
+
+std::string keyShown(const PAutostart& e) {
+    std::string where = platform().registry->SystemLocation(RegRoot(uint32_t(e.rootKey)), e.keyPath);
+    return where.empty() ? e.keyPath : where;
 }
 
 // Tabs and line ends in a field would break the table's columns and lines.
@@ -100,7 +106,7 @@ int runAutostartList(std::FILE* out) {
             continue;
         const auto& e = static_cast<const PAutostart&>(*child);
         if (!writeLine(out, tableLine({std::to_string(e.id), e.enabled ? "1" : "0", rootName(e.rootKey),
-                                       cell(e.keyPath), cell(e.valueName), cell(e.command)})))
+                                       cell(keyShown(e)), cell(e.valueName), cell(e.command)})))
             return 1;
     }
     return 0;

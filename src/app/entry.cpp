@@ -55,7 +55,7 @@ const char* const usage =
     "                 PRIORITY, THREADS, CPU in percent of all processors, MEM (resident\n"
     "                 bytes), STARTED (local time), WINDOWS, PATH and NAME, separated by tabs\n"
     "  --autostart    print the programs started at log-on and those switched off: ID, ENABLED,\n"
-    "                 ROOT (HKCU the user's, HKLM the system's), KEY, VALUE, COMMAND\n"
+    "                 ROOT (user or system), KEY (the autostart folder), VALUE, COMMAND\n"
     "  --action       act once: CMD is start, stop, priority, inc, dec (ID a process; ARG\n"
     "                 realtime, high, normal or low for priority), close, max, norm, min,\n"
     "                 show, hide (ID a window), disable, enable, remove (ID an autostart\n"

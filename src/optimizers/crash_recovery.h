@@ -9,7 +9,7 @@
 // What one crash recovery works with: the page's two options and the state the program keeps.
 struct CrashRecoveryInput {
     bool terminateSuspicious = true; // "Terminate Suspicious Tasks"
-    bool restartShell = false;       // "Restart Windows Shell"
+    bool restartShell = false;       // "Restart Desktop Shell"
     // The program's own executable name: never touched.
     std::string ownName;
     // ",name,name," of the desktop's own processes: never touched.

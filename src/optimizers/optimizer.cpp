@@ -15,7 +15,8 @@ const OptimizerDescriptor InternetOptimizer = {
     "Restore Internet Settings",
     "Your Internet Settings have been Optimized for: ",
     "Your Original Internet Settings have been Restored",
-    "You must restart the computer to use the new settings!",
+    // The kernel takes the live values at once; no restart is needed here.
+    "The new settings are in effect now.",
     internetTweakLines,
     nullptr,
 };

@@ -69,6 +69,9 @@ public:
     // the access is refused. Keys are only created when create is true.
     virtual std::unique_ptr<RegistryKey> OpenKey(RegRoot root, const std::string& path, RegAccess access,
                                                  bool create = false) = 0;
+    // Where the key lives on this system when it stands for something else than a registry key
+    // (an autostart folder, a settings file), to show a person; empty otherwise.
+    virtual std::string SystemLocation(RegRoot, const std::string&) { return ""; }
 };
 
 // "HKEY_LOCAL_MACHINE" and the like; empty for an unknown root.

@@ -55,6 +55,8 @@ for who in user root; do
     cp "$sys_dir/print-applet.desktop" "$work/original"
     id=$(entry_id "$who" print-applet)
     [ -n "$id" ] || fail "$who: the system entry is not listed: $(run "$who" --autostart)"
+    where=$(run "$who" --autostart | awk -F'\t' '$6 == "print-applet" { print $3 " " $4 }')
+    [ "$where" = "system $sys_dir" ] || fail "$who: the system entry is listed as $where"
     run "$who" --action disable "$id" || fail "$who: disable: status $?"
     [ "$(entry_on "$who" print-applet)" = 0 ] || fail "$who: not listed as off after disable"
     grep -q '^Hidden=true$' "$user_dir/print-applet.desktop" || fail "$who: no hiding entry"
@@ -81,6 +83,8 @@ chown "$user_id:$user_id" "$user_dir"/* 2>/dev/null || true
 mkdir "$work/before" && cp -p "$user_dir"/* "$work/before/"
 commands=("/usr/bin/nextcloud --background" "nextcloud" "late-app" "blank-app --x" 'sh -c "echo one\necho two"')
 declare -A ids
+where=$(run user --autostart | awk -F'\t' '$6 == "late-app" { print $3 " " $4 }')
+[ "$where" = "user $user_dir" ] || fail "a user entry is listed as $where"
 for c in "${commands[@]}"; do
     ids[$c]=$(entry_id user "$c")
     [ -n "${ids[$c]}" ] || fail "not listed: $c: $(run user --autostart)"

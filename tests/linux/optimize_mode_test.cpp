@@ -70,7 +70,7 @@ TEST_F(OptimizeMode, OptimizesThenRestoresPrintingTheDialogsLines) {
     EXPECT_EQ(out, "Optimizing Internet Settings\nStatus\nGathering Information\nOptimizing Settings 100%\n"
                    "Updating Registry Entries\nResults\n"
                    "Your Internet Settings have been Optimized for: Cable/DSL 512 Kbps\n"
-                   "You must restart the computer to use the new settings!\n");
+                   "The new settings are in effect now.\n");
     EXPECT_EQ(live(), "2\n");
     EXPECT_TRUE(fs::exists(t.path("app/inet_opt.dat")));
     EXPECT_TRUE(fs::exists(t.path("etc/sysctl.d/90-velocitrone.conf")));

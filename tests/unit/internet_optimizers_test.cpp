@@ -48,7 +48,7 @@ TEST_F(InternetOptimizers, TheButtonOptimizesThenRestores) {
                                  "Status", "Gathering Information", "Optimizing Settings 100%",
                                  "Updating Registry Entries", "Results",
                                  "Your Internet Settings have been Optimized for: LAN/Fiber 100 Mbps",
-                                 "You must restart the computer to use the new settings!"}));
+                                 "The new settings are in effect now."}));
     EXPECT_EQ(form->opt_tcpip->Caption(), "Restore Internet Settings");
     EXPECT_TRUE(exists("inet_opt.dat"));
     EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 2u);

@@ -236,7 +236,7 @@ TEST_F(OptimizerRun, OptimizeThenRestoreStepsTextsAndMarker) {
         EXPECT_EQ(lines[0].text, restore ? "Your Original Internet Settings have been Restored"
                                          : "Your Internet Settings have been Optimized for: Cable/DSL 512 Kbps");
         EXPECT_EQ(lines[0].font, 3);
-        EXPECT_EQ(lines[1].text, "You must restart the computer to use the new settings!");
+        EXPECT_EQ(lines[1].text, "The new settings are in effect now.");
         EXPECT_EQ(lines[1].font, 2);
         EXPECT_EQ(optimized, !restore);
         EXPECT_EQ(marker(InternetOptimizer), !restore);

@@ -53,7 +53,7 @@ const std::vector<PageInfo>& pageTable() {
          nullptr},
         {"Popup",
          "Popup Blocker",
-         {"The Popup Blocker removes popups while browsing web pages with Internet Explorer and ",
+         {"The Popup Blocker removes popups while browsing web pages with your web browser and ",
           "adds all blocked popups to the list below."},
          true,
          &TMainForm::buildPopupPage,

@@ -406,6 +406,7 @@ public:
     std::unique_ptr<RegistryKey> open(const std::string& shownPath, RegAccess access) override {
         return std::make_unique<UserRunKey>(shownPath, access == RegAccess::Full, folder_);
     }
+    std::string location() const override { return folder_; }
 
 private:
     std::string folder_;
@@ -420,6 +421,12 @@ public:
         // hides it, as XDG intends); only a new name needs a system folder the user may write
         // to, and its write fails without one.
         return std::make_unique<SystemRunKey>(shownPath, access == RegAccess::Full, userFolder_, folders_);
+    }
+    std::string location() const override {
+        std::string all;
+        for (auto& f : folders_)
+            all += (all.empty() ? "" : ":") + f;
+        return all;
     }
 
 private:

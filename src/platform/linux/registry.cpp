@@ -116,6 +116,11 @@ std::unique_ptr<RegistryKey> LinuxRegistry::openHiveKey(RegRoot root, const std:
     return tree_.openKey(root, path, access, create, [this] { return save(); });
 }
 
+std::string LinuxRegistry::SystemLocation(RegRoot root, const std::string& path) {
+    auto bound = bindings_.find({root, foldedKeyPath(path)});
+    return bound != bindings_.end() ? bound->second->location() : std::string();
+}
+
 void LinuxRegistry::bind(RegRoot root, const std::string& path, std::unique_ptr<RegistryBinding> binding) {
     bindings_[{root, foldedKeyPath(path)}] = std::move(binding);
 }

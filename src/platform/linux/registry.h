@@ -13,6 +13,8 @@ public:
     virtual ~RegistryBinding() = default;
     // The key as seen now, or nullptr when it cannot be opened with that access here.
     virtual std::unique_ptr<RegistryKey> open(const std::string& shownPath, RegAccess access) = 0;
+    // What the key is bound to, to show a person: a folder, a file; empty when nothing to show.
+    virtual std::string location() const { return ""; }
 };
 
 // The registry on Linux: a hive file holding the keys the program keeps for itself, and keys
@@ -24,6 +26,8 @@ public:
 
     std::unique_ptr<RegistryKey> OpenKey(RegRoot root, const std::string& path, RegAccess access,
                                          bool create = false) override;
+
+    std::string SystemLocation(RegRoot root, const std::string& path) override;
 
     void bind(RegRoot root, const std::string& path, std::unique_ptr<RegistryBinding> binding);
     // A key of the hive itself, also where a binding covers the path: a bound key keeps there
