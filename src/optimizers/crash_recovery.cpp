@@ -34,6 +34,19 @@ bool leftAlone(const CrashRecoveryInput& in, int32_t id, const std::string& path
            sysProbe->isSessionProtected(id);
 }
 
+// The result: each program stopped, by name and id (the first 20, then how many more), so the
+// person knows what went, then the closing line.
+ResultLines resultLines(const std::vector<std::pair<std::string, int32_t>>& stopped) {
+    const size_t shown = 20;
+    ResultLines lines;
+    for (size_t i = 0; i < stopped.size() && i < shown; ++i)
+        lines.push_back({"Stopped " + stopped[i].first + " (" + std::to_string(stopped[i].second) + ")", 4});
+    if (stopped.size() > shown)
+        lines.push_back({"and " + std::to_string(stopped.size() - shown) + " more", 4});
+    lines.push_back({"Crash Recovery Completed", 3});
+    return lines;
+}
+
 std::string percentText(const std::string& step, size_t done, size_t of) {
     return step + " " + std::to_string(of ? (done * 100) / of : 100) + "%";
 }
@@ -42,6 +55,7 @@ std::string percentText(const std::string& step, size_t done, size_t of) {
 
 ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput& in) {
     Clock& clock = *platform().clock;
+    std::vector<std::pair<std::string, int32_t>> stopped;
     report.status();
     if (in.terminateSuspicious) {
         // A process's first sample only sets its baseline: three updates give every process a
@@ -62,8 +76,8 @@ ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput& in) {
             const Candidate& p = all[i];
             if (p.id > 0 && !leftAlone(in, p.id, p.path)) {
                 PAction("priority", p.id, "normal");
-                if (p.cpuUsage > 50 || double(p.memUsage) > memoryLimit)
-                    PAction("stop", p.id, "");
+                if ((p.cpuUsage > 50 || double(p.memUsage) > memoryLimit) && PAction("stop", p.id, ""))
+                    stopped.push_back({p.path, p.id});
             }
             report.progress(percentText(terminating, i + 1, all.size()));
             report.letMessagesRun();
@@ -88,7 +102,8 @@ ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput& in) {
             PInfo* node = sysProbe->getRoot()->getChild(id);
             if (node && node->type == P_PROCESS && static_cast<PProcess*>(node)->path == name &&
                 !leftAlone(in, id, name)) {
-                PAction("stop", id, "");
+                if (PAction("stop", id, ""))
+                    stopped.push_back({name, id});
                 clock.Sleep(500);
             }
             report.progress(percentText(recovering, k + 1, n));
@@ -109,5 +124,5 @@ ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput& in) {
             in.showTray(true);
         report.stepDone();
     }
-    return {{"Crash Recovery Completed", 3}};
+    return resultLines(stopped);
 }

@@ -27,5 +27,7 @@ struct CrashRecoveryInput {
 // Gives the user back a machine an application has brought to a standstill: every ordinary
 // process back to normal priority, those above half of the CPU (or 80 % of the memory) stopped,
 // then the newest processes stopped while the machine stays overloaded; optionally the desktop's
-// shell restarted. The session's own processes are never touched. Returns the result line.
+// shell restarted. The session's own processes are never touched. Returns the result lines: each
+// program stopped ("Stopped NAME (ID)", at most 20 and a count of the rest), then "Crash Recovery
+// Completed".
 ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput& in);

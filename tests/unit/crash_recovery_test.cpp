@@ -87,10 +87,12 @@ TEST_F(CrashRecovery, BusyProcessesAreStoppedOthersSetToNormalAndTheSessionLeftA
         EXPECT_EQ(priorityOf(pid), HIGH_PRIORITY_CLASS);
     }
     std::vector<QString> l = lines();
-    ASSERT_EQ(l.size(), 6u);
+    ASSERT_EQ(l.size(), 7u);
     EXPECT_EQ(l[1], "Gathering Information");
     EXPECT_EQ(l[2], "Terminating Suspicious Processes 100%");
     EXPECT_EQ(l[3], "Recovering CPU Resources"); // loads low: nothing to recover
+    EXPECT_EQ(l[5], "Stopped hog (500)") << "the result names what was stopped";
+    EXPECT_EQ(l[6], "Crash Recovery Completed");
 }
 
 // As the administrator, crash recovery passes over the system's services however busy they are,
@@ -173,6 +175,41 @@ TEST_F(CrashRecoverySteps, NewTasksAreStoppedNewestFirstWhileTheLoadStaysAbove80
     EXPECT_EQ(tail, (std::vector<std::string>{"Recovering CPU Resources 33%", "Recovering CPU Resources 66%",
                                               "Recovering CPU Resources 100%"}));
     EXPECT_TRUE(ids.empty() && names.empty());
+}
+
+// The result names each stopped program, newest first as they went; 20 at most, then a count.
+TEST_F(CrashRecoverySteps, TheResultNamesWhatWasStopped) {
+    ResultLines three = recoverFromCrash(report, in);
+    ASSERT_EQ(three.size(), 4u);
+    EXPECT_EQ(three[0].text, "Stopped c (602)");
+    EXPECT_EQ(three[0].font, 4);
+    EXPECT_EQ(three[2].text, "Stopped a (600)");
+    EXPECT_EQ(three[3].text, "Crash Recovery Completed");
+
+    for (size_t count : {20u, 21u, 23u}) {
+        SCOPED_TRACE(count);
+        sim.simProcesses().terminated.clear();
+        for (size_t i = 0; i < count; ++i) {
+            ids.push_back(int32_t(700 + i));
+            names.push_back("n" + std::to_string(i));
+            add(ids.back(), names.back().c_str());
+        }
+        ResultLines lines = recoverFromCrash(report, in);
+        const size_t named = std::min<size_t>(count, 20);
+        ASSERT_EQ(lines.size(), named + (count > 20 ? 1 : 0) + 1);
+        EXPECT_EQ(lines[named - 1].text.rfind("Stopped ", 0), 0u);
+        if (count > 20)
+            EXPECT_EQ(lines[20].text, "and " + std::to_string(count - 20) + " more");
+    }
+}
+
+// A process that could not be stopped (gone meanwhile, or not this user's) is not named.
+TEST_F(CrashRecoverySteps, WhatCouldNotBeStoppedIsNotNamed) {
+    sim.simProcesses().table.erase(601);
+    ResultLines lines = recoverFromCrash(report, in);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text, "Stopped c (602)");
+    EXPECT_EQ(lines[1].text, "Stopped a (600)");
 }
 
 TEST_F(CrashRecoverySteps, ALoadOfExactly80StopsNothingAndKeepsTheStacks) {
