@@ -64,6 +64,19 @@ protected:
     ScopedEnv config{"XDG_CONFIG_HOME", nullptr};
 };
 
+// What a forked child wrote on its end of the pipe fds, and its wait status once it ended.
+int childOutput(pid_t pid, int fds[2], std::string& out) {
+    ::close(fds[1]);
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
+        out.append(buf, size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
 TEST_F(OptimizeMode, OptimizesThenRestoresPrintingTheDialogsLines) {
     std::string out;
     EXPECT_EQ(run("internet", out), 0);
@@ -156,15 +169,8 @@ TEST_F(OptimizeMode, ChangesThatCannotBeKeptAreNotMade) {
         (void)!::write(fds[1], text.data(), text.size());
         ::_exit(status);
     }
-    ::close(fds[1]);
     std::string out;
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
-        out.append(buf, size_t(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const int status = childOutput(pid, fds, out);
     if (WEXITSTATUS(status) == 77)
         GTEST_SKIP() << "no namespaces here";
     EXPECT_EQ(WEXITSTATUS(status), 1) << out;
@@ -194,15 +200,8 @@ TEST_F(OptimizeMode, AnOrdinaryUserIsToldThatRightsAreNeeded) {
         (void)!::write(fds[1], out.data(), out.size());
         ::_exit(status);
     }
-    ::close(fds[1]);
     std::string out;
-    char buf[4096];
-    ssize_t n;
-    while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
-        out.append(buf, size_t(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const int status = childOutput(pid, fds, out);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(out.find("\nResults\nAdministrator rights are needed to change these settings.\n"), std::string::npos)
         << out;
