@@ -47,30 +47,6 @@ constexpr int ClientW = 640, ClientH = 541;
 constexpr int TopBarH = 41, TitleBarH = 42, MenuW = 140;
 constexpr int OnTopX = 581, MinimizeX = 594, CloseX = 608, ShownY = 2, HiddenY = -16;
 
-// A read-only, disabled box with a page's introduction: dark text, no frame, no scroll bars.
-QTextEdit* introductionBox(QWidget* page, const PageInfo& info) {
-    auto* t = new QTextEdit(page);
-    t->setObjectName("intro");
-    t->setReadOnly(true);
-    t->setEnabled(false);
-    t->setFrameShape(QFrame::NoFrame);
-    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    t->setLineWrapMode(info.wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
-    t->document()->setDocumentMargin(0);
-    t->setFont(designFont("MS Sans Serif", -11));
-    QPalette pal = t->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        pal.setColor(group, QPalette::Text, QColor(48, 48, 48));
-        pal.setColor(group, QPalette::Base, PanelColor);
-    }
-    t->setPalette(pal);
-    t->setPlainText(info.introduction.join('\n'));
-    int lines = int(info.introduction.size());
-    t->setFixedHeight(lines * t->fontMetrics().lineSpacing() + 4);
-    return t;
-}
-
 } // namespace
 
 TMainForm* MainForm() {
@@ -251,9 +227,10 @@ void TMainForm::buildPages() {
         auto* page = new QWidget(Pages);
         page->setObjectName(QString(info.menuText) + "Page");
         auto* l = new QVBoxLayout(page);
-        l->setContentsMargins(10, 8, 10, 8);
+        const int margin = 10;
+        l->setContentsMargins(margin, 8, margin, 8);
         l->setSpacing(6);
-        l->addWidget(introductionBox(page, info));
+        l->addWidget(introductionBox(page, info, Pages->width() - 2 * margin));
         auto* column = new QVBoxLayout;
         column->setSpacing(5);
         l->addLayout(column);

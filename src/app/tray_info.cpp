@@ -1,25 +1,52 @@
 #include "app/tray_info.h"
 
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QtMath>
 
 #include "controls/design_fonts.h"
+
+namespace {
+constexpr int Border = 1; // the black frame around the text
+} // namespace
 
 TTrayInfo::TTrayInfo(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("TrayInfo");
-    setFixedSize(153, 83);
+    setFixedSize(DesignWidth, DesignHeight);
     setStyleSheet("background: black;");
     out = new QPlainTextEdit(this);
     out->setObjectName("out");
-    out->setGeometry(1, 1, 151, 81);
+    out->setGeometry(Border, Border, DesignWidth - 2 * Border, DesignHeight - 2 * Border);
     out->setFrameStyle(0);
     out->setEnabled(false);
     // Disabled so it takes no focus, yet its figures must read as clearly as enabled text.
     out->setStyleSheet("QPlainTextEdit { background: white; color: black; }");
     out->setFont(designFont("MS Sans Serif", -11));
-    // Five short lines fit as they are; wrapping or scroll bars would only hide the last ones.
+    // The window grows to its lines instead: wrapping or scroll bars would only hide the last ones.
     out->setLineWrapMode(QPlainTextEdit::NoWrap);
     out->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     out->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     out->document()->setDocumentMargin(2);
+    connect(out, &QPlainTextEdit::textChanged, this, &TTrayInfo::fitToText);
+}
+
+void TTrayInfo::fitToText() {
+    const QFontMetricsF fm(out->font());
+    qreal widest = 0;
+    int lines = 0;
+    for (QTextBlock b = out->document()->begin(); b.isValid(); b = b.next(), ++lines)
+        widest = qMax(widest, fm.horizontalAdvance(b.text()));
+    // The plain text box keeps its document margin on each side and one more pixel of its own
+    // left of the text; the cursor's width is reserved at the end of each line.
+    const qreal margin = 2 * out->document()->documentMargin();
+    const int textW = qCeil(widest + margin) + 2 * out->cursorWidth() + 1;
+    const int textH = qCeil(lines * fm.lineSpacing() + margin) + 1;
+    const QSize size(qMax(DesignWidth, textW + 2 * Border), qMax(DesignHeight, textH + 2 * Border));
+    if (size == this->size())
+        return;
+    const QPoint bottomRight = geometry().bottomRight();
+    setFixedSize(size);
+    out->setGeometry(Border, Border, size.width() - 2 * Border, size.height() - 2 * Border);
+    move(bottomRight - QPoint(size.width() - 1, size.height() - 1));
 }

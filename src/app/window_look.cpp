@@ -268,7 +268,14 @@ QLabel* addWindowTitle(QWidget* window, const QString& text) {
     return title;
 }
 
+QPoint placeInArea(const QRect& area, const QSize& window) {
+    auto along = [](int start, int room, int length) {
+        return length > room ? start : start + (room - length) / 2;
+    };
+    return {along(area.x(), area.width(), window.width()), along(area.y(), area.height(), window.height())};
+}
+
 void centreOnScreen(QWidget* window) {
     if (QScreen* s = window->screen() ? window->screen() : QGuiApplication::primaryScreen())
-        window->move(s->availableGeometry().center() - window->rect().center());
+        window->move(placeInArea(s->availableGeometry(), window->size()));
 }

@@ -48,5 +48,11 @@ QWidget* addFramedPanel(QWidget* window);
 class QLabel;
 // The bold maroon title across the top of a small framed window.
 QLabel* addWindowTitle(QWidget* window, const QString& text);
-// Puts a window in the middle of its screen's free area.
+class QPoint;
+class QSize;
+// Where a window of the given size goes in a screen's free area: in its middle along each axis
+// where it fits; where it is larger (a dense screen scaled up), at the area's left or top edge,
+// so that its frame, top menu and close button stay reachable.
+QPoint placeInArea(const QRect& area, const QSize& window);
+// Places a window in its screen's free area by that rule.
 void centreOnScreen(QWidget* window);

@@ -3,10 +3,13 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include "app/drop_down_list.h"
 #include "app/main_form.h"
+#include "app/pages/page_table.h"
 #include "app/window_look.h"
 #include "controls/img_button.h"
 #include "controls/lgraph.h"
@@ -53,4 +56,31 @@ TLGraph* PageBuilder::graph(TLGraph* g) {
     g->setParent(page);
     column->addWidget(g, 0, Qt::AlignLeft);
     return g;
+}
+
+QTextEdit* introductionBox(QWidget* page, const PageInfo& info, int width) {
+    auto* t = new QTextEdit(page);
+    t->setObjectName("intro");
+    t->setReadOnly(true);
+    t->setEnabled(false);
+    t->setFrameShape(QFrame::NoFrame);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setLineWrapMode(info.wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    t->document()->setDocumentMargin(0);
+    t->setFont(designFont("MS Sans Serif", -11));
+    QPalette pal = t->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Text, QColor(48, 48, 48));
+        pal.setColor(group, QPalette::Base, PanelColor);
+    }
+    t->setPalette(pal);
+    // The lines were broken for another font's widths; each ends in the blank before its next
+    // word, so joining them gives the text with its words as they stand.
+    t->setPlainText(info.wrap ? info.introduction.join(QString()) : info.introduction.join('\n'));
+    t->setFixedWidth(width);
+    // Laid out at the box's own width, the text tells how high the box must be.
+    t->document()->setTextWidth(info.wrap ? width : -1);
+    t->setFixedHeight(qCeil(t->document()->size().height()) + 4);
+    return t;
 }

@@ -5,11 +5,13 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QTextEdit;
 class QVBoxLayout;
 class QWidget;
 class TImgButton;
 class TLGraph;
 class TMainForm;
+struct PageInfo;
 
 // What a page's build function works with: the page, and a column under its introduction that
 // takes rows of controls. The controls it makes carry the window's fonts and the shared button
@@ -28,3 +30,8 @@ struct PageBuilder {
     void row(std::initializer_list<QWidget*> widgets);
     TLGraph* graph(TLGraph* g);
 };
+
+// A page's introduction in a read-only, disabled box `width` pixels wide and as high as its text.
+// A wrapping introduction is one paragraph (its lines joined as written) that wraps at the box's
+// edge, so the font's own widths decide where lines break; one that does not wrap keeps its lines.
+QTextEdit* introductionBox(QWidget* page, const PageInfo& info, int width);
