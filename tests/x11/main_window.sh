@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main window on a real screen: size and first place, the cut corners, dragging by the frame
 # margin only, the stay-on-top toggle on the same window, the side menu setting the page title,
-# Update opening the address from links.ini, and the tray icon's CPU bars under load.
+# Update opening the address from links.ini, the tray icon's CPU bars under load, and the place
+# and close button of the window at twice the pixel density.
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../support/x11_lib.sh"
@@ -168,4 +169,25 @@ echo "tray icon: $red red pixels under load"
 kill -TERM "$pid"
 wait_exit "$pid" 5 || fail "SIGTERM did not end the program"
 [ "$status" = 0 ] || fail "exit status $status"
+
+# At twice the density the window (1280 x 1082 screen pixels) is taller than the screen above
+# the tray: it goes to the top of the free area, with its close button on screen and working.
+QT_SCALE_FACTOR=2 "$exe" 2>"$work/stderr2" &
+pid=$!
+pids+=("$pid")
+wait_window "$pid" 15 || fail "no main window at twice the density"
+for _ in $(seq 50); do find_main && break; sleep 0.1; done
+[ -n "$main" ] || fail "no main window apart from the tray icon at twice the density"
+read -r x2 y2 < <(pos)
+size=$(xwininfo -id "$main" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
+[ "$size" = 1280x1082 ] || fail "at twice the density the window is $size, not 1280x1082"
+[ "$x2" = 0 ] && [ "$y2" = 0 ] || fail "at twice the density the window showed at $x2,$y2, not at the top left"
+echo "twice the density: $size at $x2,$y2"
+# The close button at (608,2) in the window's own units: it hides the window to the tray.
+click $((2 * 614)) $((2 * 8))
+wait_mapped "$main" 5 not || fail "the close button at twice the density did not hide the window"
+echo "close button reached at twice the density"
+kill -TERM "$pid"
+wait_exit "$pid" 5 || fail "SIGTERM did not end the program at twice the density"
+[ "$status" = 0 ] || fail "exit status $status at twice the density"
 echo "1 passed, 0 failed"
