@@ -187,7 +187,10 @@ echo "twice the density: $size at $x2,$y2"
 click $((2 * 614)) $((2 * 8))
 wait_mapped "$main" 5 not || fail "the close button at twice the density did not hide the window"
 echo "close button reached at twice the density"
-kill -TERM "$pid"
+# The close hides the window to the tray, or ends the program where its tray icon is not docked.
+if kill -0 "$pid" 2>/dev/null; then
+    kill -TERM "$pid" 2>/dev/null || true
+fi
 wait_exit "$pid" 5 || fail "SIGTERM did not end the program at twice the density"
 [ "$status" = 0 ] || fail "exit status $status at twice the density"
 echo "1 passed, 0 failed"

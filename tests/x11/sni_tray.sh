@@ -78,7 +78,9 @@ click_entry() {
 details_shown() {
     local w
     for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
-        [ "$(xwininfo -id "$w" | awk '/Width:/ {print $2}')" = 153 ] && return 0
+        # The details window: 83 pixels high, at least 153 wide (it widens to fit its lines).
+        [ "$(xwininfo -id "$w" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print (w >= 153 && h == 83)}')" = 1 ] &&
+            return 0
     done
     return 1
 }
