@@ -1,7 +1,6 @@
 #include "app/optimize_mode.h"
 
 #include <memory>
-#include <vector>
 
 #include "app/globals.h"
 #include "app/terminal_args.h"
@@ -9,38 +8,22 @@
 #include "monitors/os_name.h"
 #include "optimizers/optimizer.h"
 #include "platform/app_dir.h"
-#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/termination_signals.h"
 #include "probe/psys_probe.h"
-#include "probe/text_values.h"
-#include "probe/tokens.h"
+#include "settings/saved_settings.h"
 
 namespace {
-
-// A list's text for a saved index, as the window shows it; empty for none.
-std::string itemText(const std::vector<std::string>& items, int index) {
-    return index >= 0 && index < int(items.size()) ? items[size_t(index)] : std::string();
-}
 
 // The Internet page's connection fields as settings.dat keeps them; nothing chosen without it.
 OptimizerInputs savedInputs(const std::string& appDir) {
     OptimizerInputs in;
     in.appDir = appDir;
     in.osName = GetOsName();
-    std::string speed, unit;
-    std::string path = appDir + "settings.dat";
-    if (fileExists(path)) {
-        std::string content = readWholeFile(path);
-        Tokens t(content.substr(0, content.find('\0')));
-        in.connectionType = StrToIntDef(t.tokenValue("con_type"), -1);
-        if (in.connectionType < 0 || in.connectionType > 2)
-            in.connectionType = -1;
-        speed = t.tokenValue("con_speed");
-        unit = itemText({"Kbps", "Mbps"}, StrToIntDef(t.tokenValue("con_speed_unit"), -1));
-    }
-    in.connectionText =
-        itemText({"Modem", "Cable/DSL", "LAN/Fiber"}, in.connectionType) + " " + speed + " " + unit;
+    SavedSettings saved = SavedSettings::load(appDir + "settings.dat");
+    in.connectionType = saved.listIndex("con_type");
+    in.connectionText = saved.listItemText("con_type") + " " + saved.text("con_speed") + " " +
+                        saved.listItemText("con_speed_unit");
     return in;
 }
 

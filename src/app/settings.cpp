@@ -10,33 +10,32 @@
 #include "app/globals.h"
 #include "app/main_form.h"
 #include "app/options_form.h"
-#include "app/settings_order.h"
 #include "app/ui_support.h"
 #include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "probe/text_values.h"
 #include "probe/tokens.h"
+#include "settings/setting_table.h"
 
 namespace {
 
-// The registered controls in the file's order: the main window's, then the options window's.
-// A name whose control is missing writes nothing; a control the list does not name is not a
-// setting.
-void addInOrder(std::vector<QWidget*>& out, const std::vector<QWidget*>& controls,
-                const std::vector<std::string>& names) {
-    for (const std::string& name : names)
-        for (QWidget* w : controls)
-            if (w->objectName().toStdString() == name) {
-                out.push_back(w);
-                break;
-            }
-}
-
+// The registered controls in the table's order, which is the file's: the main window's, then
+// the options window's. A row whose control is missing writes nothing; a control the table does
+// not name is not a setting.
 std::vector<QWidget*> settingControls(TMainForm& form) {
     std::vector<QWidget*> all;
-    addInOrder(all, form.designControls(), mainWindowSettingNames());
-    if (form.OptionsForm)
-        addInOrder(all, form.OptionsForm->designControls(), optionsWindowSettingNames());
+    for (const SettingRow& row : settingTable()) {
+        if (row.window == SettingWindow::Options && !form.OptionsForm)
+            continue;
+        const std::vector<QWidget*>& controls = row.window == SettingWindow::Main
+                                                    ? form.designControls()
+                                                    : form.OptionsForm->designControls();
+        for (QWidget* w : controls)
+            if (w->objectName() == QLatin1String(row.name)) {
+                all.push_back(w);
+                break;
+            }
+    }
     return all;
 }
 
