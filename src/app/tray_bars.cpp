@@ -8,6 +8,7 @@
 
 #include "monitors/mem_info.h"
 #include "monitors/net_info.h"
+#include "text/numbers.h"
 
 const TrayBarStyle TrayBarStyles[TrayBarCount] = {
     {QColor(255, 0, 0), {2, 3}},
@@ -18,17 +19,6 @@ const TrayBarStyle TrayBarStyles[TrayBarCount] = {
 
 namespace {
 const QColor PlotArea(212, 210, 204);
-
-// Whole numbers of a double, truncated toward zero, without overflow for values far away.
-long long truncated(double v) {
-    if (std::isnan(v))
-        return 0;
-    if (v >= 9.2e18)
-        return INT64_MAX;
-    if (v <= -9.2e18)
-        return INT64_MIN;
-    return (long long)v;
-}
 } // namespace
 
 QString roundedText(double v) {
@@ -38,7 +28,7 @@ QString roundedText(double v) {
     double r = f;
     if (diff > 0.5 || (diff == 0.5 && std::fmod(f, 2.0) != 0))
         r = f + 1;
-    return QString::number(truncated(r));
+    return QString::number(qlonglong(truncInt64(r)));
 }
 
 int trayBarHeight(double load, bool logScale) {
@@ -46,10 +36,8 @@ int trayBarHeight(double load, bool logScale) {
     if (logScale)
         v = std::sqrt(v * 100);
     double h = (12 * v - 9) * 0.01;
-    if (std::isnan(h))
-        return 0;
     // Far outside the icon every height looks the same; the bound keeps the integer small.
-    return int(std::trunc(std::clamp(h, -1e6, 1e6)));
+    return int(truncClamped(h, -1e6, 1e6));
 }
 
 QImage trayBarBackground() {
@@ -102,9 +90,9 @@ QString trayHint(const TrayLoads& l) {
 
 QStringList trayDetailsLines(const TrayLoads& l, const TrayFigures& f) {
     auto mb = [](double bytes) { return QString::fromStdString(FormatMegabytes(bytes)); };
-    double pageUsed = double(truncated(f.totalPageFile - f.availPageFile));
-    double pageTotal = double(truncated(f.totalPageFile));
-    long long diskBytes = truncated(f.diskTotalPeak * l.disk * 0.01);
+    double pageUsed = double(truncInt64(f.totalPageFile - f.availPageFile));
+    double pageTotal = double(truncInt64(f.totalPageFile));
+    long long diskBytes = truncInt64(f.diskTotalPeak * l.disk * 0.01);
     return {
         "CPU: " + roundedText(l.cpu) + "%",
         "RAM: " + roundedText(l.ram) + "% (" + mb(f.totalPhys - f.availPhys) + "/" + mb(f.totalPhys) + ")",

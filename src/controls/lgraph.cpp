@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "text/numbers.h"
+
 TLGraph::TLGraph(QWidget* owner) : QWidget(owner) {
     // The back buffer covers every pixel, so Qt need not clear the widget first.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -86,14 +88,12 @@ void TLGraph::Add(float value) {
 }
 
 int TLGraph::displayValue(double value, TScale scale) {
-    if (std::isnan(value))
-        return 0;
     double d = value;
     if (scale == TScale::Square)
         // Negative values have no square root; they are mirrored below the base line instead.
         d = value >= 0 ? std::sqrt(value * 100.0) : -std::sqrt(-value * 100.0);
     // Far outside the plot every value looks the same; the bound keeps the integers small.
-    return int(std::trunc(std::clamp(d, -1e6, 1e6)));
+    return int(truncClamped(d, -1e6, 1e6));
 }
 
 bool TLGraph::inHandleZone(int x, int y) const {

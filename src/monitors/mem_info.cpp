@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/platform.h"
+#include "text/numbers.h"
 
 namespace {
 MemoryStatus status() {
@@ -43,14 +44,6 @@ double GetPageFileLoad() {
 
 std::string FormatMegabytes(double bytes) {
     // Truncated toward zero to a 64-bit count, so amounts of 2 GB and more print right.
-    int64_t count = 0;
-    if (std::isnan(bytes))
-        count = 0;
-    else if (bytes >= 9.2e18)
-        count = INT64_MAX;
-    else if (bytes <= -9.2e18)
-        count = INT64_MIN;
-    else
-        count = int64_t(bytes);
+    int64_t count = truncInt64(bytes);
     return std::to_string(count / 1048576 + 1) + " MB";
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "text/numbers.h"
 
 namespace {
 
@@ -31,11 +32,9 @@ const char* typeName(uint32_t type) {
     }
 }
 
-// A value truncated toward zero, as decimal text.
+// A value truncated toward zero, as decimal text; far beyond any rate, the round bound itself.
 std::string truncatedText(double v) {
-    if (!(std::fabs(v) < 9.2e18))
-        v = std::isnan(v) ? 0 : (v > 0 ? 9.2e18 : -9.2e18);
-    return std::to_string((long long)std::trunc(v));
+    return std::to_string((long long)truncClamped(v, -9.2e18, 9.2e18));
 }
 
 } // namespace
