@@ -33,14 +33,6 @@ std::string keyShown(const PAutostart& e) {
     return where.empty() ? e.keyPath : where;
 }
 
-// Tabs and line ends in a field would break the table's columns and lines.
-std::string cell(std::string text) {
-    for (char& c : text)
-        if (c == '\t' || c == '\n' || c == '\r')
-            c = ' ';
-    return text;
-}
-
 // What an action's id names, by its command word; null for a word that is no action.
 const char* actionTarget(const std::string& word) {
     for (const char* w : {"start", "add"})
@@ -106,7 +98,7 @@ int runAutostartList(std::FILE* out) {
             continue;
         const auto& e = static_cast<const PAutostart&>(*child);
         if (!writeLine(out, tableLine({std::to_string(e.id), e.enabled ? "1" : "0", rootName(e.rootKey),
-                                       cell(keyShown(e)), cell(e.valueName), cell(e.command)})))
+                                       tableCell(keyShown(e)), tableCell(e.valueName), tableCell(e.command)})))
             return 1;
     }
     return 0;

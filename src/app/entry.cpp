@@ -20,6 +20,7 @@
 #include "app/optimize_mode.h"
 #include "app/options_form.h"
 #include "app/processes_mode.h"
+#include "app/product.h"
 #include "app/restore_mode.h"
 #include "app/status_form.h"
 #include "app/tray_info.h"
@@ -28,9 +29,6 @@
 #include "platform/termination_signals.h"
 
 namespace {
-
-// The user manual, delivered with the program and opened by Help.
-const char* const ManualFileName = "velocitronemanual.pdf";
 
 const char* const usage =
     "Usage: velocitrone [traybar | restore]\n"
@@ -116,12 +114,12 @@ int velocitroneMain(int argc, char** argv) {
     if (first == "--help") {
         std::fputs(usage, stdout);
         // Where Help finds the manual: beside the program, or in the installed share folder.
-        if (std::string manual = findDeliveredFile(ManualFileName); !manual.empty())
+        if (std::string manual = findDeliveredFile(ManualFile); !manual.empty())
             std::printf("\nManual: %s\n", manual.c_str());
         return 0;
     }
     if (first == "--version") {
-        std::puts("Velocitrone 2.04");
+        std::printf("%s %s\n", ProductName, ProductVersion);
         return 0;
     }
     if (first == "--monitor")

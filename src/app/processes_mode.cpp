@@ -53,14 +53,9 @@ std::string processLine(const PProcess& p) {
     if (p.cpuUsage >= 0)
         std::snprintf(cpu, sizeof cpu, "%.1f", double(p.cpuUsage));
     std::string mem = p.memUsage >= 0 ? std::to_string(p.memUsage) : "-";
-    // Tabs and line ends in a title would break the table's lines and columns.
-    std::string name = p.name;
-    for (char& c : name)
-        if (c == '\t' || c == '\n' || c == '\r')
-            c = ' ';
     return tableLine({std::to_string(p.id), std::to_string(p.state), PriorityName(p.basePriority),
                       std::to_string(p.threadCount), cpu, mem, isoLocalTime(p.time),
-                      std::to_string(windows), p.path, name});
+                      std::to_string(windows), p.path, tableCell(p.name)});
 }
 
 int runProcesses(const ProcessesOptions& options, std::FILE* out) {

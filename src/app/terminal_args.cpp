@@ -53,6 +53,13 @@ std::string tableLine(const std::vector<std::string>& cells) {
     return line;
 }
 
+std::string tableCell(std::string text) {
+    for (char& c : text)
+        if (c == '\t' || c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
 bool writeLine(std::FILE* out, const std::string& line) {
     return std::fprintf(out, "%s\n", line.c_str()) >= 0 && std::fflush(out) == 0;
 }

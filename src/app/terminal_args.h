@@ -20,5 +20,8 @@ bool parseModeArgs(const std::string& mode, const std::vector<std::string>& args
 
 // Cells joined by tabs.
 std::string tableLine(const std::vector<std::string>& cells);
+// A field's text fit for a cell: its tabs and line ends, which would break the table's columns
+// and lines, become blanks.
+std::string tableCell(std::string text);
 // Writes a line and flushes it; false when out cannot be written.
 bool writeLine(std::FILE* out, const std::string& line);
