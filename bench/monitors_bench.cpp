@@ -31,7 +31,7 @@ struct BenchPlatform {
 
 void BM_SampleSevenLoads(benchmark::State& state) {
     BenchPlatform p;
-    float smoothed[LoadCount] = {};
+    Loads smoothed;
     for (auto _ : state) {
         p.tick();
         LoadSample s = sampleLoads(0, smoothed);

@@ -5,17 +5,16 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
-#include "app/globals.h"
 #include "app/main_form.h"
 #include "app/options_form.h"
-#include "app/update_cycle.h"
 #include "platform/platform.h"
+#include "run/run_context.h"
 
 static void BM_UpdateCycle(benchmark::State& state) {
     QTemporaryDir dir;
     auto real = makeLinuxPlatform();
     setPlatform(real.get());
-    buildGlobalState(dir.path().toStdString(), "");
+    startRun(dir.path().toStdString());
     TMainForm form;
     TOptionsForm options;
     form.attachOptionsForm(&options);

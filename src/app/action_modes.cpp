@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/globals.h"
+#include "run/run_context.h"
 #include "app/terminal_args.h"
 #include "platform/app_dir.h"
 #include "platform/platform.h"
@@ -74,7 +74,7 @@ bool readId(const std::string& text, int32_t& id) {
 template <class F> int onThisMachine(F&& f) {
     std::unique_ptr<Platform> real = makeLinuxPlatform();
     setPlatform(real.get());
-    buildGlobalState(chooseAppDir(executablePath()), "");
+    startRun(chooseAppDir(executablePath()));
     int status = f();
     sysProbe.reset();
     P_SYS_ROOT = nullptr;

@@ -14,7 +14,6 @@
 #include "app/about_form.h"
 #include "app/action_modes.h"
 #include "app/free_ram_mode.h"
-#include "app/globals.h"
 #include "app/main_form.h"
 #include "app/monitor_mode.h"
 #include "app/optimize_mode.h"
@@ -27,6 +26,7 @@
 #include "platform/app_dir.h"
 #include "platform/platform.h"
 #include "platform/termination_signals.h"
+#include "run/run_context.h"
 
 namespace {
 
@@ -71,8 +71,8 @@ void reportFatal(const char* what) {
     QMessageBox::critical(nullptr, "Velocitrone", QString::fromUtf8(what));
 }
 
-void runWindows(QApplication& app) {
-    auto* mainForm = new TMainForm;
+void runWindows(QApplication& app, const std::string& startArg) {
+    auto* mainForm = new TMainForm(startArg);
     mainForm->attachOptionsForm(new TOptionsForm);
     mainForm->AboutForm = new TAboutForm;
     mainForm->StatusForm = new TStatusForm;
@@ -149,7 +149,7 @@ int velocitroneMain(int argc, char** argv) {
 
     std::unique_ptr<Platform> real = makeLinuxPlatform();
     setPlatform(real.get());
-    buildGlobalState(chooseAppDir(executablePath()), first);
+    startRun(chooseAppDir(executablePath()));
 
     if (first != "restore") {
         bool exists = false;
@@ -173,7 +173,7 @@ int velocitroneMain(int argc, char** argv) {
     QApplication::setApplicationName("Velocitrone");
     QApplication::setQuitOnLastWindowClosed(false);
     try {
-        runWindows(app);
+        runWindows(app, first);
     } catch (const std::exception& e) {
         reportFatal(e.what());
     } catch (...) {

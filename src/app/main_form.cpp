@@ -16,7 +16,6 @@
 
 #include "app/about_form.h"
 #include "app/globals.h"
-#include "app/graph_links.h"
 #include "app/options_form.h"
 #include "app/own_priority.h"
 #include "app/pages/page_builder.h"
@@ -53,7 +52,7 @@ TMainForm* MainForm() {
     return theMainForm;
 }
 
-TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
+TMainForm::TMainForm(const std::string& startArg, QWidget* parent) : QWidget(parent), startArg_(startArg) {
     theMainForm = this;
     setObjectName("MainForm");
     setWindowTitle("Velocitrone");
@@ -96,10 +95,10 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
     setOwnPriority(IDLE_PRIORITY_CLASS);
     readProductConstants();
     Clock& clock = *platform().clock;
-    if (StartArg == "traybar" && clock.GetTickCount() < 600000u)
+    if (startArg_ == "traybar" && clock.GetTickCount() < 600000u)
         recordWindowsStartup();
     setOwnPriority(HIGH_PRIORITY_CLASS);
-    if (StartArg == "traybar")
+    if (startArg_ == "traybar")
         clock.Sleep(10000);
     loadSpywareStopList();
 }
@@ -189,16 +188,16 @@ void TMainForm::buildPageMenu() {
     const int top = TopBarH + TitleBarH;
     QWidget* back = colouredBox(panel, MenuBackColor, QRect(0, top, MenuW, panel->height() - top));
     back->setObjectName("menuBack");
-    ShadowPanel1 = new TShadowPanel(back);
-    ShadowPanel1->setObjectName("ShadowPanel1");
-    ShadowPanel1->setColor(PanelColor);
-    ShadowPanel1->setBorderColor(MenuSelectedColor);
-    ShadowPanel1->setBorderWidth(1);
-    ShadowPanel1->setShadowStrength(20);
-    ShadowPanel1->setShadowWidth(5);
-    ShadowPanel1->setGeometry(6, 6, 128, 327);
+    MenuPanel = new TShadowPanel(back);
+    MenuPanel->setObjectName("MenuPanel");
+    MenuPanel->setColor(PanelColor);
+    MenuPanel->setBorderColor(MenuSelectedColor);
+    MenuPanel->setBorderWidth(1);
+    MenuPanel->setShadowStrength(20);
+    MenuPanel->setShadowWidth(5);
+    MenuPanel->setGeometry(6, 6, 128, 327);
     MenuIcons = makePageIcons(this);
-    PageMenu = new TSMenu(ShadowPanel1);
+    PageMenu = new TSMenu(MenuPanel);
     PageMenu->setObjectName("PageMenu");
     PageMenu->setIcons(MenuIcons);
     PageMenu->setFont({designFont("MS Sans Serif", -11, true), Qt::white});
@@ -210,7 +209,7 @@ void TMainForm::buildPageMenu() {
         items << p.menuText;
     PageMenu->setMenuItems(items);
     PageMenu->setItemIndex(1);
-    ShadowPanel1->AlignClient(PageMenu);
+    MenuPanel->AlignClient(PageMenu);
     connect(PageMenu, &TSMenu::OnClick, this, [this] { runGuarded([this] { PageMenuClick(); }); });
 }
 
@@ -236,10 +235,10 @@ void TMainForm::buildPages() {
         l->addLayout(column);
         l->addStretch();
         PageBuilder b{*this, page, column};
-        (this->*info.build)(b);
+        pages_.push_back(info.make(*this));
+        pages_.back()->build(b);
         Pages->addWidget(page);
     }
-    linkGraphs();
 }
 
 void TMainForm::attachOptionsForm(TOptionsForm* f) {
@@ -258,7 +257,7 @@ void TMainForm::buildTray() {
         TrayMenu->addAction("Show Details", this, [this] { runGuarded([this] { ShowDetailsClick(); }); });
     ShowDetails->setObjectName("ShowDetails");
     QAction* exit = TrayMenu->addAction("Exit", this, [this] { runGuarded([this] { mExitClick(); }); });
-    exit->setObjectName("Exit1");
+    exit->setObjectName("TrayExit");
     TrayIcon->setContextMenu(TrayMenu);
     connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         // A StatusNotifierItem host reports a left click as a single trigger and never a double
@@ -286,8 +285,7 @@ void TMainForm::PageMenuClick() {
     // this page's work is no longer wanted.
     if (PageMenu->ItemIndex() != i)
         return;
-    if (info.onSelect)
-        (this->*info.onSelect)();
+    pages_[size_t(i)]->selected();
 }
 
 void TMainForm::showEvent(QShowEvent* e) {
@@ -365,7 +363,7 @@ void TMainForm::mHelpClick() {
     // A manual that is not there is not reported, like a missing viewer.
     std::string manual = findDeliveredFile(ManualFile);
     if (platform().shell)
-        platform().shell->open(manual.empty() ? AppDir + ManualFile : manual);
+        platform().shell->open(manual.empty() ? run().AppDir + ManualFile : manual);
 }
 
 void TMainForm::ShowDetailsClick() {
@@ -399,7 +397,7 @@ bool TMainForm::endProgram(bool interactive) {
     abandonQuickKeyCaptures();
     // Settings the program never read are never written over the user's file; "restore"
     // never saves.
-    if (StartArg != "restore" && settingsRead_) {
+    if (startArg_ != "restore" && settingsRead_) {
         try {
             SaveSettings(*this);
         } catch (const std::exception& err) {

@@ -1,10 +1,15 @@
 #pragma once
 #include <QWidget>
+#include <memory>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "app/pages/page.h"
 #include "app/quick_keys.h"
 #include "app/tray_bars.h"
+#include "cycle/update_cycle.h"
 
 class QAction;
 class QCheckBox;
@@ -30,11 +35,19 @@ struct PageBuilder;
 
 // The main window: a borderless framed window with a top menu, a page menu on the left, ten
 // pages, and the timers that drive the program.
-class TMainForm : public QWidget {
+class TMainForm : public QWidget, private CycleWindow {
     Q_OBJECT
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    // startArg: the first command-line argument ("traybar", "restore"), or empty.
+    explicit TMainForm(const std::string& startArg = "", QWidget* parent = nullptr);
     ~TMainForm() override;
+
+    const std::string& startArg() const { return startArg_; }
+    // The update cycle the timer drives, with the smoothed loads.
+    UpdateCycle& cycle() { return cycle_; }
+    // The windows the low-priority rule hid, and the program they were hidden for.
+    std::vector<unsigned long> HiddenWindows;
+    std::string HiddenForApp;
 
     // The secondary windows, created after this one (the entry point wires them).
     TOptionsForm* OptionsForm = nullptr;
@@ -59,66 +72,15 @@ public:
     TLinkBtn* mHelp = nullptr;
     TLinkBtn* mAbout = nullptr;
     TAALabel* PageTitle = nullptr;
-    TShadowPanel* ShadowPanel1 = nullptr;
+    TShadowPanel* MenuPanel = nullptr; // the page menu's shadowed panel
     TSMenu* PageMenu = nullptr;
     TImageList* MenuIcons = nullptr;
     QStackedWidget* Pages = nullptr;
-    TImgButton* opt_tcpip = nullptr;
-    TImgButton* opt_http = nullptr;
 
-    // CPU page
-    QCheckBox* c_pri_system = nullptr;
-    QLineEdit* cpu_limit = nullptr;
-    QCheckBox* c_high_app = nullptr;
-    QCheckBox* c_low_app = nullptr;
-    QComboBox* high_app = nullptr;
-    QComboBox* low_app = nullptr;
-    QCheckBox* log_scale_cpu = nullptr;
-    // Memory page
-    QCheckBox* free_ram_auto = nullptr;
-    QLineEdit* ram_limit = nullptr;
-    QCheckBox* alert_page = nullptr;
-    QLineEdit* page_limit = nullptr;
-    QLineEdit* ram_qk = nullptr;
-    QCheckBox* use_ram_qk = nullptr;
-    QCheckBox* log_scale_mem = nullptr;
-    TImgButton* FreeRAM = nullptr;
-    TImgButton* DeepFreeRam = nullptr;
-    // Internet page
-    QLineEdit* con_speed = nullptr;
-    QComboBox* con_type = nullptr;
-    QComboBox* con_speed_unit = nullptr;
-    QCheckBox* log_scale_net = nullptr;
-    // Anti-Crash page
-    QCheckBox* crash_recovery = nullptr;
-    QCheckBox* quick_keys = nullptr;
-    QLineEdit* quick = nullptr;
-    QCheckBox* restart_shell = nullptr;
-    TImgButton* run_crash_recovery = nullptr;
-    TImgButton* set_qkeys = nullptr;
-    TImgButton* set_ram_qk = nullptr;
-    // Popup and Security pages
-    QCheckBox* block_pops = nullptr;
-    QCheckBox* allow_pops = nullptr;
-    QCheckBox* det_sec = nullptr;
-    QCheckBox* ask_sec = nullptr;
-    // Disk page
-    QLineEdit* max_r = nullptr;
-    QLineEdit* max_w = nullptr;
-    QLineEdit* max_rw = nullptr;
-    QCheckBox* log_scale_disk = nullptr;
-
-    // Resource graphs: one-second points on the first graph of a page, one-minute points on the
-    // second (cpu_graph2, net_graph2) and on disk_rw_graph.
-    TLGraph* cpu_graph = nullptr;
-    TLGraph* cpu_graph2 = nullptr;
-    TLGraph* ram_graph = nullptr;
-    TLGraph* page_graph = nullptr;
-    TLGraph* net_graph = nullptr;
-    TLGraph* net_graph2 = nullptr;
-    TLGraph* disk_read_graph = nullptr;
-    TLGraph* disk_write_graph = nullptr;
-    TLGraph* disk_rw_graph = nullptr;
+    // The pages in menu order, each with its controls (see pages/page_table.cpp).
+    const std::vector<std::unique_ptr<TPage>>& pages() const { return pages_; }
+    // The page of class P.
+    template <class P> P& page() const;
 
     QTimer* InitTimer = nullptr;
     QTimer* UpdateTimer = nullptr;
@@ -149,37 +111,15 @@ public:
     // RAM recovery: deep when Sender is DeepFreeRam, normal otherwise (the buttons, the quick key,
     // the overview link, the update cycle's automatic rule).
     void FreeRAMClick(QObject* Sender = nullptr);
-    // Crash recovery, from its button and its quick key.
-    void run_crash_recoveryClick();
     // Set the quick keys by pressing them: the longest combination held wins.
     void set_qkeysClick();
     void set_ram_qkClick();
     void UpdateStartupShortcut();
-    // The process priority rules, on the rule flags of the previous cycle.
+    // The process priority rules, on the rule flags of the previous cycle and the choices now.
     void runPriorityRules();
+    void runPriorityRules(const CycleChoices& choices) override;
     // Shows again every window the low-priority rule hid.
     void showHiddenWindows();
-    // The programs with a main window, as the choices of high_app and low_app.
-    void fillProgramLists();
-    // The graphs and their limit boxes and "Logarithmic Scale" boxes follow each other.
-    void cpu_graphLimitChange(TLGraph* Sender);
-    void ram_graphLimitChange(TLGraph* Sender);
-    void page_graphLimitChange(TLGraph* Sender);
-    void cpu_limitChange();
-    void ram_limitChange();
-    void page_limitChange();
-    void log_scale_cpuClick();
-    void log_scale_memClick();
-    void log_scale_netClick();
-    void log_scale_diskClick();
-    // The Internet page's optimizers (their code is in internet_optimizers.cpp): one run,
-    // optimizing or restoring as its marker file says; the captions from the marker files; the
-    // restore of every optimizer whose button offers it; the buttons' clicks.
-    void opt_tcpipClick();
-    void opt_httpClick();
-    void showOptimizerCaptions();
-    void restoreOptimizedSettings();
-    void connectOptimizerButtons();
 
     // Makes f the options window and connects its choices to this window.
     void attachOptionsForm(TOptionsForm* f);
@@ -200,20 +140,6 @@ public:
     // Whether a long operation has the progress dialog now (runLongOperation, quiet ones too).
     bool operationRunning() const { return operationsRunning_ > 0; }
 
-    // The pages, one unit each under pages/: each builds its controls and wires them.
-    void buildOverviewPage(PageBuilder& b);
-    void buildCpuPage(PageBuilder& b);
-    void buildMemoryPage(PageBuilder& b);
-    void buildInternetPage(PageBuilder& b);
-    void buildDiskPage(PageBuilder& b);
-    void buildStartupPage(PageBuilder& b);
-    void buildAntiCrashPage(PageBuilder& b);
-    void buildPopupPage(PageBuilder& b);
-    void buildSpywarePage(PageBuilder& b);
-    void buildSecurityPage(PageBuilder& b);
-    // Extra work when a page is chosen.
-    void composeOverview();
-    void showStartupPage();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -226,7 +152,6 @@ private:
     void buildPageMenu();
     void buildPages();
     void buildTray();
-    void linkGraphs();
     void restoreSequence();
     bool endProgram(bool interactive);
     bool trayCanBringBack() const;
@@ -238,22 +163,32 @@ private:
     void runRestoreOptimizers();
     void enableDisabledAutostarts();
     void openProcessDatabase();
-    void refreshTray();
-    void addSecondPoints(const float* points); // CPU, RAM, page, network, disk read, disk write
-    void addMinutePoints(const float* points); // CPU, network, disk total
     void forgetGoneProcesses();
-    void blockPopups(bool allowSelected);
-    void stopListedSpyware();
-    void watchSecurityThreats();
+    // What the window does for the update cycle.
+    CycleChoices readChoices() override;
+    void letMessagesRun() override;
+    void showRequested() override;
+    void refreshTray(const CycleChoices& choices) override;
+    void showDiskMaxima(const std::array<std::string, 3>& shown) override;
+    void addSecondPoints(const SecondPoints& points) override;
+    void addMinutePoints(const MinutePoints& points) override;
+    void recoverRamAutomatically() override;
+    void warnPageFile(const std::string& warning) override;
+    void blockPopups(bool allowSelected) override;
+    void stopListedSpyware() override;
+    void watchSecurityThreats() override;
+
+    const std::string startArg_;
+    UpdateCycle cycle_{*this};
+    // The programs the spyware pass stops, read at the start.
+    std::vector<std::string> SpywareStopList;
 
     std::vector<QWidget*> designControls_;
-    bool optTcpipBusy_ = false;
-    bool optHttpBusy_ = false;
+    std::vector<std::unique_ptr<TPage>> pages_;
     bool closing_ = false;
     bool centred_ = false; // placed in the middle of the screen on its first show
     bool settingsRead_ = false;
     bool ramRecoveryBusy_ = false;
-    bool crashRecoveryBusy_ = false;
     bool quickCaptureBusy_ = false;
     // Counted by the long operations themselves, so no operation can forget to say it runs.
     int operationsRunning_ = 0;
@@ -270,6 +205,13 @@ private:
 };
 
 TMainForm* MainForm(); // the one main window, or nullptr
+
+template <class P> P& TMainForm::page() const {
+    for (const auto& p : pages_)
+        if (auto* found = dynamic_cast<P*>(p.get()))
+            return *found;
+    throw std::logic_error("the main window has no such page");
+}
 
 template <class W> W* TMainForm::designControl(W* w, const char* name) {
     w->setObjectName(name);

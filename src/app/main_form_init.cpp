@@ -1,49 +1,45 @@
 // The one-shot initialisation that runs 100 ms after the message loop starts, and the
 // restore sequence of a start with "restore".
-#include "controls/img_button.h"
-#include "controls/smenu.h"
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QSystemTrayIcon>
-
 #include <QTimer>
 
 #include "app/globals.h"
 #include "app/main_form.h"
-#include "app/restore_mode.h"
 #include "app/options_form.h"
+#include "app/pages/internet_page.h"
 #include "app/product.h"
+#include "app/restore_mode.h"
 #include "app/settings.h"
 #include "app/status_form.h"
-#include "monitors/os_name.h"
+#include "controls/smenu.h"
 #include "platform/app_dir.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "probe/pcmd.h"
 #include "probe/psys_probe.h"
+#include "run/run_context.h"
 
 void TMainForm::InitTimerTimer() {
     InitTimer->stop();
     CollectSettings(*this);
     DefaultSettingsText = SettingsText;
-    if (fileExists(SettingsPath))
+    if (fileExists(run().SettingsPath))
         LoadSettingsFile(*this);
     settingsRead_ = true;
     updateProbeAndMarkKnown();
     UpdateStartupShortcut();
-    showOptimizerCaptions();
+    page<TInternetPage>().showOptimizerCaptions();
     PageMenu->setItemIndex(0);
     PageMenu->update();
     // A "traybar" start lives behind the tray icon; where none can be shown the window shows,
     // so the program is never out of reach.
     bool trayWillShow =
         OptionsForm && OptionsForm->show_tray->isChecked() && QSystemTrayIcon::isSystemTrayAvailable();
-    if (StartArg != "traybar" || !trayWillShow)
+    if (startArg_ != "traybar" || !trayWillShow)
         PageMenuClick();
-    // helper.exe is a Windows 9x/NT companion; Linux takes the XP branch and never starts it.
-    std::string os = GetOsName();
-    (void)os;
-    if (StartArg == "restore")
+    if (startArg_ == "restore")
         restoreSequence();
     openProcessDatabase();
     UpdateTimer->start();
@@ -56,7 +52,7 @@ void TMainForm::restoreSequence() {
     platform().clock->Sleep(1000);
     if (StatusForm)
         StatusForm->setCancelVisible(false);
-    if (opt_tcpip->Caption().contains("Restore") || opt_http->Caption().contains("Restore"))
+    if (page<TInternetPage>().offersRestore())
         runRestoreOptimizers();
     enableDisabledAutostarts();
     if (OptionsForm)
@@ -77,7 +73,7 @@ void TMainForm::enableDisabledAutostarts() {
 // The built-in addresses, each replaced by a non-empty value of links.ini: the program's folder
 // first, then the file delivered with the program.
 void TMainForm::readProductConstants() {
-    std::string ini = AppDir + "links.ini";
+    std::string ini = run().AppDir + "links.ini";
     if (!fileExists(ini))
         ini = findDeliveredFile("links.ini");
     Links = readProductLinks(productWebHost(), ini);
@@ -88,10 +84,10 @@ void TMainForm::updateProbeAndMarkKnown() {
     sysProbe->update();
     for (const auto& child : sysProbe->getRoot()->children)
         if (child->type == P_PROCESS)
-            KnownProcesses[child->id] = true;
+            run().KnownProcesses[child->id] = true;
 }
 void TMainForm::runRestoreOptimizers() {
-    restoreOptimizedSettings();
+    page<TInternetPage>().restoreOptimizedSettings();
 }
 void TMainForm::openProcessDatabase() {}
 void TMainForm::UpdateStartupShortcut() {}

@@ -1,8 +1,6 @@
 #include "app/monitor_mode.h"
 
-#include <algorithm>
 #include <cinttypes>
-#include <iterator>
 #include <cstdlib>
 #include <memory>
 
@@ -32,25 +30,25 @@ std::string monitorHeader() {
     return "MS\tCPU\tRAM\tPAGE\tNET\tDISK_R\tDISK_W\tDISK_T\tRX_BITS\tPEAK_R\tPEAK_W";
 }
 
-std::string monitorLine(uint32_t ms, const float smoothed[7], double receivedBits, double readPeak,
+std::string monitorLine(uint32_t ms, const Loads& smoothed, double receivedBits, double readPeak,
                         double writePeak) {
     char buf[256];
     std::snprintf(buf, sizeof buf, "%" PRIu32 "\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.0f\t%.0f\t%.0f",
-                  ms, double(smoothed[0]), double(smoothed[1]), double(smoothed[2]), double(smoothed[3]),
-                  double(smoothed[4]), double(smoothed[5]), double(smoothed[6]), receivedBits, readPeak,
-                  writePeak);
+                  ms, double(smoothed.cpu), double(smoothed.ram), double(smoothed.page), double(smoothed.net),
+                  double(smoothed.diskRead), double(smoothed.diskWrite), double(smoothed.diskTotal), receivedBits,
+                  readPeak, writePeak);
     return buf;
 }
 
 int runMonitor(const MonitorOptions& options, std::FILE* out) {
     Clock& clock = *platform().clock;
-    float smoothed[LoadCount] = {};
+    Loads smoothed;
     if (!writeLine(out, monitorHeader()))
         return 1;
     // The samplers measure from one call to the next: a first call gives them their baseline,
     // and the first printed row then starts the smoothing from its own measurement instead of
     // from zero, which would take seconds to settle (the window keeps its start from zero).
-    float baseline[LoadCount] = {};
+    Loads baseline;
     sampleLoads(0, baseline);
     primeCpuLoad();
     uint32_t start = clock.GetTickCount();
@@ -68,7 +66,7 @@ int runMonitor(const MonitorOptions& options, std::FILE* out) {
         // The cycle's steps 2 to 5 with con_speed empty: the network load is the raw bit rate.
         LoadSample s = sampleLoads(0, smoothed);
         if (n == 0)
-            std::copy(std::begin(s.values), std::end(s.values), smoothed);
+            smoothed = s.values;
         std::string line = monitorLine(clock.GetTickCount() - start, smoothed, s.networkBits,
                                        RaiseDiskReadPeak(0), RaiseDiskWritePeak(0));
         if (!writeLine(out, line))

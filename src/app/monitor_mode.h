@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "monitors/load_sampler.h"
+
 // The headless monitor for terminals and scripts: velocitrone --monitor [--interval MS] [--count N]
 // samples and smooths the seven loads as the update cycle does and prints one line per cycle,
 // with no window, no X display and no single-instance rule.
@@ -17,7 +19,7 @@ bool parseMonitorArgs(const std::vector<std::string>& args, MonitorOptions& opti
 
 // The header line and the line of one cycle (without the line end).
 std::string monitorHeader();
-std::string monitorLine(uint32_t ms, const float smoothed[7], double receivedBits, double readPeak,
+std::string monitorLine(uint32_t ms, const Loads& smoothed, double receivedBits, double readPeak,
                         double writePeak);
 
 // Runs the cycles on the installed platform, printing to out and flushing every line; the exit

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/globals.h"
+#include "run/run_context.h"
 #include "app/terminal_args.h"
 #include "app/terminal_progress.h"
 #include "monitors/os_name.h"
@@ -65,10 +65,10 @@ int optimizeMain(int argc, char** argv) {
         return runOptimizeMode(which, "", stdout, stderr);
     std::unique_ptr<Platform> real = makeLinuxPlatform();
     setPlatform(real.get());
-    buildGlobalState(chooseAppDir(executablePath()), "");
+    startRun(chooseAppDir(executablePath()));
     // Ctrl+C ends the progress animation early; the settings are still changed whole.
     watchTerminationSignals();
-    int status = runOptimizeMode(which, AppDir, stdout, stderr);
+    int status = runOptimizeMode(which, run().AppDir, stdout, stderr);
     sysProbe.reset();
     P_SYS_ROOT = nullptr;
     setPlatform(nullptr);

@@ -9,6 +9,7 @@
 #include "app/window_look.h"
 #include "controls/design_fonts.h"
 #include "controls/img_button.h"
+#include "settings/setting_table.h"
 
 TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName("OptionsForm");
@@ -21,23 +22,24 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
 
     load_at_startup = new QCheckBox("Load Velocitrone at startup", this);
     show_tray = new QCheckBox("Show Velocitrone Traybar Icon", this);
-    RadioButton1 = new QRadioButton("Show Velocitrone Icon", this);
+    show_icon = new QRadioButton("Show Velocitrone Icon", this);
     draw_tray_stats = new QRadioButton("Show Resource Usage Bars", this);
     load_at_startup->setGeometry(32, 56, 320, 22);
     show_tray->setGeometry(32, 86, 320, 22);
-    RadioButton1->setGeometry(52, 114, 300, 22);
+    show_icon->setGeometry(52, 114, 300, 22);
     draw_tray_stats->setGeometry(52, 140, 300, 22);
     const std::pair<QWidget*, const char*> named[] = {{show_tray, "show_tray"},
                                                       {load_at_startup, "load_at_startup"},
-                                                      {RadioButton1, "RadioButton1"},
+                                                      {show_icon, "RadioButton1"},
                                                       {draw_tray_stats, "draw_tray_stats"}};
     for (auto [w, name] : named) {
         w->setObjectName(name);
         designControls_.push_back(w);
     }
-    show_tray->setChecked(true);
-    load_at_startup->setChecked(true);
-    draw_tray_stats->setChecked(true);
+    // The design state, as the settings table gives it.
+    for (auto [w, name] : named)
+        if (designFlag(name))
+            static_cast<QAbstractButton*>(w)->setChecked(true);
 
     cancel = new TImgButton(this, "cancel");
     cancel->setCaption("OK");

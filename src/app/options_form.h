@@ -14,7 +14,8 @@ public:
 
     QCheckBox* show_tray = nullptr;
     QCheckBox* load_at_startup = nullptr;
-    QRadioButton* RadioButton1 = nullptr;
+    // "Show Velocitrone Icon"; settings.dat calls it RadioButton1.
+    QRadioButton* show_icon = nullptr;
     QRadioButton* draw_tray_stats = nullptr;
     TImgButton* cancel = nullptr;
 

@@ -1,14 +1,9 @@
-// The process priority rules of the CPU page, the record of tasks started after the program,
-// and the program lists of the two rule boxes.
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLineEdit>
+// The process priority rules of the CPU page and the record of tasks started after the program.
 #include <cctype>
 #include <set>
 
-#include "app/globals.h"
 #include "app/main_form.h"
-#include "app/update_cycle.h"
+#include "run/run_context.h"
 #include "platform/platform.h"
 #include "probe/pcmd.h"
 #include "probe/priority_name.h"
@@ -19,10 +14,10 @@ namespace {
 
 // The program a rule box names: its list's text up to " (" (the window title the list shows
 // after the program); nothing when the text has a "(" without a blank before it.
-std::string chosenProgram(const QComboBox* list, const QCheckBox* on) {
-    if (!on->isChecked())
+std::string chosenProgram(const std::string& listText, bool on) {
+    if (!on)
         return "";
-    std::string text = trimBlanks(list->currentText().toStdString());
+    std::string text = trimBlanks(listText);
     if (text.find('(') != std::string::npos) {
         size_t cut = text.find(" (");
         text = cut == std::string::npos ? "" : text.substr(0, cut);
@@ -37,11 +32,15 @@ bool has(const std::string& text, const char* part) {
 } // namespace
 
 void TMainForm::runPriorityRules() {
+    runPriorityRules(readChoices());
+}
+
+void TMainForm::runPriorityRules(const CycleChoices& choices) {
     sysProbe->update();
-    const std::string high = chosenProgram(high_app, c_high_app);
-    const std::string low = chosenProgram(low_app, c_low_app);
-    const int limit = StrToIntDef(cpu_limit->text().toStdString(), 100);
-    const float cpu = SmoothedLoads[LoadCpu];
+    const std::string high = chosenProgram(choices.highApp, choices.raiseHighApp);
+    const std::string low = chosenProgram(choices.lowApp, choices.lowerLowApp);
+    const int limit = StrToIntDef(choices.cpuLimit, 100);
+    const float cpu = cycle_.loads().cpu;
     DesktopWindows* desktop = platform().desktopWindows.get();
 
     for (const auto& child : sysProbe->getRoot()->children) {
@@ -57,13 +56,13 @@ void TMainForm::runPriorityRules() {
         const std::string band = PriorityName(p.basePriority);
         // The desktop's own processes are never lowered by the program rules; only the
         // system-task rule below moves them.
-        const bool systemTask = has(SystemTasks, ("," + path + ",").c_str());
+        const bool systemTask = has(run().SystemTasks, ("," + path + ",").c_str());
         bool matched = false;
-        if (c_high_app->isChecked() && path == lowerCase(trimBlanks(high))) {
+        if (choices.raiseHighApp && path == lowerCase(trimBlanks(high))) {
             if (!has(band, "High"))
                 PAction("priority", id, "high");
             matched = true;
-        } else if (c_low_app->isChecked() && path == lowerCase(trimBlanks(low)) && !systemTask) {
+        } else if (choices.lowerLowApp && path == lowerCase(trimBlanks(low)) && !systemTask) {
             if (!has(band, "Low"))
                 PAction("priority", id, "low");
             for (const auto& w : p.children)
@@ -74,17 +73,17 @@ void TMainForm::runPriorityRules() {
                     HiddenForApp = low;
                 }
             matched = true;
-        } else if ((Cycle.RuleFlags & 8u || Cycle.RuleFlags & 1u) && !systemTask) {
+        } else if ((cycle_.state.ruleFlags & (RuleLowApp | RuleHighApp)) && !systemTask) {
             if (!has(band, "Normal"))
                 PAction("priority", id, "normal");
         }
-        if (crash_recovery->isChecked() && !KnownProcesses[id]) {
-            KnownProcesses[id] = true;
-            NewTaskNames.push_back(p.path);
-            NewTaskIds.push_back(id);
+        if (choices.crashRecovery && !run().KnownProcesses[id]) {
+            run().KnownProcesses[id] = true;
+            run().NewTaskNames.push_back(p.path);
+            run().NewTaskIds.push_back(id);
         }
         if (systemTask) {
-            if (c_pri_system->isChecked() && float(limit) <= cpu && !has(band, "High"))
+            if (choices.prioritizeSystem && float(limit) <= cpu && !has(band, "High"))
                 PAction("priority", id, "high");
             else if (!has(band, "Normal") && float(limit) > cpu && !matched)
                 PAction("priority", id, "normal");
@@ -109,38 +108,16 @@ void TMainForm::forgetGoneProcesses() {
     for (const auto& child : sysProbe->getRoot()->children)
         if (child->type == P_PROCESS && child->state != P_GONE)
             running[child->id] = static_cast<const PProcess&>(*child).path;
-    std::erase_if(KnownProcesses, [&](const auto& mark) { return !running.count(mark.first); });
+    std::erase_if(run().KnownProcesses, [&](const auto& mark) { return !running.count(mark.first); });
     size_t kept = 0;
-    for (size_t i = 0; i < NewTaskIds.size() && i < NewTaskNames.size(); ++i) {
-        auto it = running.find(NewTaskIds[i]);
-        if (it != running.end() && it->second == NewTaskNames[i]) {
-            NewTaskIds[kept] = NewTaskIds[i];
-            NewTaskNames[kept] = NewTaskNames[i];
+    for (size_t i = 0; i < run().NewTaskIds.size() && i < run().NewTaskNames.size(); ++i) {
+        auto it = running.find(run().NewTaskIds[i]);
+        if (it != running.end() && it->second == run().NewTaskNames[i]) {
+            run().NewTaskIds[kept] = run().NewTaskIds[i];
+            run().NewTaskNames[kept] = run().NewTaskNames[i];
             ++kept;
         }
     }
-    NewTaskIds.resize(kept);
-    NewTaskNames.resize(kept);
-}
-
-void TMainForm::fillProgramLists() {
-    sysProbe->update();
-    QStringList items;
-    for (const auto& child : sysProbe->getRoot()->children) {
-        if (child->type != P_PROCESS)
-            continue;
-        const auto& p = static_cast<const PProcess&>(*child);
-        if (p.mainWindow >= 0)
-            items << QString::fromStdString(lowerCase(p.path) + " (" + p.name + ")");
-    }
-    for (QComboBox* list : {high_app, low_app}) {
-        // The chosen text stays; only the choices are new.
-        QString text = list->currentText();
-        list->blockSignals(true);
-        list->clear();
-        list->addItems(items);
-        list->setCurrentIndex(-1);
-        list->setEditText(text);
-        list->blockSignals(false);
-    }
+    run().NewTaskIds.resize(kept);
+    run().NewTaskNames.resize(kept);
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/main_form.h"
+#include "app/pages/anti_crash_page.h"
+#include "app/pages/memory_page.h"
 #include "app/ui_support.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
@@ -86,9 +88,11 @@ void QuickKeyHold::spend(bool held, uint32_t now) {
 
 void TMainForm::TrapTimerTimer() {
     const uint32_t now = platform().clock->GetTickCount();
-    const QString crashKeys = quick->text(), ramKeys = ram_qk->text();
-    const bool crashOn = quick_keys->isChecked() && crashKeys.size() >= 4;
-    const bool ramOn = use_ram_qk->isChecked() && ramKeys.size() >= 4;
+    TAntiCrashPage& crash = page<TAntiCrashPage>();
+    TMemoryPage& memory = page<TMemoryPage>();
+    const QString crashKeys = crash.quick->text(), ramKeys = memory.ram_qk->text();
+    const bool crashOn = crash.quick_keys->isChecked() && crashKeys.size() >= 4;
+    const bool ramOn = memory.use_ram_qk->isChecked() && ramKeys.size() >= 4;
     // With both combinations off there is nothing to compare, so the keyboard is not read.
     if (!crashOn && !ramOn) {
         crashKeysHold_.due(false, now);
@@ -109,7 +113,7 @@ void TMainForm::TrapTimerTimer() {
     const bool crashDue = crashKeysHold_.due(crashHeld, now);
     const bool ramDue = ramKeysHold_.due(ramHeld, now);
     if (crashDue)
-        run_crash_recoveryClick();
+        crash.run_crash_recoveryClick();
     else if (ramDue)
         FreeRAMClick();
 }
@@ -152,9 +156,9 @@ void TMainForm::abandonQuickKeyCaptures() {
 }
 
 void TMainForm::set_qkeysClick() {
-    captureQuickKeys(quick, quickCaptureBusy_);
+    captureQuickKeys(page<TAntiCrashPage>().quick, quickCaptureBusy_);
 }
 
 void TMainForm::set_ram_qkClick() {
-    captureQuickKeys(ram_qk, ramCaptureBusy_);
+    captureQuickKeys(page<TMemoryPage>().ram_qk, ramCaptureBusy_);
 }

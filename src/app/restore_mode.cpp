@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/globals.h"
+#include "run/run_context.h"
 #include "app/optimize_mode.h"
 #include "app/terminal_args.h"
 #include "optimizers/optimizer.h"
@@ -56,12 +56,12 @@ int runRestoreMode(const std::string& appDir, std::FILE* out, std::FILE* err) {
 int restoreMain() {
     std::unique_ptr<Platform> real = makeLinuxPlatform();
     setPlatform(real.get());
-    buildGlobalState(chooseAppDir(executablePath()), "restore");
+    startRun(chooseAppDir(executablePath()));
     bool exists = false;
     Mutexes::Handle held = platform().mutexes->CreateMutexA(RestoreModeMutexName, exists);
     // Ctrl+C ends the optimizers' progress animation early; their settings are still put back.
     watchTerminationSignals();
-    int status = runRestoreMode(AppDir, stdout, stderr);
+    int status = runRestoreMode(run().AppDir, stdout, stderr);
     platform().mutexes->CloseHandle(held);
     sysProbe.reset();
     P_SYS_ROOT = nullptr;

@@ -117,7 +117,7 @@ void ApplySettings(TMainForm& form) {
 
 void SaveSettings(TMainForm& form) {
     CollectSettings(form);
-    writeFileAtomically(SettingsPath, SettingsText + std::string(1, '\0'));
+    writeFileAtomically(run().SettingsPath, SettingsText + std::string(1, '\0'));
 }
 
 void LoadSettingsFile(TMainForm& form) {
@@ -125,12 +125,12 @@ void LoadSettingsFile(TMainForm& form) {
     // program then starts with the design values and a later save cannot overwrite the user's
     // file with them.
     try {
-        std::string content = readWholeFile(SettingsPath);
+        std::string content = readWholeFile(run().SettingsPath);
         SettingsText = content.substr(0, content.find('\0'));
         Tokens check(SettingsText);
     } catch (const std::exception& e) {
         SettingsText.clear();
-        renameFile(SettingsPath, SettingsPath + ".bad");
+        renameFile(run().SettingsPath, run().SettingsPath + ".bad");
         showErrorMessage(e.what());
         return;
     }

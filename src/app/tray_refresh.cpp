@@ -6,8 +6,8 @@
 #include "monitors/disk_info.h"
 #include "monitors/mem_info.h"
 
-TrayLoads trayLoadsFrom(const float smoothed[7]) {
-    return {smoothed[0], smoothed[1], smoothed[2], smoothed[3], smoothed[6]};
+TrayLoads trayLoadsFrom(const Loads& smoothed) {
+    return {smoothed.cpu, smoothed.ram, smoothed.page, smoothed.net, smoothed.diskTotal};
 }
 
 TrayFigures currentTrayFigures(double connectionSpeed) {

@@ -2,6 +2,7 @@
 #include <QIcon>
 
 #include "app/tray_bars.h"
+#include "monitors/load_sampler.h"
 
 class QSystemTrayIcon;
 class QPlainTextEdit;
@@ -10,9 +11,8 @@ class QPlainTextEdit;
 // loads and figures read from the program's state, and one refresh's result handed to the tray
 // icon and the details window.
 
-// The four loads the tray shows, taken from the seven smoothed loads (CPU, RAM, page file,
-// network, disk read, disk write, disk total).
-TrayLoads trayLoadsFrom(const float smoothed[7]);
+// The loads the tray shows, taken from the seven smoothed loads.
+TrayLoads trayLoadsFrom(const Loads& smoothed);
 
 // Fresh memory and page-file readings, the connection speed in bits per second and the total
 // disk peak (read without raising it).

@@ -15,23 +15,22 @@ double clampLoad(double v) {
     return v > 100 ? 100 : v;
 }
 
-LoadSample sampleLoads(double connectionSpeed, float smoothed[LoadCount]) {
-    enum { Cpu, Ram, Page, Net, DiskRead, DiskWrite, DiskTotal };
+LoadSample sampleLoads(double connectionSpeed, Loads& smoothed) {
     // Each sample is kept as a 32-bit float, as the cycle stores it.
     LoadSample s;
-    float* v = s.values;
-    v[Cpu] = float(GetCpuLoad());
-    v[Ram] = float(GetMemoryLoad());
-    v[Page] = float(GetPageFileLoad());
+    Loads& v = s.values;
+    v.cpu = float(GetCpuLoad());
+    v.ram = float(GetMemoryLoad());
+    v.page = float(GetPageFileLoad());
     s.networkBits = GetNetworkRate();
-    v[Net] = float(s.networkBits);
-    v[DiskRead] = float(GetDiskReadLoad());
-    v[DiskWrite] = float(GetDiskWriteLoad());
-    v[DiskTotal] = float(GetDiskTotalLoad());
-    v[Net] = float(networkShare(v[Net], connectionSpeed));
-    for (int i = 0; i < LoadCount; ++i) {
-        v[i] = float(clampLoad(v[i]));
-        smoothed[i] = float(0.2 * v[i] + 0.8 * smoothed[i]);
+    v.net = float(s.networkBits);
+    v.diskRead = float(GetDiskReadLoad());
+    v.diskWrite = float(GetDiskWriteLoad());
+    v.diskTotal = float(GetDiskTotalLoad());
+    v.net = float(networkShare(v.net, connectionSpeed));
+    for (float Loads::* f : LoadFields) {
+        v.*f = float(clampLoad(v.*f));
+        smoothed.*f = float(0.2 * (v.*f) + 0.8 * (smoothed.*f));
     }
     return s;
 }

@@ -1,18 +1,33 @@
 #pragma once
 
 // The sampling and smoothing of the update cycle, shared by the main window and the headless
-// monitor. Loads are in the order CPU, RAM, page file, network, disk read, disk write, disk total.
+// monitor.
+
+// The seven loads in percent. The members' order is the order of every list of loads the
+// program prints or walks (`LoadFields`).
+struct Loads {
+    float cpu = 0;
+    float ram = 0;
+    float page = 0; // the page file: RAM and swap together
+    float net = 0;
+    float diskRead = 0;
+    float diskWrite = 0;
+    float diskTotal = 0;
+};
 constexpr int LoadCount = 7;
+inline constexpr float Loads::* LoadFields[LoadCount] = {&Loads::cpu,      &Loads::ram,       &Loads::page,
+                                                          &Loads::net,      &Loads::diskRead, &Loads::diskWrite,
+                                                          &Loads::diskTotal};
 
 struct LoadSample {
-    float values[LoadCount] = {}; // clamped to 0..100, not smoothed (what the graph sums add up)
-    double networkBits = 0;       // received bits per second as sampled, before scaling
+    Loads values;           // clamped to 0..100, not smoothed (what the graph sums add up)
+    double networkBits = 0; // received bits per second as sampled, before scaling
 };
 
 // Samples the seven loads, turns the network rate into a share of the connection speed (bits
 // per second; 0 keeps the raw rate), clamps each value to 0..100 and smooths it into smoothed:
 // 20 % of the new value and 80 % of the old.
-LoadSample sampleLoads(double connectionSpeed, float smoothed[LoadCount]);
+LoadSample sampleLoads(double connectionSpeed, Loads& smoothed);
 
 // A received bit rate as a share of the connection speed in percent; the raw rate when the
 // speed is 0.

@@ -10,11 +10,18 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "run/run_context.h"
 #include "app/main_form.h"
 #include "app/options_form.h"
+#include "app/pages/anti_crash_page.h"
+#include "app/pages/cpu_page.h"
+#include "app/pages/disk_page.h"
+#include "app/pages/internet_page.h"
+#include "app/pages/memory_page.h"
+#include "app/pages/popup_page.h"
+#include "app/pages/security_page.h"
 #include "app/status_form.h"
 #include "app/ui_support.h"
-#include "app/update_cycle.h"
 #include "controls/img_button.h"
 #include "controls/link_btn.h"
 #include "controls/smenu.h"
@@ -22,6 +29,7 @@
 #include "monitors/net_info.h"
 #include "monitors/sys_info.h"
 #include "platform/sim/sim_platform.h"
+#include "support/sim_loads.h"
 
 // A left click as the user makes it: on a picture button the press fires, the release ends it.
 inline void press(TImgButton* b) {
@@ -37,14 +45,13 @@ inline void press(TLinkBtn* b) {
 class MainFormFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        buildGlobalState(dir.path().toStdString(), startArg());
-        Cycle = UpdateCycleState{};
+        startRun(dir.path().toStdString());
         // The samplers keep their readings for the run; each test starts them afresh.
         resetCpuSampler();
         resetDiskSamplers();
         resetNetworkSampler();
         setMessageSink([this](MessageKind k, const std::string& t) { messages.push_back({k, t}); });
-        form = std::make_unique<TMainForm>();
+        form = std::make_unique<TMainForm>(startArg());
         options = std::make_unique<TOptionsForm>();
         form->attachOptionsForm(options.get());
         status = std::make_unique<TStatusForm>();
@@ -60,14 +67,8 @@ protected:
     }
     virtual std::string startArg() const { return ""; }
     // Memory and page-file loads in whole percent on the simulated machine.
-    void setMemoryLoad(int percent) {
-        sim.simMemory().status.totalPhys = 100000000;
-        sim.simMemory().status.availPhys = uint64_t(100 - percent) * 1000000;
-    }
-    void setPageLoad(int percent) {
-        sim.simMemory().status.totalPageFile = 200000000;
-        sim.simMemory().status.availPageFile = uint64_t(100 - percent) * 2000000;
-    }
+    void setMemoryLoad(int percent) { ::setMemoryLoad(sim, percent); }
+    void setPageLoad(int percent) { ::setPageLoad(sim, percent); }
     std::string file(const char* name) const { return dir.filePath(name).toStdString(); }
 
     QTemporaryDir dir;

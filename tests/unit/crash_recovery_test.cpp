@@ -57,10 +57,10 @@ struct CrashRecovery : MainFormFixture {
 };
 
 TEST_F(CrashRecovery, WithBothOptionsOffOnlyTheResultIsShownAndTheDialogClosesByItself) {
-    form->crash_recovery->setChecked(false);
-    form->restart_shell->setChecked(false);
+    form->page<TAntiCrashPage>().crash_recovery->setChecked(false);
+    form->page<TAntiCrashPage>().restart_shell->setChecked(false);
     uint32_t start = clock->GetTickCount();
-    press(form->run_crash_recovery);
+    press(form->page<TAntiCrashPage>().run_crash_recovery);
     EXPECT_EQ(lines(), (std::vector<QString>{"Status", "Results", "Crash Recovery Completed"}));
     EXPECT_EQ(status->title->text(), "Automatic Crash Recovery");
     EXPECT_EQ(clock->GetTickCount() - start, 3000u);
@@ -70,13 +70,13 @@ TEST_F(CrashRecovery, WithBothOptionsOffOnlyTheResultIsShownAndTheDialogClosesBy
 }
 
 TEST_F(CrashRecovery, BusyProcessesAreStoppedOthersSetToNormalAndTheSessionLeftAlone) {
-    form->restart_shell->setChecked(false);
+    form->page<TAntiCrashPage>().restart_shell->setChecked(false);
     const int32_t hog = add(500, "hog", 0.6), mild = add(501, "mild", 0.4);
     const int32_t shell = add(502, "gnome-shell", 0.9), explorer = add(503, "explorer.exe", 0.9);
     const int32_t own =
         add(504, QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8().constData(), 0.9);
     const int32_t init = add(1, "systemd-init", 0.9);
-    press(form->run_crash_recovery);
+    press(form->page<TAntiCrashPage>().run_crash_recovery);
 
     EXPECT_TRUE(stopped(hog));
     EXPECT_FALSE(stopped(mild));
@@ -98,7 +98,7 @@ TEST_F(CrashRecovery, BusyProcessesAreStoppedOthersSetToNormalAndTheSessionLeftA
 // As the administrator, crash recovery passes over the system's services however busy they are,
 // and still stops a busy process of the session.
 TEST_F(CrashRecovery, AsTheAdministratorTheSystemsServicesAreLeftAlone) {
-    form->restart_shell->setChecked(false);
+    form->page<TAntiCrashPage>().restart_shell->setChecked(false);
     SimProcesses& procs = sim.simProcesses();
     procs.administrator = true;
     struct Case {
@@ -120,7 +120,7 @@ TEST_F(CrashRecovery, AsTheAdministratorTheSystemsServicesAreLeftAlone) {
         procs.table[c.pid].parentPid = c.parent;
         procs.servicePlaces[c.pid] = c.place;
     }
-    press(form->run_crash_recovery);
+    press(form->page<TAntiCrashPage>().run_crash_recovery);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(stopped(c.pid), c.stopped);
@@ -153,7 +153,7 @@ struct CrashRecoverySteps : CrashRecovery {
         for (size_t i = 0; i < ids.size(); ++i)
             add(ids[i], names[i].c_str());
         in.ownName = "velocitrone";
-        in.systemTasks = SystemTasks;
+        in.systemTasks = run().SystemTasks;
         in.newTaskIds = &ids;
         in.newTaskNames = &names;
         in.cpuLoad = [this] { return cpu; };
@@ -245,16 +245,16 @@ TEST_F(CrashRecoverySteps, TheShellRestartsWithTheTrayIconHiddenMeanwhile) {
 }
 
 TEST_F(CrashRecovery, ASecondStartWhileItRunsDoesNothing) {
-    form->crash_recovery->setChecked(false);
+    form->page<TAntiCrashPage>().crash_recovery->setChecked(false);
     int titles = 0;
     QTimer again;
     QObject::connect(&again, &QTimer::timeout, [&] {
         ++titles;
-        form->run_crash_recoveryClick();
+        form->page<TAntiCrashPage>().run_crash_recoveryClick();
     });
     again.start(0);
     uint32_t start = clock->GetTickCount();
-    form->run_crash_recoveryClick();
+    form->page<TAntiCrashPage>().run_crash_recoveryClick();
     again.stop();
     EXPECT_GT(titles, 0);
     EXPECT_EQ(clock->GetTickCount() - start, 3000u); // one closing wait, not two

@@ -14,9 +14,9 @@ namespace {
 class MainGraphs : public MainFormFixture {
 protected:
     std::vector<TLGraph*> all() const {
-        return {form->cpu_graph,       form->cpu_graph2,       form->ram_graph,
-                form->page_graph,      form->net_graph,        form->net_graph2,
-                form->disk_read_graph, form->disk_write_graph, form->disk_rw_graph};
+        return {form->page<TCpuPage>().cpu_graph,       form->page<TCpuPage>().cpu_graph2,       form->page<TMemoryPage>().ram_graph,
+                form->page<TMemoryPage>().page_graph,      form->page<TInternetPage>().net_graph,        form->page<TInternetPage>().net_graph2,
+                form->page<TDiskPage>().disk_read_graph, form->page<TDiskPage>().disk_write_graph, form->page<TDiskPage>().disk_rw_graph};
     }
     // Drags a graph's limit handle from where it is to the row y.
     static void drag(TLGraph* g, int y) {
@@ -94,48 +94,48 @@ TEST_F(MainGraphs, NineGraphsOnTheirPagesAsDesigned) {
 }
 
 TEST_F(MainGraphs, LimitBoxesMoveTheLimitLines) {
-    form->cpu_limit->setText("55");
-    EXPECT_EQ(form->cpu_graph->Limit(), 55);
-    EXPECT_EQ(form->cpu_graph2->Limit(), 75); // the one-minute graph keeps its own
-    form->cpu_limit->setText("150");
-    EXPECT_EQ(form->cpu_graph->Limit(), 100);
-    form->cpu_limit->setText("abc");
-    form->cpu_limit->setText("-3");
-    form->cpu_limit->setText("");
-    EXPECT_EQ(form->cpu_graph->Limit(), 100);
-    form->cpu_limit->setText(" 0");
-    EXPECT_EQ(form->cpu_graph->Limit(), 0);
+    form->page<TCpuPage>().cpu_limit->setText("55");
+    EXPECT_EQ(form->page<TCpuPage>().cpu_graph->Limit(), 55);
+    EXPECT_EQ(form->page<TCpuPage>().cpu_graph2->Limit(), 75); // the one-minute graph keeps its own
+    form->page<TCpuPage>().cpu_limit->setText("150");
+    EXPECT_EQ(form->page<TCpuPage>().cpu_graph->Limit(), 100);
+    form->page<TCpuPage>().cpu_limit->setText("abc");
+    form->page<TCpuPage>().cpu_limit->setText("-3");
+    form->page<TCpuPage>().cpu_limit->setText("");
+    EXPECT_EQ(form->page<TCpuPage>().cpu_graph->Limit(), 100);
+    form->page<TCpuPage>().cpu_limit->setText(" 0");
+    EXPECT_EQ(form->page<TCpuPage>().cpu_graph->Limit(), 0);
 
-    form->ram_limit->setText("40");
-    EXPECT_EQ(form->ram_graph->Limit(), 40);
-    form->page_limit->setText("12");
-    EXPECT_EQ(form->page_graph->Limit(), 12);
+    form->page<TMemoryPage>().ram_limit->setText("40");
+    EXPECT_EQ(form->page<TMemoryPage>().ram_graph->Limit(), 40);
+    form->page<TMemoryPage>().page_limit->setText("12");
+    EXPECT_EQ(form->page<TMemoryPage>().page_graph->Limit(), 12);
     // The line is drawn where the box says, at once.
-    TLGraph* g = form->page_graph;
+    TLGraph* g = form->page<TMemoryPage>().page_graph;
     int lw = QFontMetrics(g->font()).horizontalAdvance("100%") + 2;
     int row = g->height() - 6 - (g->height() - 11) * 12 / 100;
     EXPECT_EQ(g->backBuffer().pixelColor(lw + 20, row), QColor(200, 180, 100));
 }
 
 TEST_F(MainGraphs, DraggedLimitsAreWrittenIntoTheBoxes) {
-    drag(form->cpu_graph, 40);
-    EXPECT_EQ(form->cpu_graph->Limit(), linearLimitAt(form->cpu_graph, 40));
-    EXPECT_EQ(form->cpu_limit->text(), QString::number(form->cpu_graph->Limit()));
+    drag(form->page<TCpuPage>().cpu_graph, 40);
+    EXPECT_EQ(form->page<TCpuPage>().cpu_graph->Limit(), linearLimitAt(form->page<TCpuPage>().cpu_graph, 40));
+    EXPECT_EQ(form->page<TCpuPage>().cpu_limit->text(), QString::number(form->page<TCpuPage>().cpu_graph->Limit()));
 
-    drag(form->ram_graph, 30);
-    EXPECT_EQ(form->ram_graph->Limit(), linearLimitAt(form->ram_graph, 30));
-    EXPECT_EQ(form->ram_limit->text(), QString::number(form->ram_graph->Limit()));
+    drag(form->page<TMemoryPage>().ram_graph, 30);
+    EXPECT_EQ(form->page<TMemoryPage>().ram_graph->Limit(), linearLimitAt(form->page<TMemoryPage>().ram_graph, 30));
+    EXPECT_EQ(form->page<TMemoryPage>().ram_limit->text(), QString::number(form->page<TMemoryPage>().ram_graph->Limit()));
 
-    drag(form->page_graph, 70);
-    EXPECT_EQ(form->page_graph->Limit(), linearLimitAt(form->page_graph, 70));
-    EXPECT_EQ(form->page_limit->text(), QString::number(form->page_graph->Limit()));
+    drag(form->page<TMemoryPage>().page_graph, 70);
+    EXPECT_EQ(form->page<TMemoryPage>().page_graph->Limit(), linearLimitAt(form->page<TMemoryPage>().page_graph, 70));
+    EXPECT_EQ(form->page<TMemoryPage>().page_limit->text(), QString::number(form->page<TMemoryPage>().page_graph->Limit()));
 
     // The one-minute CPU graph reports the limit of the one-second graph.
-    form->cpu_limit->setText("33");
-    drag(form->cpu_graph2, 10);
-    EXPECT_EQ(form->cpu_graph2->Limit(), linearLimitAt(form->cpu_graph2, 10));
-    EXPECT_EQ(form->cpu_limit->text(), "33");
-    EXPECT_EQ(form->cpu_graph->Limit(), 33);
+    form->page<TCpuPage>().cpu_limit->setText("33");
+    drag(form->page<TCpuPage>().cpu_graph2, 10);
+    EXPECT_EQ(form->page<TCpuPage>().cpu_graph2->Limit(), linearLimitAt(form->page<TCpuPage>().cpu_graph2, 10));
+    EXPECT_EQ(form->page<TCpuPage>().cpu_limit->text(), "33");
+    EXPECT_EQ(form->page<TCpuPage>().cpu_graph->Limit(), 33);
 }
 
 TEST_F(MainGraphs, LogarithmicScaleBoxesSwitchTheirPagesGraphs) {
@@ -146,16 +146,16 @@ TEST_F(MainGraphs, LogarithmicScaleBoxesSwitchTheirPagesGraphs) {
         return s;
     };
     const TScale L = TScale::Linear, S = TScale::Square;
-    EXPECT_TRUE(form->log_scale_disk->isChecked());
+    EXPECT_TRUE(form->page<TDiskPage>().log_scale_disk->isChecked());
     EXPECT_EQ(scales(), (std::vector<TScale>{L, L, L, L, L, L, S, S, S}));
-    form->log_scale_cpu->setChecked(true);
+    form->page<TCpuPage>().log_scale_cpu->setChecked(true);
     EXPECT_EQ(scales(), (std::vector<TScale>{S, S, L, L, L, L, S, S, S}));
-    form->log_scale_mem->setChecked(true);
+    form->page<TMemoryPage>().log_scale_mem->setChecked(true);
     EXPECT_EQ(scales(), (std::vector<TScale>{S, S, S, S, L, L, S, S, S}));
-    form->log_scale_net->setChecked(true);
+    form->page<TInternetPage>().log_scale_net->setChecked(true);
     EXPECT_EQ(scales(), (std::vector<TScale>{S, S, S, S, S, S, S, S, S}));
-    form->log_scale_disk->setChecked(false);
-    form->log_scale_cpu->setChecked(false);
+    form->page<TDiskPage>().log_scale_disk->setChecked(false);
+    form->page<TCpuPage>().log_scale_cpu->setChecked(false);
     EXPECT_EQ(scales(), (std::vector<TScale>{L, L, S, S, S, S, L, L, L}));
 }
 
@@ -167,37 +167,40 @@ TEST_F(MainGraphs, UpdateCycleAddsAPointEverySecondAndEveryMinute) {
     for (TLGraph* g : all())
         EXPECT_EQ(count(g), 0u) << g->objectName().toStdString();
     cycles(1);
-    for (TLGraph* g : {form->cpu_graph, form->ram_graph, form->page_graph, form->net_graph,
-                       form->disk_read_graph, form->disk_write_graph})
+    for (TLGraph* g : {form->page<TCpuPage>().cpu_graph, form->page<TMemoryPage>().ram_graph, form->page<TMemoryPage>().page_graph, form->page<TInternetPage>().net_graph,
+                       form->page<TDiskPage>().disk_read_graph, form->page<TDiskPage>().disk_write_graph})
         EXPECT_EQ(count(g), 1u) << g->objectName().toStdString();
-    EXPECT_EQ(form->ram_graph->samples().back(), 80.0f);
-    EXPECT_EQ(form->page_graph->samples().back(), 30.0f);
+    EXPECT_EQ(form->page<TMemoryPage>().ram_graph->samples().back(), 80.0f);
+    EXPECT_EQ(form->page<TMemoryPage>().page_graph->samples().back(), 30.0f);
     // The points in the cycle's order: CPU, RAM, page file, network, disk read, disk write.
-    const TLGraph* second[6] = {form->cpu_graph, form->ram_graph,       form->page_graph,
-                                form->net_graph, form->disk_read_graph, form->disk_write_graph};
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(second[i]->samples().back(), Cycle.LastSecondPoints[i]) << i;
+    const SecondPoints& points = form->cycle().state.lastSecondPoints;
+    const std::pair<const TLGraph*, float> second[6] = {
+        {form->page<TCpuPage>().cpu_graph, points.cpu},           {form->page<TMemoryPage>().ram_graph, points.ram},
+        {form->page<TMemoryPage>().page_graph, points.page},         {form->page<TInternetPage>().net_graph, points.net},
+        {form->page<TDiskPage>().disk_read_graph, points.diskRead}, {form->page<TDiskPage>().disk_write_graph, points.diskWrite}};
+    for (const auto& [graph, point] : second)
+        EXPECT_EQ(graph->samples().back(), point) << graph->objectName().toStdString();
 
     setMemoryLoad(51);
     cycles(1);
     setMemoryLoad(50);
     cycles(1);
-    EXPECT_EQ(count(form->ram_graph), 2u);
-    EXPECT_EQ(form->ram_graph->samples().back(), 50.0f); // (51 + 50) / 2 in whole numbers
+    EXPECT_EQ(count(form->page<TMemoryPage>().ram_graph), 2u);
+    EXPECT_EQ(form->page<TMemoryPage>().ram_graph->samples().back(), 50.0f); // (51 + 50) / 2 in whole numbers
 
     cycles(115);
-    EXPECT_EQ(count(form->cpu_graph2), 0u);
+    EXPECT_EQ(count(form->page<TCpuPage>().cpu_graph2), 0u);
     cycles(1); // the 120th cycle
-    EXPECT_EQ(count(form->cpu_graph), 60u);
-    for (TLGraph* g : {form->cpu_graph2, form->net_graph2, form->disk_rw_graph})
+    EXPECT_EQ(count(form->page<TCpuPage>().cpu_graph), 60u);
+    for (TLGraph* g : {form->page<TCpuPage>().cpu_graph2, form->page<TInternetPage>().net_graph2, form->page<TDiskPage>().disk_rw_graph})
         EXPECT_EQ(count(g), 1u) << g->objectName().toStdString();
-    EXPECT_EQ(form->cpu_graph2->samples().back(), Cycle.LastMinutePoints[0]);
-    EXPECT_EQ(form->net_graph2->samples().back(), Cycle.LastMinutePoints[1]);
-    EXPECT_EQ(form->disk_rw_graph->samples().back(), Cycle.LastMinutePoints[2]);
+    EXPECT_EQ(form->page<TCpuPage>().cpu_graph2->samples().back(), form->cycle().state.lastMinutePoints.cpu);
+    EXPECT_EQ(form->page<TInternetPage>().net_graph2->samples().back(), form->cycle().state.lastMinutePoints.net);
+    EXPECT_EQ(form->page<TDiskPage>().disk_rw_graph->samples().back(), form->cycle().state.lastMinutePoints.diskTotal);
     cycles(120);
-    EXPECT_EQ(count(form->net_graph2), 2u);
-    EXPECT_EQ(count(form->ram_graph), 120u);
-    EXPECT_EQ(count(form->cpu_graph), 120u); // twice its Duration of 60
+    EXPECT_EQ(count(form->page<TInternetPage>().net_graph2), 2u);
+    EXPECT_EQ(count(form->page<TMemoryPage>().ram_graph), 120u);
+    EXPECT_EQ(count(form->page<TCpuPage>().cpu_graph), 120u); // twice its Duration of 60
 }
 
 } // namespace

@@ -23,9 +23,9 @@ protected:
         resetOsName();
         tcpip()->WriteInteger("GlobalMaxTcpWindowSize", 4194304);
         tcpip()->WriteInteger("TcpMaxDupAcks", 3);
-        form->con_type->setCurrentIndex(2);
-        form->con_speed->setText("100");
-        form->con_speed_unit->setCurrentIndex(1);
+        form->page<TInternetPage>().con_type->setCurrentIndex(2);
+        form->page<TInternetPage>().con_speed->setText("100");
+        form->page<TInternetPage>().con_speed_unit->setCurrentIndex(1);
         form->UpdateTimer->start();
     }
     std::unique_ptr<RegistryKey> tcpip() {
@@ -42,14 +42,14 @@ protected:
 
 TEST_F(InternetOptimizers, TheButtonOptimizesThenRestores) {
     ASSERT_EQ(GetOsName(), "Linux");
-    press(form->opt_tcpip);
+    press(form->page<TInternetPage>().opt_tcpip);
     EXPECT_EQ(status->title->text(), "Optimizing Internet Settings");
     EXPECT_EQ(dialogLines(), (std::vector<std::string>{
                                  "Status", "Gathering Information", "Optimizing Settings 100%",
                                  "Updating Registry Entries", "Results",
                                  "Your Internet Settings have been Optimized for: LAN/Fiber 100 Mbps",
                                  "The new settings are in effect now."}));
-    EXPECT_EQ(form->opt_tcpip->Caption(), "Restore Internet Settings");
+    EXPECT_EQ(form->page<TInternetPage>().opt_tcpip->Caption(), "Restore Internet Settings");
     EXPECT_TRUE(exists("inet_opt.dat"));
     EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 2u);
     EXPECT_EQ(tcpip()->ReadInteger("GlobalMaxTcpWindowSize"), 4194304u) << "never made smaller";
@@ -58,10 +58,10 @@ TEST_F(InternetOptimizers, TheButtonOptimizesThenRestores) {
     EXPECT_TRUE(form->UpdateTimer->isActive());
     EXPECT_EQ(status->cancel->Caption(), "Close");
 
-    press(form->opt_tcpip);
+    press(form->page<TInternetPage>().opt_tcpip);
     EXPECT_EQ(status->title->text(), "Restoring Internet Settings");
     EXPECT_EQ(dialogLines()[5], "Your Original Internet Settings have been Restored");
-    EXPECT_EQ(form->opt_tcpip->Caption(), "Optimize Internet Settings");
+    EXPECT_EQ(form->page<TInternetPage>().opt_tcpip->Caption(), "Optimize Internet Settings");
     EXPECT_FALSE(exists("inet_opt.dat"));
     EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 3u);
     EXPECT_FALSE(tcpip()->ValueExists("TcpWindowSize"));
@@ -69,35 +69,35 @@ TEST_F(InternetOptimizers, TheButtonOptimizesThenRestores) {
 }
 
 TEST_F(InternetOptimizers, BrowserButtonAndNothingSelected) {
-    form->con_type->setCurrentIndex(-1);
-    form->con_speed->setText("");
-    press(form->opt_http);
+    form->page<TInternetPage>().con_type->setCurrentIndex(-1);
+    form->page<TInternetPage>().con_speed->setText("");
+    press(form->page<TInternetPage>().opt_http);
     EXPECT_EQ(status->title->text(), "Optimizing Browser Settings");
     EXPECT_EQ(dialogLines(), (std::vector<std::string>{"Status", "Gathering Information", "Results",
                                                        "Choose your connection type on the Internet page first."}));
-    EXPECT_EQ(form->opt_http->Caption(), "Optimize Browser Settings");
+    EXPECT_EQ(form->page<TInternetPage>().opt_http->Caption(), "Optimize Browser Settings");
     EXPECT_FALSE(exists("http_opt.dat"));
 
-    form->con_type->setCurrentIndex(1);
-    press(form->opt_http);
+    form->page<TInternetPage>().con_type->setCurrentIndex(1);
+    press(form->page<TInternetPage>().opt_http);
     EXPECT_EQ(dialogLines()[3], "No Firefox profile was found.") << "the simulated machine has none yet";
     EXPECT_FALSE(exists("http_opt.dat"));
 
     sim.simRegistry().tree.create(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
-    press(form->opt_http);
+    press(form->page<TInternetPage>().opt_http);
     EXPECT_EQ(dialogLines()[5], "Your Browser Settings have been Optimized for: Cable/DSL  Mbps");
     EXPECT_EQ(dialogLines()[6], "You must restart your Browser to use the new settings!");
-    EXPECT_EQ(form->opt_http->Caption(), "Restore Browser Settings");
+    EXPECT_EQ(form->page<TInternetPage>().opt_http->Caption(), "Restore Browser Settings");
     EXPECT_TRUE(exists("http_opt.dat"));
-    EXPECT_EQ(form->opt_tcpip->Caption(), "Optimize Internet Settings") << "each button has its own state";
+    EXPECT_EQ(form->page<TInternetPage>().opt_tcpip->Caption(), "Optimize Internet Settings") << "each button has its own state";
 }
 
 TEST_F(InternetOptimizers, WithoutAdministratorRightsTheStateStays) {
     sim.simRegistry().readOnlyRoots.insert(HKEY_LOCAL_MACHINE);
-    press(form->opt_tcpip);
+    press(form->page<TInternetPage>().opt_tcpip);
     EXPECT_EQ(dialogLines()[5], "Administrator rights are needed to change these settings.");
     EXPECT_EQ(dialogLines().size(), 6u);
-    EXPECT_EQ(form->opt_tcpip->Caption(), "Optimize Internet Settings");
+    EXPECT_EQ(form->page<TInternetPage>().opt_tcpip->Caption(), "Optimize Internet Settings");
     EXPECT_FALSE(exists("inet_opt.dat"));
     EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 3u);
 }
@@ -107,27 +107,27 @@ TEST_F(InternetOptimizers, ASecondClickDuringTheRunDoesNothing) {
     // Runs while the first run lets pending messages run.
     QTimer::singleShot(0, form.get(), [&] {
         ++clicks;
-        press(form->opt_tcpip);
+        press(form->page<TInternetPage>().opt_tcpip);
         EXPECT_EQ(status->title->text(), "Optimizing Internet Settings");
     });
-    press(form->opt_tcpip);
+    press(form->page<TInternetPage>().opt_tcpip);
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(exists("inet_opt.dat")) << "not restored again by the second click";
-    EXPECT_EQ(form->opt_tcpip->Caption(), "Restore Internet Settings");
-    press(form->opt_tcpip);
+    EXPECT_EQ(form->page<TInternetPage>().opt_tcpip->Caption(), "Restore Internet Settings");
+    press(form->page<TInternetPage>().opt_tcpip);
     EXPECT_FALSE(exists("inet_opt.dat")) << "the busy flag was cleared";
 }
 
 TEST_F(InternetOptimizers, AFailureClosesTheDialogAndShowsTheError) {
     std::filesystem::create_directory(file("inet_opt.dat")); // the marker cannot be written
-    press(form->opt_tcpip);
+    press(form->page<TInternetPage>().opt_tcpip);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].first, MessageKind::Error);
     EXPECT_FALSE(status->isVisible());
     EXPECT_TRUE(form->UpdateTimer->isActive());
-    EXPECT_EQ(form->opt_tcpip->Caption(), "Optimize Internet Settings");
+    EXPECT_EQ(form->page<TInternetPage>().opt_tcpip->Caption(), "Optimize Internet Settings");
     std::filesystem::remove(file("inet_opt.dat"));
-    press(form->opt_tcpip);
+    press(form->page<TInternetPage>().opt_tcpip);
     EXPECT_TRUE(exists("inet_opt.dat")) << "the busy flag was cleared";
 }
 
@@ -137,8 +137,8 @@ TEST_F(OptimizerStart, CaptionsFollowTheMarkerFiles) {
     QFile(QString::fromStdString(file("http_opt.dat"))).open(QIODevice::WriteOnly);
     form->InitTimerTimer();
     form->hide();
-    EXPECT_EQ(form->opt_tcpip->Caption(), "Optimize Internet Settings");
-    EXPECT_EQ(form->opt_http->Caption(), "Restore Browser Settings");
+    EXPECT_EQ(form->page<TInternetPage>().opt_tcpip->Caption(), "Optimize Internet Settings");
+    EXPECT_EQ(form->page<TInternetPage>().opt_http->Caption(), "Restore Browser Settings");
 }
 
 class RestoreModeStart : public OptimizerStart {
@@ -147,9 +147,9 @@ class RestoreModeStart : public OptimizerStart {
 
 TEST_F(RestoreModeStart, RestoresEveryOptimizedSettingWithTheButtonHidden) {
     sim.simRegistry().tree.create(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
-    press(form->opt_tcpip);
-    form->con_type->setCurrentIndex(1);
-    press(form->opt_http);
+    press(form->page<TInternetPage>().opt_tcpip);
+    form->page<TInternetPage>().con_type->setCurrentIndex(1);
+    press(form->page<TInternetPage>().opt_http);
     ASSERT_TRUE(exists("inet_opt.dat") && exists("http_opt.dat"));
     status->cancel->setVisible(true);
     form->InitTimerTimer();

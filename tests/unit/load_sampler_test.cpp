@@ -16,8 +16,6 @@ protected:
         resetCpuSampler();
         resetDiskSamplers();
         resetNetworkSampler();
-        for (float& s : SmoothedLoads)
-            s = 0;
         sim.simNetworkTable().rows = {{"lo", IF_TYPE_SOFTWARE_LOOPBACK, 0, 0}};
         feed(0, 0, 0);
     }
@@ -42,10 +40,10 @@ TEST_F(LiveCycle, DiskMaximaFollowTheMeasuredPeaks) {
         cycle();
     }
     EXPECT_EQ(RaiseDiskReadPeak(0), 3 * MB);
-    EXPECT_EQ(form->max_r->text(), "3");
-    EXPECT_EQ(form->max_w->text(), "0") << "a peak of 1 byte per second shows as 0 MB/s";
+    EXPECT_EQ(form->page<TDiskPage>().max_r->text(), "3");
+    EXPECT_EQ(form->page<TDiskPage>().max_w->text(), "0") << "a peak of 1 byte per second shows as 0 MB/s";
 
-    form->max_r->setText("10");
+    form->page<TDiskPage>().max_r->setText("10");
     feed(int64_t(1.5 * MB), 0, 0);
     cycle(); // the fourth cycle: sampled against the old peak, then the box raises it
     EXPECT_EQ(RaiseDiskReadPeak(0), 10 * MB) << "typing a larger number raised the peak";
@@ -53,34 +51,34 @@ TEST_F(LiveCycle, DiskMaximaFollowTheMeasuredPeaks) {
         feed(int64_t(1.5 * MB), 0, 0);
         cycle();
     }
-    EXPECT_EQ(Cycle.LastSecondPoints[4], 30.0f) << "3 MB/s is now 30 % of the read graph";
+    EXPECT_EQ(form->cycle().state.lastSecondPoints.diskRead, 30.0f) << "3 MB/s is now 30 % of the read graph";
 
-    form->max_r->setText("1");
+    form->page<TDiskPage>().max_r->setText("1");
     cycle();
-    EXPECT_EQ(form->max_r->text(), "10") << "the peak never falls";
+    EXPECT_EQ(form->page<TDiskPage>().max_r->text(), "10") << "the peak never falls";
 }
 
 TEST_F(LiveCycle, SmoothsTheSampledLoads) {
-    float smoothed[LoadCount] = {};
+    Loads smoothed;
     sim.simMemory().status = {100000000, 25000000, 200000000, 150000000};
     LoadSample s = sampleLoads(0, smoothed);
-    EXPECT_EQ(s.values[1], 75.0f);
-    EXPECT_EQ(s.values[2], 25.0f);
-    EXPECT_FLOAT_EQ(smoothed[1], 15.0f);
+    EXPECT_EQ(s.values.ram, 75.0f);
+    EXPECT_EQ(s.values.page, 25.0f);
+    EXPECT_FLOAT_EQ(smoothed.ram, 15.0f);
 
     sim.simClock().advance(1000);
     feed(0, 0, 1000, 0.5);
     s = sampleLoads(0, smoothed);
     EXPECT_NEAR(s.networkBits, 8000.0 * 1000 / 1001, 1e-6);
-    EXPECT_EQ(s.values[3], 100.0f) << "without a connection speed any traffic is 100 %";
-    EXPECT_FLOAT_EQ(smoothed[3], 20.0f);
+    EXPECT_EQ(s.values.net, 100.0f) << "without a connection speed any traffic is 100 %";
+    EXPECT_FLOAT_EQ(smoothed.net, 20.0f);
 
     sim.simClock().advance(1000);
     feed(0, 0, 1000, 0.5);
     s = sampleLoads(100000, smoothed); // 100 kb/s connection
-    EXPECT_NEAR(s.values[3], 8.0f, 0.01f);
+    EXPECT_NEAR(s.values.net, 8.0f, 0.01f);
     EXPECT_NEAR(s.networkBits, 8000.0 * 1000 / 1001, 1e-6);
-    EXPECT_EQ(s.values[0], 50.0f) << "the CPU sampler's second reading";
+    EXPECT_EQ(s.values.cpu, 50.0f) << "the CPU sampler's second reading";
 }
 
 TEST_F(LiveCycle, NetworkGraphShowsFullWhileDataArrives) {
@@ -88,8 +86,8 @@ TEST_F(LiveCycle, NetworkGraphShowsFullWhileDataArrives) {
         feed(0, 0, 5000);
         cycle();
     }
-    EXPECT_GT(SmoothedLoads[LoadNet], 98.0f);
-    EXPECT_EQ(Cycle.LastSecondPoints[3], 100.0f);
+    EXPECT_GT(form->cycle().state.smoothed.net, 98.0f);
+    EXPECT_EQ(form->cycle().state.lastSecondPoints.net, 100.0f);
 }
 
 } // namespace

@@ -194,14 +194,14 @@ struct FreeRamClick : LongOperationTest {
 };
 
 TEST_F(FreeRamClick, TheButtonsChooseNormalOrDeepAndTheDialogShowsTheResult) {
-    press(form->FreeRAM);
+    press(form->page<TMemoryPage>().FreeRAM);
     EXPECT_EQ(heap.allocations.size(), 101u);
     EXPECT_EQ(dialog->title->text(), "Automatic RAM Recovery");
     EXPECT_EQ(lines().back(), "RAM Recovered: 0 MB");
     EXPECT_EQ(lines().front(), "Status");
 
     heap.allocations.clear();
-    press(form->DeepFreeRam);
+    press(form->page<TMemoryPage>().DeepFreeRam);
     EXPECT_EQ(heap.allocations.size(), 303u);
     EXPECT_EQ(lines().front(), "Status (Pass 3/3)");
     EXPECT_FALSE(dialog->isVisible());
@@ -212,7 +212,7 @@ TEST_F(FreeRamClick, ASecondStartDuringARunDoesNothing) {
     heap.onTouch = [this](size_t n) {
         if (n == 3) {
             form->FreeRAMClick();
-            press(form->DeepFreeRam);
+            press(form->page<TMemoryPage>().DeepFreeRam);
         }
     };
     form->FreeRAMClick();
@@ -240,8 +240,8 @@ TEST_F(FreeRamClick, RunsAtNormalPriorityAndReturnsToHighOnlyWhereItMayRaiseAgai
 
 TEST_F(FreeRamClick, TheUpdateCycleRuleRecoversQuietlyEvenAfterACancelledDialog) {
     dialog->cancel_requested = true;
-    form->free_ram_auto->setChecked(true);
-    form->ram_limit->setText("40");
+    form->page<TMemoryPage>().free_ram_auto->setChecked(true);
+    form->page<TMemoryPage>().ram_limit->setText("40");
     setMemoryLoad(50);
     sim.simMemory().status.totalPhys = 16ull << 30; // keep a load of 50 % on a machine with room
     sim.simMemory().status.availPhys = 8ull << 30;
@@ -254,7 +254,7 @@ TEST_F(FreeRamClick, TheUpdateCycleRuleRecoversQuietlyEvenAfterACancelledDialog)
     form->UpdateTimerTimer();
     EXPECT_EQ(heap.allocations.size(), 101u);
     EXPECT_TRUE(hiddenAndRunning);
-    EXPECT_FALSE(AutoRecoveryActive);
+    EXPECT_FALSE(form->cycle().state.autoRecoveryActive);
 }
 
 } // namespace

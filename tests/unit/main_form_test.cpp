@@ -29,8 +29,8 @@ TEST_F(StartUp, InitialisationShowsTheOverviewAndStartsTheCycle) {
     EXPECT_TRUE(form->UpdateTimer->isActive());
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->PageMenu->ItemIndex(), 0);
-    EXPECT_EQ(form->opt_tcpip->Caption(), "Restore Internet Settings");
-    EXPECT_EQ(form->opt_http->Caption(), "Optimize Browser Settings");
+    EXPECT_EQ(form->page<TInternetPage>().opt_tcpip->Caption(), "Restore Internet Settings");
+    EXPECT_EQ(form->page<TInternetPage>().opt_http->Caption(), "Optimize Browser Settings");
     form->hide();
 }
 
@@ -40,8 +40,8 @@ TEST_F(StartUp, ProcessesPresentAtInitialisationAreKnown) {
     sim.simProcesses().table[700] = p;
     form->InitTimerTimer();
     form->hide();
-    EXPECT_TRUE(KnownProcesses[700]);
-    EXPECT_EQ(KnownProcesses.count(sim.simProcesses().ownPid), 0u);
+    EXPECT_TRUE(run().KnownProcesses[700]);
+    EXPECT_EQ(run().KnownProcesses.count(sim.simProcesses().ownPid), 0u);
     ASSERT_NE(P_SYS_ROOT, nullptr);
     EXPECT_EQ(P_SYS_ROOT->getChild(700)->name, "editor");
 }
@@ -99,9 +99,9 @@ class TraybarStart : public MainFormFixture {
 
 TEST_F(TraybarStart, WaitsTenSecondsAndShowsTheWindowWhenNoTrayCouldBringItBack) {
     // The fixture built the window; construction slept ten simulated seconds.
-    TMainForm second;
+    TMainForm second("traybar");
     uint32_t before = sim.simClock().GetTickCount();
-    TMainForm third;
+    TMainForm third("traybar");
     EXPECT_EQ(sim.simClock().GetTickCount() - before, 10000u);
     form->InitTimerTimer();
     EXPECT_TRUE(form->isVisible()) << "the test screen has no system tray";
@@ -123,7 +123,7 @@ TEST_F(RestoreStart, HoldsItsMutexUnchecksAutostartAndEndsHidden) {
 
 TEST(Priority, NeverLowersItselfWhenItCouldNotRiseAgain) {
     ScopedSimPlatform p;
-    buildGlobalState("/nonexistent/", "");
+    startRun("/nonexistent/");
     SimProcesses& procs = p.sim.simProcesses();
     procs.mayRaise = false;
     procs.table[procs.ownPid].priorityClass = NORMAL_PRIORITY_CLASS;

@@ -71,8 +71,8 @@ TEST_F(MainWindow, EachMenuItemShowsItsPageAndTitle) {
         EXPECT_EQ(form->Pages->currentIndex(), p.index);
     }
     // The page's controls live on their own page.
-    EXPECT_TRUE(form->Pages->widget(2)->isAncestorOf(form->FreeRAM));
-    EXPECT_TRUE(form->Pages->widget(6)->isAncestorOf(form->run_crash_recovery));
+    EXPECT_TRUE(form->Pages->widget(2)->isAncestorOf(form->page<TMemoryPage>().FreeRAM));
+    EXPECT_TRUE(form->Pages->widget(6)->isAncestorOf(form->page<TAntiCrashPage>().run_crash_recovery));
     form->hide();
 }
 

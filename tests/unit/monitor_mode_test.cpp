@@ -90,7 +90,7 @@ TEST_F(MonitorTest, PrintsAHeaderAndOneSmoothedLinePerCycle) {
 }
 
 TEST(MonitorLine, OneDecimalForLoadsWholeNumbersForRates) {
-    const float loads[7] = {49.96f, 0.04f, 100.0f, 100.0f, 12.25f, 0.0f, 7.5f};
+    const Loads loads{49.96f, 0.04f, 100.0f, 100.0f, 12.25f, 0.0f, 7.5f};
     EXPECT_EQ(monitorLine(4294967295u, loads, 123456789.6, 1, 52428800),
               "4294967295\t50.0\t0.0\t100.0\t100.0\t12.2\t0.0\t7.5\t123456790\t1\t52428800");
 }

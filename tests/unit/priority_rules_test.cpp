@@ -25,8 +25,8 @@ protected:
     }
     // One pass with these rule flags and this smoothed CPU load; the priority changes asked for.
     std::vector<std::pair<int32_t, uint32_t>> pass(uint32_t flags, float cpu = 0) {
-        Cycle.RuleFlags = flags;
-        SmoothedLoads[LoadCpu] = cpu;
+        form->cycle().state.ruleFlags = flags;
+        form->cycle().state.smoothed.cpu = cpu;
         sim.simProcesses().priorityLog.clear();
         form->runPriorityRules();
         return sim.simProcesses().priorityLog;
@@ -40,14 +40,14 @@ TEST_F(Rules, TheChosenProgramIsFavouredAndTheOthersKeptNormal) {
     add(12, "busy", HIGH_PRIORITY_CLASS);
     add(13, "idle", IDLE_PRIORITY_CLASS);
     add(14, "calm");
-    form->c_pri_system->setChecked(false);
-    form->crash_recovery->setChecked(false);
-    form->c_high_app->setChecked(true);
-    form->high_app->setEditText("notepad.exe (Untitled - Notepad)");
+    form->page<TCpuPage>().c_pri_system->setChecked(false);
+    form->page<TAntiCrashPage>().crash_recovery->setChecked(false);
+    form->page<TCpuPage>().c_high_app->setChecked(true);
+    form->page<TCpuPage>().high_app->setEditText("notepad.exe (Untitled - Notepad)");
     EXPECT_EQ(pass(1),
               (Changes{{10, HIGH_PRIORITY_CLASS}, {12, NORMAL_PRIORITY_CLASS}, {13, NORMAL_PRIORITY_CLASS}}));
     // The probe reads the priorities again: what the last pass asked for shows now.
-    form->high_app->setEditText("abc(1)");
+    form->page<TCpuPage>().high_app->setEditText("abc(1)");
     EXPECT_EQ(pass(1), (Changes{{10, NORMAL_PRIORITY_CLASS}, {11, NORMAL_PRIORITY_CLASS}}))
         << "a \"(\" without a blank before it names nothing";
 }
@@ -59,22 +59,22 @@ TEST_F(Rules, SystemTasksAreRaisedWhenTheMachineIsBusy) {
         add(22, "c:\\windows\\explorer.exe");
     };
     desktop();
-    form->cpu_limit->setText("80");
+    form->page<TCpuPage>().cpu_limit->setText("80");
     EXPECT_EQ(pass(2, 80.0f), (Changes{{20, HIGH_PRIORITY_CLASS}})) << "at exactly the limit";
     desktop();
     EXPECT_EQ(pass(2, 79.9f), (Changes{{21, NORMAL_PRIORITY_CLASS}}));
     desktop();
-    form->c_pri_system->setChecked(false);
+    form->page<TCpuPage>().c_pri_system->setChecked(false);
     EXPECT_EQ(pass(4, 79.9f), (Changes{{21, NORMAL_PRIORITY_CLASS}})) << "also with the rule off";
     desktop();
-    form->cpu_limit->setText("");
-    form->c_pri_system->setChecked(true);
+    form->page<TCpuPage>().cpu_limit->setText("");
+    form->page<TCpuPage>().c_pri_system->setChecked(true);
     EXPECT_EQ(pass(2, 99.9f), (Changes{{21, NORMAL_PRIORITY_CLASS}})) << "an empty limit counts as 100";
     // The desktop's own processes are not lowered by the program rules.
     desktop();
-    form->c_high_app->setChecked(true);
-    form->high_app->setEditText("notepad.exe");
-    form->cpu_limit->setText("80");
+    form->page<TCpuPage>().c_high_app->setChecked(true);
+    form->page<TCpuPage>().high_app->setEditText("notepad.exe");
+    form->page<TCpuPage>().cpu_limit->setText("80");
     EXPECT_EQ(pass(1 | 2, 90.0f), (Changes{{20, HIGH_PRIORITY_CLASS}}));
 }
 
@@ -87,19 +87,19 @@ TEST_F(Rules, TheLowRuleHidesItsWindowsUntilItIsSwitchedOff) {
     w.visible = true;
     w.window = {10, 10, 410, 310};
     sim.simWindows().windows = {w};
-    form->c_low_app->setChecked(true);
-    form->low_app->setEditText("player (Music)");
+    form->page<TCpuPage>().c_low_app->setChecked(true);
+    form->page<TCpuPage>().low_app->setEditText("player (Music)");
     EXPECT_EQ(pass(8), (Changes{{30, IDLE_PRIORITY_CLASS}}));
     EXPECT_FALSE(sim.simWindows().windows[0].visible);
-    EXPECT_EQ(HiddenWindows, (std::vector<unsigned long>{0x500001}));
-    EXPECT_EQ(HiddenForApp, "player");
-    form->c_low_app->setChecked(false);
+    EXPECT_EQ(form->HiddenWindows, (std::vector<unsigned long>{0x500001}));
+    EXPECT_EQ(form->HiddenForApp, "player");
+    form->page<TCpuPage>().c_low_app->setChecked(false);
     pass(8);
     EXPECT_TRUE(sim.simWindows().windows[0].visible) << "shown again in the pass after the switch";
-    EXPECT_TRUE(HiddenWindows.empty());
+    EXPECT_TRUE(form->HiddenWindows.empty());
 
     // The windows it hid are shown when the program ends.
-    form->c_low_app->setChecked(true);
+    form->page<TCpuPage>().c_low_app->setChecked(true);
     pass(8);
     EXPECT_FALSE(sim.simWindows().windows[0].visible);
     form->endSession();
@@ -109,16 +109,16 @@ TEST_F(Rules, TheLowRuleHidesItsWindowsUntilItIsSwitchedOff) {
 TEST_F(Rules, NewTasksAreRecordedAndForgottenWhenGone) {
     add(40, "/usr/bin/late");
     pass(4);
-    EXPECT_EQ(NewTaskIds, (std::vector<int32_t>{40}));
-    EXPECT_EQ(NewTaskNames, (std::vector<std::string>{"/usr/bin/late"}));
+    EXPECT_EQ(run().NewTaskIds, (std::vector<int32_t>{40}));
+    EXPECT_EQ(run().NewTaskNames, (std::vector<std::string>{"/usr/bin/late"}));
     pass(4);
-    EXPECT_EQ(NewTaskIds.size(), 1u) << "recorded once";
+    EXPECT_EQ(run().NewTaskIds.size(), 1u) << "recorded once";
     sim.simProcesses().table.erase(40);
     pass(4);
     pass(4);
-    EXPECT_TRUE(NewTaskIds.empty());
-    EXPECT_TRUE(NewTaskNames.empty());
-    EXPECT_EQ(KnownProcesses.count(40), 0u);
+    EXPECT_TRUE(run().NewTaskIds.empty());
+    EXPECT_TRUE(run().NewTaskNames.empty());
+    EXPECT_EQ(run().KnownProcesses.count(40), 0u);
 }
 
 TEST_F(Rules, TheListsOfferTheProgramsWithAWindow) {
@@ -131,12 +131,12 @@ TEST_F(Rules, TheListsOfferTheProgramsWithAWindow) {
     w.visible = true;
     w.window = {10, 10, 410, 310};
     sim.simWindows().windows = {w};
-    form->low_app->setEditText("kept");
-    form->fillProgramLists();
-    ASSERT_EQ(form->high_app->count(), 1);
-    EXPECT_EQ(form->high_app->itemText(0), "/usr/bin/gedit (Notes)");
-    EXPECT_EQ(form->low_app->itemText(0), "/usr/bin/gedit (Notes)");
-    EXPECT_EQ(form->low_app->currentText(), "kept");
+    form->page<TCpuPage>().low_app->setEditText("kept");
+    form->page<TCpuPage>().fillProgramLists();
+    ASSERT_EQ(form->page<TCpuPage>().high_app->count(), 1);
+    EXPECT_EQ(form->page<TCpuPage>().high_app->itemText(0), "/usr/bin/gedit (Notes)");
+    EXPECT_EQ(form->page<TCpuPage>().low_app->itemText(0), "/usr/bin/gedit (Notes)");
+    EXPECT_EQ(form->page<TCpuPage>().low_app->currentText(), "kept");
 }
 
 TEST_F(Rules, TheSessionsOwnProcessesAreLeftAlone) {
@@ -149,8 +149,8 @@ TEST_F(Rules, TheSessionsOwnProcessesAreLeftAlone) {
     procs.table[62].uid = 105;
     add(63, "app", HIGH_PRIORITY_CLASS);
     add(1, "init", HIGH_PRIORITY_CLASS);
-    form->c_high_app->setChecked(true);
-    form->high_app->setEditText("nothing");
+    form->page<TCpuPage>().c_high_app->setChecked(true);
+    form->page<TCpuPage>().high_app->setEditText("nothing");
     // As an ordinary user, a system account's process is out of reach anyway; the ancestors and
     // PID 1 are left alone always.
     EXPECT_EQ(pass(1), (Changes{{62, NORMAL_PRIORITY_CLASS}, {63, NORMAL_PRIORITY_CLASS}}));
@@ -202,8 +202,8 @@ TEST_F(Rules, AsTheAdministratorTheSystemsServicesAreLeftAlone) {
             procs.servicePlaces[c.pid] = c.place;
         }
     };
-    form->c_high_app->setChecked(true);
-    form->high_app->setEditText("nothing");
+    form->page<TCpuPage>().c_high_app->setChecked(true);
+    form->page<TCpuPage>().high_app->setEditText("nothing");
 
     setUpProcesses();
     pass(1);

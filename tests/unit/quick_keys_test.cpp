@@ -97,10 +97,10 @@ TEST_F(QuickKeys, ThePollStartsEachOperationOnlyOnAnExactMatchOfFourOrMoreCharac
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.quick) + " / " + c.ramKeys);
-        form->quick->setText(c.quick);
-        form->quick_keys->setChecked(c.quickOn);
-        form->ram_qk->setText(c.ramKeys);
-        form->use_ram_qk->setChecked(c.ramOn);
+        form->page<TAntiCrashPage>().quick->setText(c.quick);
+        form->page<TAntiCrashPage>().quick_keys->setChecked(c.quickOn);
+        form->page<TMemoryPage>().ram_qk->setText(c.ramKeys);
+        form->page<TMemoryPage>().use_ram_qk->setChecked(c.ramOn);
         status->title->clear();
         letGo();
         sim.simHeap().allocations.clear();
@@ -156,17 +156,17 @@ TEST_F(QuickKeys, CaptureWaitsForTwoKeysAndKeepsTheLongestCombination) {
         bool timersStopped = true, again = false;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            seen.push_back(form->ram_qk->text());
+            seen.push_back(form->page<TMemoryPage>().ram_qk->text());
             timersStopped = timersStopped && !form->UpdateTimer->isActive() && !form->TrapTimer->isActive();
             if (!again) {
                 again = true;
-                press(form->set_ram_qk); // a second capture while this one runs does nothing
+                press(form->page<TMemoryPage>().set_ram_qk); // a second capture while this one runs does nothing
             }
         });
         watch.start(0);
-        press(form->set_ram_qk);
+        press(form->page<TMemoryPage>().set_ram_qk);
         watch.stop();
-        EXPECT_EQ(form->ram_qk->text(), c.stored);
+        EXPECT_EQ(form->page<TMemoryPage>().ram_qk->text(), c.stored);
         EXPECT_TRUE(timersStopped);
         EXPECT_TRUE(form->UpdateTimer->isActive() && form->TrapTimer->isActive());
         if (std::string(c.what) == "ctrl, shift, m in turn") {
@@ -183,7 +183,7 @@ namespace {
 // A combination acts once it has been held for half a second, once per hold: the crash
 // combination is also the browsers' hard reload, which a user taps.
 TEST_F(QuickKeys, ACombinationActsOnlyWhenHeldForHalfASecondAndOncePerHold) {
-    form->crash_recovery->setChecked(false); // the dialog alone shows that crash recovery ran
+    form->page<TAntiCrashPage>().crash_recovery->setChecked(false); // the dialog alone shows that crash recovery ran
     ShowCounter dialog;
     status->installEventFilter(&dialog);
     struct Step {
@@ -237,7 +237,7 @@ TEST_F(QuickKeys, ACombinationActsOnlyWhenHeldForHalfASecondAndOncePerHold) {
 // One long operation at a time: a quick key held while another operation has the progress
 // dialog starts nothing, then or after, and the running operation ends as it would have.
 TEST_F(QuickKeys, AQuickKeyHeldDuringAnotherOperationDoesNothing) {
-    form->crash_recovery->setChecked(false);
+    form->page<TAntiCrashPage>().crash_recovery->setChecked(false);
     ShowCounter dialog;
     status->installEventFilter(&dialog);
     struct Case {
@@ -248,9 +248,9 @@ TEST_F(QuickKeys, AQuickKeyHeldDuringAnotherOperationDoesNothing) {
         const char* lastLine;
     };
     const Case cases[] = {
-        {"crash keys during RAM recovery", form->FreeRAM, 'R', "Automatic RAM Recovery",
+        {"crash keys during RAM recovery", form->page<TMemoryPage>().FreeRAM, 'R', "Automatic RAM Recovery",
          "RAM Recovered: 0 MB"},
-        {"RAM keys during crash recovery", form->run_crash_recovery, 'M', "Automatic Crash Recovery",
+        {"RAM keys during crash recovery", form->page<TAntiCrashPage>().run_crash_recovery, 'M', "Automatic Crash Recovery",
          "Crash Recovery Completed"},
     };
     for (const Case& c : cases) {
@@ -296,15 +296,15 @@ TEST_F(QuickKeys, NoCaptureWithoutAKeyboard) {
     keys.present = false;
     form->UpdateTimer->start();
     form->TrapTimer->start();
-    press(form->set_qkeys);
-    EXPECT_EQ(form->quick->text(), "CTRL+SHIFT+R");
+    press(form->page<TAntiCrashPage>().set_qkeys);
+    EXPECT_EQ(form->page<TAntiCrashPage>().quick->text(), "CTRL+SHIFT+R");
     EXPECT_TRUE(form->UpdateTimer->isActive() && form->TrapTimer->isActive());
 }
 
 // With both combinations off the poll leaves the keyboard alone: a tap stays unread.
 TEST_F(QuickKeys, WithBothCombinationsOffThePollReadsNoKeys) {
-    form->quick_keys->setChecked(false);
-    form->use_ram_qk->setChecked(false);
+    form->page<TAntiCrashPage>().quick_keys->setChecked(false);
+    form->page<TMemoryPage>().use_ram_qk->setChecked(false);
     keys.tap(VK_CONTROL);
     form->TrapTimerTimer();
     EXPECT_TRUE(keys.isKeyHeld(VK_CONTROL));
@@ -317,10 +317,10 @@ namespace {
 
 // The Anti-Crash page, where the keys are set, says they must be held.
 TEST_F(QuickKeys, TheAntiCrashPageSaysTheKeysMustBeHeld) {
-    auto* hint = form->run_crash_recovery->parentWidget()->findChild<QLabel*>("quick_hold");
+    auto* hint = form->page<TAntiCrashPage>().run_crash_recovery->parentWidget()->findChild<QLabel*>("quick_hold");
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->text(), "Hold the quick keys down for half a second; a short tap does nothing.");
-    EXPECT_TRUE(hint->parentWidget()->isAncestorOf(form->quick));
+    EXPECT_TRUE(hint->parentWidget()->isAncestorOf(form->page<TAntiCrashPage>().quick));
 }
 
 } // namespace

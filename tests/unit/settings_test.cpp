@@ -55,54 +55,54 @@ protected:
 
 TEST_F(Settings, TheDesignStateSavesToTheKnownTextAndOneNul) {
     SaveSettings(*form);
-    EXPECT_EQ(readFile(SettingsPath), designText + std::string(1, '\0'));
+    EXPECT_EQ(readFile(run().SettingsPath), designText + std::string(1, '\0'));
 }
 
 TEST_F(Settings, MissingFileKeepsTheDesignAndTheFirstSaveWritesIt) {
     startUp();
-    EXPECT_TRUE(form->c_pri_system->isChecked());
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(SettingsPath)));
+    EXPECT_TRUE(form->page<TCpuPage>().c_pri_system->isChecked());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(run().SettingsPath)));
     EXPECT_EQ(DefaultSettingsText, designText);
     EXPECT_TRUE(form->exitProgram());
-    EXPECT_EQ(readFile(SettingsPath), designText + std::string(1, '\0'));
+    EXPECT_EQ(readFile(run().SettingsPath), designText + std::string(1, '\0'));
 }
 
 // The program ends while a capture shows "Press Quick Keys...": the combination from before
 // the capture is saved, and the capture does not write over it afterwards.
 TEST_F(Settings, AnEndDuringAQuickKeyCaptureSavesTheCombinationFromBefore) {
     startUp();
-    form->ram_qk->setText("CTRL+ALT+M");
+    form->page<TMemoryPage>().ram_qk->setText("CTRL+ALT+M");
     QTimer::singleShot(0, form.get(), [this] { form->endSession(); });
-    press(form->set_ram_qk); // nothing held: the capture waits until the end
+    press(form->page<TMemoryPage>().set_ram_qk); // nothing held: the capture waits until the end
     EXPECT_TRUE(form->isClosing());
-    const std::string saved = readFile(SettingsPath);
+    const std::string saved = readFile(run().SettingsPath);
     EXPECT_NE(saved.find(",ram_qk=CTRL+ALT+M,"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("Press Quick Keys"), std::string::npos) << saved;
-    EXPECT_EQ(form->ram_qk->text(), "CTRL+ALT+M");
+    EXPECT_EQ(form->page<TMemoryPage>().ram_qk->text(), "CTRL+ALT+M");
 }
 
 TEST_F(Settings, EmptyFileAppliesTheDesignDefaults) {
     DefaultSettingsText = designText;
     for (const std::string& content : {std::string(), std::string("\0cpu_limit=5,", 13)}) {
-        writeFile(SettingsPath, content);
-        form->cpu_limit->setText("12");
+        writeFile(run().SettingsPath, content);
+        form->page<TCpuPage>().cpu_limit->setText("12");
         LoadSettingsFile(*form);
-        EXPECT_EQ(form->cpu_limit->text(), "80");
+        EXPECT_EQ(form->page<TCpuPage>().cpu_limit->text(), "80");
     }
     EXPECT_EQ(errors(), 0);
 }
 
 TEST_F(Settings, ValuesRoundTripThroughTheFile) {
-    form->con_speed->setText("1,5");
-    form->quick->setText("CTRL+SHIFT+R");
-    form->ram_qk->setText("{x}#y");
-    form->con_type->setCurrentIndex(2);
-    form->con_speed_unit->setCurrentIndex(1);
-    form->c_high_app->setChecked(true);
-    form->high_app->setCurrentText("firefox-esr (Mozilla Firefox)");
-    options->RadioButton1->setChecked(true);
+    form->page<TInternetPage>().con_speed->setText("1,5");
+    form->page<TAntiCrashPage>().quick->setText("CTRL+SHIFT+R");
+    form->page<TMemoryPage>().ram_qk->setText("{x}#y");
+    form->page<TInternetPage>().con_type->setCurrentIndex(2);
+    form->page<TInternetPage>().con_speed_unit->setCurrentIndex(1);
+    form->page<TCpuPage>().c_high_app->setChecked(true);
+    form->page<TCpuPage>().high_app->setCurrentText("firefox-esr (Mozilla Firefox)");
+    options->show_icon->setChecked(true);
     SaveSettings(*form);
-    std::string saved = readFile(SettingsPath);
+    std::string saved = readFile(run().SettingsPath);
     EXPECT_NE(saved.find(",con_speed=1|5,"), std::string::npos);
     EXPECT_NE(saved.find(",ram_qk=<x>*y,"), std::string::npos);
     EXPECT_NE(saved.find(",high_app=-1,high_app.Text=firefox-esr (Mozilla Firefox),high_app.Enabled=1,"),
@@ -115,170 +115,170 @@ TEST_F(Settings, ValuesRoundTripThroughTheFile) {
     other.attachOptionsForm(&otherOptions);
     other.InitTimerTimer();
     other.hide();
-    EXPECT_EQ(other.con_speed->text(), "1,5");
-    EXPECT_EQ(other.quick->text(), "CTRL+SHIFT+R");
-    EXPECT_EQ(other.ram_qk->text(), "{x}#y");
-    EXPECT_EQ(other.con_type->currentIndex(), 2);
-    EXPECT_EQ(other.con_speed_unit->currentText(), "Mbps");
-    EXPECT_TRUE(other.high_app->isEnabled());
-    EXPECT_EQ(other.high_app->currentText(), "firefox-esr (Mozilla Firefox)");
-    EXPECT_TRUE(otherOptions.RadioButton1->isChecked());
+    EXPECT_EQ(other.page<TInternetPage>().con_speed->text(), "1,5");
+    EXPECT_EQ(other.page<TAntiCrashPage>().quick->text(), "CTRL+SHIFT+R");
+    EXPECT_EQ(other.page<TMemoryPage>().ram_qk->text(), "{x}#y");
+    EXPECT_EQ(other.page<TInternetPage>().con_type->currentIndex(), 2);
+    EXPECT_EQ(other.page<TInternetPage>().con_speed_unit->currentText(), "Mbps");
+    EXPECT_TRUE(other.page<TCpuPage>().high_app->isEnabled());
+    EXPECT_EQ(other.page<TCpuPage>().high_app->currentText(), "firefox-esr (Mozilla Firefox)");
+    EXPECT_TRUE(otherOptions.show_icon->isChecked());
     EXPECT_FALSE(otherOptions.draw_tray_stats->isChecked());
     CollectSettings(other);
     EXPECT_EQ(SettingsText + std::string(1, '\0'), saved);
 }
 
 TEST_F(Settings, OlderFilesDuplicatesAndLetterCase) {
-    form->det_sec->setChecked(true);
+    form->page<TSecurityPage>().det_sec->setChecked(true);
     apply("C_PRI_SYSTEM=0,cpu_limit=60,cpu_limit=70,con_speed_unit=1,show_tray=1,unknown=5,");
-    EXPECT_FALSE(form->c_pri_system->isChecked());
-    EXPECT_EQ(form->cpu_limit->text(), "60");
-    EXPECT_FALSE(form->det_sec->isChecked()) << "an entry the file lacks unchecks its box";
-    EXPECT_EQ(form->con_type->currentText(), "Modem") << "a missing list entry selects the first item";
-    EXPECT_EQ(form->con_speed_unit->currentIndex(), 1);
-    EXPECT_EQ(form->ram_limit->text(), "");
-    EXPECT_TRUE(form->con_type->isEnabled());
+    EXPECT_FALSE(form->page<TCpuPage>().c_pri_system->isChecked());
+    EXPECT_EQ(form->page<TCpuPage>().cpu_limit->text(), "60");
+    EXPECT_FALSE(form->page<TSecurityPage>().det_sec->isChecked()) << "an entry the file lacks unchecks its box";
+    EXPECT_EQ(form->page<TInternetPage>().con_type->currentText(), "Modem") << "a missing list entry selects the first item";
+    EXPECT_EQ(form->page<TInternetPage>().con_speed_unit->currentIndex(), 1);
+    EXPECT_EQ(form->page<TMemoryPage>().ram_limit->text(), "");
+    EXPECT_TRUE(form->page<TInternetPage>().con_type->isEnabled());
     EXPECT_TRUE(options->show_tray->isChecked());
     EXPECT_FALSE(options->draw_tray_stats->isChecked()) << "a radio button can be cleared by the file";
 }
 
 TEST_F(Settings, ValuesThatAreNotNumbers) {
     apply("c_pri_system=yes,con_type=abc,con_speed_unit=9,con_type.Enabled=x,high_app.Enabled=0,");
-    EXPECT_FALSE(form->c_pri_system->isChecked());
-    EXPECT_EQ(form->con_type->currentIndex(), 0);
-    EXPECT_EQ(form->con_speed_unit->currentIndex(), -1);
-    EXPECT_TRUE(form->con_type->isEnabled());
+    EXPECT_FALSE(form->page<TCpuPage>().c_pri_system->isChecked());
+    EXPECT_EQ(form->page<TInternetPage>().con_type->currentIndex(), 0);
+    EXPECT_EQ(form->page<TInternetPage>().con_speed_unit->currentIndex(), -1);
+    EXPECT_TRUE(form->page<TInternetPage>().con_type->isEnabled());
 }
 
 TEST_F(Settings, ADoubleQuoteSwallowsTheFollowingEntries) {
-    form->con_speed->setText("5\"");
+    form->page<TInternetPage>().con_speed->setText("5\"");
     SaveSettings(*form);
-    EXPECT_NE(readFile(SettingsPath).find(",con_speed=5\","), std::string::npos);
-    form->con_speed->setText("");
-    SettingsText = readFile(SettingsPath);
+    EXPECT_NE(readFile(run().SettingsPath).find(",con_speed=5\","), std::string::npos);
+    form->page<TInternetPage>().con_speed->setText("");
+    SettingsText = readFile(run().SettingsPath);
     SettingsText.pop_back();
     ApplySettings(*form);
-    EXPECT_EQ(form->ram_limit->text(), "75") << "entries before the quote are read";
-    EXPECT_EQ(form->con_speed->text().left(13), "5\",con_type=-") << "the rest joins the quoted value";
-    EXPECT_FALSE(form->log_scale_disk->isChecked()) << "entries after it count as missing";
+    EXPECT_EQ(form->page<TMemoryPage>().ram_limit->text(), "75") << "entries before the quote are read";
+    EXPECT_EQ(form->page<TInternetPage>().con_speed->text().left(13), "5\",con_type=-") << "the rest joins the quoted value";
+    EXPECT_FALSE(form->page<TDiskPage>().log_scale_disk->isChecked()) << "entries after it count as missing";
 }
 
 TEST_F(Settings, ChangeEventsOfTheAppliedControls) {
     apply("c_high_app=1,high_app.Enabled=1,c_low_app=0,");
-    EXPECT_TRUE(form->high_app->isEnabled());
-    EXPECT_TRUE(form->low_app->isEnabled()) << "a missing .Enabled entry means enabled";
-    form->c_high_app->setChecked(false);
-    EXPECT_FALSE(form->high_app->isEnabled()) << "the box's own event switches the list";
+    EXPECT_TRUE(form->page<TCpuPage>().high_app->isEnabled());
+    EXPECT_TRUE(form->page<TCpuPage>().low_app->isEnabled()) << "a missing .Enabled entry means enabled";
+    form->page<TCpuPage>().c_high_app->setChecked(false);
+    EXPECT_FALSE(form->page<TCpuPage>().high_app->isEnabled()) << "the box's own event switches the list";
 }
 
 TEST_F(Settings, AReservedCharacterAbortsTheExitAndKeepsTheOldFile) {
-    writeFile(SettingsPath, "cpu_limit=55,");
+    writeFile(run().SettingsPath, "cpu_limit=55,");
     startUp();
     form->show();
-    form->ram_qk->setText("a|b");
+    form->page<TMemoryPage>().ram_qk->setText("a|b");
     EXPECT_FALSE(form->exitProgram());
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(form->isClosing());
     ASSERT_EQ(errors(), 1);
     EXPECT_EQ(messages.back().second, "The character | is not allowed");
-    EXPECT_EQ(readFile(SettingsPath), "cpu_limit=55,");
-    form->ram_qk->setText("ab");
+    EXPECT_EQ(readFile(run().SettingsPath), "cpu_limit=55,");
+    form->page<TMemoryPage>().ram_qk->setText("ab");
     EXPECT_TRUE(form->exitProgram());
-    EXPECT_NE(readFile(SettingsPath).find(",ram_qk=ab,"), std::string::npos);
+    EXPECT_NE(readFile(run().SettingsPath).find(",ram_qk=ab,"), std::string::npos);
 }
 
 TEST_F(Settings, AnUnreadableFileIsReportedKeptAsideAndStartUpGoesOn) {
     const std::string bad = "cpu_limit=10,{oops,";
-    writeFile(SettingsPath, bad);
+    writeFile(run().SettingsPath, bad);
     startUp();
     ASSERT_EQ(errors(), 1);
     EXPECT_EQ(messages.back().second, "Tokens, {...} do not match, " + bad);
-    EXPECT_EQ(form->cpu_limit->text(), "80") << "design values stay";
+    EXPECT_EQ(form->page<TCpuPage>().cpu_limit->text(), "80") << "design values stay";
     EXPECT_TRUE(form->UpdateTimer->isActive()) << "initialisation finished";
-    EXPECT_EQ(readFile(SettingsPath + ".bad"), bad);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(SettingsPath)));
+    EXPECT_EQ(readFile(run().SettingsPath + ".bad"), bad);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(run().SettingsPath)));
     EXPECT_TRUE(form->exitProgram());
-    EXPECT_EQ(readFile(SettingsPath), designText + std::string(1, '\0'));
-    EXPECT_EQ(readFile(SettingsPath + ".bad"), bad) << "the user's file survives the save";
+    EXPECT_EQ(readFile(run().SettingsPath), designText + std::string(1, '\0'));
+    EXPECT_EQ(readFile(run().SettingsPath + ".bad"), bad) << "the user's file survives the save";
 }
 
 // The end of the session and termination signals: one save, never of values that were not
 // read, and the end is never refused.
 TEST_F(Settings, ASignalBeforeTheFileIsReadLeavesItAlone) {
     const std::string user = std::string("{con_speed=777,show_tray=0}") + '\0';
-    writeFile(SettingsPath, user);
+    writeFile(run().SettingsPath, user);
     form->endSession();
     EXPECT_TRUE(form->isClosing());
     EXPECT_FALSE(form->settingsRead());
-    EXPECT_EQ(readFile(SettingsPath), user);
+    EXPECT_EQ(readFile(run().SettingsPath), user);
     form->InitTimerTimer(); // a timer that was already due still runs once
     form->hide();
     form->endSession();
-    EXPECT_EQ(readFile(SettingsPath), user) << "the program was already ending";
+    EXPECT_EQ(readFile(run().SettingsPath), user) << "the program was already ending";
 }
 
 TEST_F(Settings, TheSessionEndSavesOnceAndEndsEvenWhenTheSaveIsRefused) {
-    writeFile(SettingsPath, "cpu_limit=55,");
+    writeFile(run().SettingsPath, "cpu_limit=55,");
     startUp();
     form->show();
-    form->cpu_limit->setText("56");
+    form->page<TCpuPage>().cpu_limit->setText("56");
     form->endSession();
     EXPECT_TRUE(form->isClosing());
     EXPECT_FALSE(form->isVisible());
-    EXPECT_NE(readFile(SettingsPath).find(",cpu_limit=56,"), std::string::npos);
+    EXPECT_NE(readFile(run().SettingsPath).find(",cpu_limit=56,"), std::string::npos);
     // What quitting does to the windows, and a second signal, save nothing more.
-    writeFile(SettingsPath, "marker");
+    writeFile(run().SettingsPath, "marker");
     form->show();
     EXPECT_TRUE(form->QWidget::close());
     form->endSession();
     EXPECT_TRUE(form->exitProgram());
-    EXPECT_EQ(readFile(SettingsPath), "marker");
+    EXPECT_EQ(readFile(run().SettingsPath), "marker");
     EXPECT_EQ(errors(), 0);
 }
 
 TEST_F(Settings, ARefusedSaveAtTheSessionEndKeepsTheOldFileAndShowsNothing) {
-    writeFile(SettingsPath, "cpu_limit=55,");
+    writeFile(run().SettingsPath, "cpu_limit=55,");
     startUp();
-    form->con_speed->setText("a|b");
+    form->page<TInternetPage>().con_speed->setText("a|b");
     form->endSession();
     EXPECT_TRUE(form->isClosing()) << "the end is not refused";
-    EXPECT_EQ(readFile(SettingsPath), "cpu_limit=55,");
+    EXPECT_EQ(readFile(run().SettingsPath), "cpu_limit=55,");
     EXPECT_EQ(errors(), 0) << "nobody could answer a message box";
 }
 
 TEST_F(Settings, TheWindowManagersCloseWithoutATrayActsAsExit) {
     startUp();
     form->show();
-    form->con_speed->setText("a|b");
+    form->page<TInternetPage>().con_speed->setText("a|b");
     EXPECT_FALSE(form->QWidget::close());
     EXPECT_FALSE(form->isClosing());
     EXPECT_TRUE(form->isVisible());
     ASSERT_EQ(errors(), 1);
     EXPECT_EQ(messages.back().second, "The character | is not allowed");
-    form->con_speed->setText("ab");
+    form->page<TInternetPage>().con_speed->setText("ab");
     form->QWidget::close();
     EXPECT_TRUE(form->isClosing());
-    EXPECT_NE(readFile(SettingsPath).find(",con_speed=ab,"), std::string::npos);
+    EXPECT_NE(readFile(run().SettingsPath).find(",con_speed=ab,"), std::string::npos);
 }
 
 TEST_F(Settings, AHandlerThatFailsIsShownAndTheFileStays) {
     const std::string user = "c_pri_system=0,cpu_limit=61,log_scale_disk=0,";
-    writeFile(SettingsPath, user);
+    writeFile(run().SettingsPath, user);
 #ifdef __SANITIZE_ADDRESS__
     // Qt frees nothing of a signal an exception passes through: the leak checker would report
     // Qt's few bytes. The program's own handlers never let an exception through.
     GTEST_SKIP() << "an exception through a Qt signal leaks Qt's own memory";
 #endif
-    QObject::connect(form->cpu_limit, &QLineEdit::textChanged, form.get(),
+    QObject::connect(form->page<TCpuPage>().cpu_limit, &QLineEdit::textChanged, form.get(),
                      [] { throw std::runtime_error("handler failed"); });
     startUp();
     ASSERT_EQ(errors(), 1);
     EXPECT_EQ(messages.back().second, "handler failed");
-    EXPECT_EQ(readFile(SettingsPath), user) << "a sound file is not moved aside";
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(SettingsPath + ".bad")));
-    EXPECT_EQ(form->cpu_limit->text(), "61");
-    EXPECT_FALSE(form->c_pri_system->isChecked());
-    EXPECT_FALSE(form->log_scale_disk->isChecked()) << "later controls still get their values";
+    EXPECT_EQ(readFile(run().SettingsPath), user) << "a sound file is not moved aside";
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(run().SettingsPath + ".bad")));
+    EXPECT_EQ(form->page<TCpuPage>().cpu_limit->text(), "61");
+    EXPECT_FALSE(form->page<TCpuPage>().c_pri_system->isChecked());
+    EXPECT_FALSE(form->page<TDiskPage>().log_scale_disk->isChecked()) << "later controls still get their values";
     EXPECT_TRUE(form->UpdateTimer->isActive());
 }
 
@@ -289,11 +289,11 @@ TEST_F(Settings, LargeAndMalformedFilesDoNotHang) {
     for (const std::string& content :
          {big, std::string(5000000, '{') + std::string(5000000, '}'), std::string(4000000, '"'),
           std::string("cpu_limit=33,\0garbage{", 23)}) {
-        writeFile(SettingsPath, content);
+        writeFile(run().SettingsPath, content);
         SettingsText.clear();
         LoadSettingsFile(*form);
     }
-    EXPECT_EQ(form->cpu_limit->text(), "33");
+    EXPECT_EQ(form->page<TCpuPage>().cpu_limit->text(), "33");
 }
 
 } // namespace

@@ -17,7 +17,7 @@ TEST(TrayRefresh, LoadsAndFiguresComeFromTheSmoothedLoadsAndTheMachine) {
     p.sim.simMemory().status = {uint64_t(4096 * MB), uint64_t(1024 * MB), uint64_t(6144 * MB),
                                 uint64_t(2048 * MB)};
     RaiseDiskTotalPeak(40 * MB);
-    const float smoothed[7] = {10, 20, 30, 40, 50, 60, 70};
+    const Loads smoothed{10, 20, 30, 40, 50, 60, 70};
     TrayLoads l = trayLoadsFrom(smoothed);
     EXPECT_EQ(l.cpu, 10);
     EXPECT_EQ(l.ram, 20);

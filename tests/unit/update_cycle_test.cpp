@@ -5,55 +5,120 @@
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QSystemTrayIcon>
+#include <QTemporaryDir>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 
+#include "cycle/update_cycle.h"
+#include "monitors/disk_info.h"
 #include "monitors/mem_info.h"
+#include "monitors/net_info.h"
+#include "monitors/sys_info.h"
 #include "probe/psys_probe.h"
+#include "run/run_context.h"
 #include "support/main_form_fixture.h"
+#include "support/sim_loads.h"
 
 namespace {
 
-class UpdateCycle : public MainFormFixture {
-protected:
-    void cycle(uint64_t advanceMs = 500) {
-        sim.simClock().advance(advanceMs);
-        form->UpdateTimerTimer();
+// A window that records what the cycle asks of it, with the choices a test sets.
+class RecordingWindow : public CycleWindow {
+public:
+    RecordingWindow() {
+        // The design's state of the boxes the cycle reads.
+        choices.ramLimit = "75";
+        choices.pageLimit = "90";
+        choices.prioritizeSystem = true;
+        choices.crashRecovery = true;
     }
-    int pageWarnings() const {
-        int n = 0;
-        for (auto& [kind, text] : messages)
-            n += kind == MessageKind::Modal && text.rfind("Warning: Page File Usage is ", 0) == 0;
-        return n;
+    CycleChoices readChoices() override {
+        ++choiceReads;
+        return choices;
     }
+    void letMessagesRun() override { ++messageRuns; }
+    void showRequested() override { ++shows; }
+    void refreshTray(const CycleChoices&) override { ++trayRefreshes; }
+    void showDiskMaxima(const std::array<std::string, 3>& shown) override { maxima = shown; }
+    void addSecondPoints(const SecondPoints& p) override { seconds.push_back(p); }
+    void addMinutePoints(const MinutePoints& p) override { minutes.push_back(p); }
+    void runPriorityRules(const CycleChoices&) override { ++rulePasses; }
+    void recoverRamAutomatically() override {
+        recoveriesWhileActive += cycle && cycle->state.autoRecoveryActive;
+        if (duringRecovery)
+            duringRecovery();
+    }
+    void warnPageFile(const std::string& warning) override {
+        warnings.push_back(warning);
+        if (duringWarning)
+            duringWarning();
+    }
+    void blockPopups(bool allowSelected) override { popupPasses.push_back(allowSelected); }
+    void stopListedSpyware() override {}
+    void watchSecurityThreats() override {}
+
+    CycleChoices choices;
+    UpdateCycle* cycle = nullptr;
+    int choiceReads = 0, messageRuns = 0, shows = 0, trayRefreshes = 0, rulePasses = 0;
+    int recoveriesWhileActive = 0;
+    std::array<std::string, 3> maxima;
+    std::vector<SecondPoints> seconds;
+    std::vector<MinutePoints> minutes;
+    std::vector<std::string> warnings;
+    std::vector<bool> popupPasses;
+    std::function<void()> duringRecovery, duringWarning;
 };
 
-TEST_F(UpdateCycle, SmoothsClampedSamplesAndFeedsPointsEverySecondAndMinute) {
+// The cycle alone on the simulated machine, without a window.
+class Cycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        startRun(dir.path().toStdString());
+        resetCpuSampler();
+        resetDiskSamplers();
+        resetNetworkSampler();
+        window.cycle = &cycle;
+    }
+    void tick(uint64_t advanceMs = 500) {
+        sim.simClock().advance(advanceMs);
+        cycle.tick();
+    }
+    void setMemoryLoad(int percent) { ::setMemoryLoad(sim, percent); }
+    void setPageLoad(int percent) { ::setPageLoad(sim, percent); }
+
+    QTemporaryDir dir;
+    ScopedSimPlatform plat;
+    SimPlatform& sim = plat.sim;
+    RecordingWindow window;
+    UpdateCycle cycle{window};
+};
+
+TEST_F(Cycle, SmoothsClampedSamplesAndFeedsPointsEverySecondAndMinute) {
     setMemoryLoad(50);
     setPageLoad(30);
-    cycle();
-    EXPECT_FLOAT_EQ(SmoothedLoads[LoadRam], 10.0f);
-    EXPECT_FLOAT_EQ(SmoothedLoads[LoadPage], 6.0f);
-    EXPECT_EQ(Cycle.SecondCount, 1);
-    EXPECT_EQ(Cycle.SecondSums[1], 50);
-    cycle();
-    EXPECT_FLOAT_EQ(SmoothedLoads[LoadRam], 18.0f);
-    EXPECT_EQ(Cycle.SecondCount, 0);
-    EXPECT_FLOAT_EQ(Cycle.LastSecondPoints[1], 50.0f);
-    EXPECT_FLOAT_EQ(Cycle.LastSecondPoints[2], 30.0f);
-    EXPECT_EQ(Cycle.SecondSums[1], 0);
+    tick();
+    EXPECT_FLOAT_EQ(cycle.state.smoothed.ram, 10.0f);
+    EXPECT_FLOAT_EQ(cycle.state.smoothed.page, 6.0f);
+    EXPECT_EQ(cycle.state.secondCount, 1);
+    EXPECT_EQ(cycle.state.secondSums[1], 50);
+    tick();
+    EXPECT_FLOAT_EQ(cycle.state.smoothed.ram, 18.0f);
+    EXPECT_EQ(cycle.state.secondCount, 0);
+    EXPECT_FLOAT_EQ(cycle.state.lastSecondPoints.ram, 50.0f);
+    EXPECT_FLOAT_EQ(cycle.state.lastSecondPoints.page, 30.0f);
+    EXPECT_EQ(cycle.state.secondSums[1], 0);
     // One load of 51 and one of 50 average to 50 by integer division.
     setMemoryLoad(51);
-    cycle();
+    tick();
     setMemoryLoad(50);
-    cycle();
-    EXPECT_FLOAT_EQ(Cycle.LastSecondPoints[1], 50.0f);
+    tick();
+    EXPECT_FLOAT_EQ(cycle.state.lastSecondPoints.ram, 50.0f);
     for (int i = 4; i < 120; ++i)
-        cycle();
-    EXPECT_EQ(Cycle.MinuteCount, 0);
+        tick();
+    EXPECT_EQ(cycle.state.minuteCount, 0);
 }
 
-TEST_F(UpdateCycle, ConnectionSpeedAndNetworkShare) {
+TEST_F(Cycle, ConnectionSpeedAndNetworkShare) {
     struct Case {
         const char* text;
         int unit;
@@ -72,115 +137,242 @@ TEST_F(UpdateCycle, ConnectionSpeedAndNetworkShare) {
     EXPECT_DOUBLE_EQ(clampLoad(networkShare(250, 0)), 100);
     EXPECT_DOUBLE_EQ(clampLoad(-3), 0);
     EXPECT_DOUBLE_EQ(clampLoad(std::nan("")), 0);
-    EXPECT_EQ(truncToInt32(99.9), 99);
-    EXPECT_EQ(truncToInt32(1e12), INT32_MAX);
-
-    form->con_speed->setText("512");
-    form->con_speed_unit->setCurrentIndex(1);
-    cycle();
-    EXPECT_DOUBLE_EQ(Cycle.ConnectionSpeed, 512001000);
 }
 
-TEST_F(UpdateCycle, AutomaticRecoveryWaitsAMinuteFiresOnceAndRearmsAfterTheLoadFalls) {
-    form->free_ram_auto->setChecked(true);
-    form->ram_limit->setText("75");
+TEST_F(Cycle, AutomaticRecoveryWaitsAMinuteFiresOnceAndRearmsAfterTheLoadFalls) {
+    window.choices.freeRamAutomatically = true;
+    window.choices.ramLimit = "75";
     setMemoryLoad(75);
-    cycle(); // first cycle notes the time
-    cycle(60001);
-    EXPECT_EQ(Cycle.AutoRecoveries, 0u) << "a load equal to the limit does not recover";
+    tick(); // first cycle notes the time
+    tick(60001);
+    EXPECT_EQ(cycle.state.autoRecoveries, 0u) << "a load equal to the limit does not recover";
 
     setMemoryLoad(76);
-    cycle(0);
-    EXPECT_EQ(Cycle.AutoRecoveries, 1u);
-    EXPECT_FALSE(AutoRecoveryActive);
-    cycle(60001);
-    EXPECT_EQ(Cycle.AutoRecoveries, 1u) << "the latch holds while the load stays above";
+    tick(0);
+    EXPECT_EQ(cycle.state.autoRecoveries, 1u);
+    EXPECT_EQ(window.recoveriesWhileActive, 1) << "recovery runs quietly";
+    EXPECT_FALSE(cycle.state.autoRecoveryActive);
+    tick(60001);
+    EXPECT_EQ(cycle.state.autoRecoveries, 1u) << "the latch holds while the load stays above";
     setMemoryLoad(70);
-    cycle();
+    tick();
     setMemoryLoad(90);
-    cycle();
-    EXPECT_EQ(Cycle.AutoRecoveries, 2u);
-    cycle(0);
+    tick();
+    EXPECT_EQ(cycle.state.autoRecoveries, 2u);
+    tick(0);
     setMemoryLoad(70);
-    cycle(0);
+    tick(0);
     setMemoryLoad(90);
-    cycle(30000);
-    EXPECT_EQ(Cycle.AutoRecoveries, 2u) << "not within 60,000 ms of the last one";
-    cycle(30001);
-    EXPECT_EQ(Cycle.AutoRecoveries, 3u);
+    tick(30000);
+    EXPECT_EQ(cycle.state.autoRecoveries, 2u) << "not within 60,000 ms of the last one";
+    tick(30001);
+    EXPECT_EQ(cycle.state.autoRecoveries, 3u);
 }
 
-TEST_F(UpdateCycle, AutomaticRecoveryFirstMinuteCountsFromTheFirstCycleAcrossTickWrap) {
+TEST_F(Cycle, AutomaticRecoveryFirstMinuteCountsFromTheFirstCycleAcrossTickWrap) {
     sim.simClock().setTick(0xFFFFFFFFu - 1000);
-    form->free_ram_auto->setChecked(true);
+    window.choices.freeRamAutomatically = true;
     setMemoryLoad(99);
-    cycle(0);
-    cycle(59999);
-    EXPECT_EQ(Cycle.AutoRecoveries, 0u);
-    cycle(2);
-    EXPECT_EQ(Cycle.AutoRecoveries, 1u);
+    tick(0);
+    tick(59999);
+    EXPECT_EQ(cycle.state.autoRecoveries, 0u);
+    tick(2);
+    EXPECT_EQ(cycle.state.autoRecoveries, 1u);
 }
 
-TEST_F(UpdateCycle, AutomaticRecoveryWaitsWhileTheLimitBoxHasFocusAndClearsTheLatch) {
+TEST_F(Cycle, UnreadableLimitMeansOneHundred) {
+    window.choices.freeRamAutomatically = true;
+    window.choices.ramLimit = "lots";
+    setMemoryLoad(100);
+    tick(0);
+    tick(60001);
+    EXPECT_EQ(cycle.state.autoRecoveries, 0u);
+}
+
+TEST_F(Cycle, PageFileWarningShowsOncePerExcursion) {
+    window.choices.alertPageFile = true;
+    window.choices.pageLimit = "90";
+    setPageLoad(90);
+    tick();
+    EXPECT_EQ(window.warnings.size(), 0u);
+    setPageLoad(91);
+    tick();
+    tick();
+    ASSERT_EQ(window.warnings.size(), 1u);
+    EXPECT_EQ(window.warnings.back(), "Warning: Page File Usage is 91%");
+    setPageLoad(80);
+    tick();
+    setPageLoad(95);
+    tick();
+    EXPECT_EQ(window.warnings.size(), 2u);
+    window.choices.alertPageFile = false;
+    tick();
+    window.choices.alertPageFile = true;
+    tick();
+    EXPECT_EQ(window.warnings.size(), 3u) << "switching the option off re-arms the warning";
+}
+
+TEST_F(Cycle, GraphPointsReachTheWindowEverySecondAndMinute) {
+    setMemoryLoad(40);
+    for (int i = 0; i < 119; ++i)
+        tick();
+    EXPECT_EQ(window.seconds.size(), 59u);
+    EXPECT_TRUE(window.minutes.empty());
+    tick();
+    ASSERT_EQ(window.seconds.size(), 60u);
+    ASSERT_EQ(window.minutes.size(), 1u);
+    EXPECT_EQ(window.seconds.back().ram, 40.0f);
+    EXPECT_EQ(window.minutes.back().cpu, cycle.state.lastMinutePoints.cpu);
+}
+
+// The rules run on the flags of the previous cycle: not in the first, once more after the last
+// rule went off, then no more.
+TEST_F(Cycle, RulesRunOnThePreviousCyclesFlags) {
+    tick();
+    EXPECT_EQ(window.rulePasses, 0);
+    EXPECT_EQ(cycle.state.ruleFlags, uint32_t(RuleSystemTasks | RuleCrashRecovery));
+    tick();
+    EXPECT_EQ(window.rulePasses, 1);
+    window.choices.prioritizeSystem = window.choices.crashRecovery = false;
+    tick();
+    EXPECT_EQ(window.rulePasses, 2);
+    tick();
+    EXPECT_EQ(window.rulePasses, 2);
+    window.choices.raiseHighApp = window.choices.lowerLowApp = true;
+    tick();
+    EXPECT_EQ(cycle.state.ruleFlags, uint32_t(RuleHighApp | RuleLowApp));
+}
+
+// A cycle that runs while recovery or the warning lets messages run repeats neither: the latch
+// is set before the window is asked.
+TEST_F(Cycle, CyclesNestedInRecoveryOrTheWarningDoNotRepeatThem) {
+    window.choices.freeRamAutomatically = true;
+    window.choices.alertPageFile = true;
+    setMemoryLoad(90);
+    setPageLoad(95);
+    int nested = 0;
+    window.duringRecovery = [&] {
+        ++nested;
+        tick(0);
+        EXPECT_TRUE(cycle.state.autoRecoveryActive) << "the outer recovery still runs";
+    };
+    window.duringWarning = [&] {
+        ++nested;
+        tick(0);
+    };
+    tick(0);
+    tick(60001);
+    EXPECT_EQ(cycle.state.autoRecoveries, 1u);
+    EXPECT_EQ(window.warnings.size(), 1u);
+    EXPECT_EQ(nested, 2);
+    EXPECT_FALSE(cycle.state.autoRecoveryActive);
+    EXPECT_GE(window.messageRuns, 2) << "messages run before each of them";
+}
+
+// Recovery lets messages run, and the user may change the options meanwhile: the steps after it
+// work from the choices as they are then.
+TEST_F(Cycle, ChoicesAreReadAgainAfterRecovery) {
+    window.choices.freeRamAutomatically = true;
+    setMemoryLoad(90);
+    setPageLoad(95);
+    tick(0);
+    window.duringRecovery = [&] {
+        window.choices.alertPageFile = true;
+        window.choices.blockPopups = true;
+    };
+    tick(60001);
+    EXPECT_EQ(window.warnings.size(), 1u);
+    EXPECT_EQ(window.popupPasses.size(), 1u);
+}
+
+TEST_F(Cycle, AFailingRecoveryLeavesTheQuietFlagClear) {
+    window.choices.freeRamAutomatically = true;
+    setMemoryLoad(90);
+    tick(0);
+    window.duringRecovery = [] { throw std::runtime_error("gone"); };
+    EXPECT_THROW(tick(60001), std::runtime_error);
+    EXPECT_FALSE(cycle.state.autoRecoveryActive);
+    EXPECT_EQ(cycle.state.autoRecoveries, 1u);
+}
+
+TEST_F(Cycle, ShowRequestOfASecondStartAsksTheWindow) {
+    tick();
+    EXPECT_EQ(window.shows, 0);
+    sim.simMutexes().hold(ShowRequestMutexName);
+    tick();
+    EXPECT_EQ(window.shows, 1);
+    sim.simMutexes().release(ShowRequestMutexName);
+    EXPECT_FALSE(sim.simMutexes().exists(ShowRequestMutexName)) << "the cycle closes its own handle";
+}
+
+// The window's cycle: its controls' choices reach the cycle and the cycle's results its controls.
+class WindowCycle : public MainFormFixture {
+protected:
+    void cycle(uint64_t advanceMs = 500) {
+        sim.simClock().advance(advanceMs);
+        form->UpdateTimerTimer();
+    }
+    int pageWarnings() const {
+        int n = 0;
+        for (auto& [kind, text] : messages)
+            n += kind == MessageKind::Modal && text.rfind("Warning: Page File Usage is ", 0) == 0;
+        return n;
+    }
+};
+
+TEST_F(WindowCycle, TheConnectionBoxesSetTheSpeed) {
+    form->page<TInternetPage>().con_speed->setText("512");
+    form->page<TInternetPage>().con_speed_unit->setCurrentIndex(1);
+    cycle();
+    EXPECT_DOUBLE_EQ(form->cycle().state.connectionSpeed, 512001000);
+}
+
+TEST_F(WindowCycle, TheMemoryPageStartsRecoveryAndThePageFileWarning) {
+    form->page<TMemoryPage>().free_ram_auto->setChecked(true);
+    form->page<TMemoryPage>().ram_limit->setText("80");
+    form->page<TMemoryPage>().alert_page->setChecked(true);
+    form->page<TMemoryPage>().page_limit->setText("50");
+    setMemoryLoad(81);
+    setPageLoad(51);
+    cycle(0);
+    cycle(60001);
+    EXPECT_EQ(form->cycle().state.autoRecoveries, 1u);
+    EXPECT_EQ(pageWarnings(), 1);
+}
+
+
+
+
+TEST_F(WindowCycle, AutomaticRecoveryWaitsWhileTheLimitBoxHasFocusAndClearsTheLatch) {
     form->show();
     QApplication::setActiveWindow(form.get());
     form->Pages->setCurrentIndex(2);
-    form->ram_limit->setFocus();
+    form->page<TMemoryPage>().ram_limit->setFocus();
     QApplication::processEvents();
-    ASSERT_TRUE(form->ram_limit->hasFocus());
-    form->free_ram_auto->setChecked(true);
+    ASSERT_TRUE(form->page<TMemoryPage>().ram_limit->hasFocus());
+    form->page<TMemoryPage>().free_ram_auto->setChecked(true);
     setMemoryLoad(90);
     cycle(0);
-    Cycle.AutoRecoveryLatch = true;
+    form->cycle().state.autoRecoveryLatch = true;
     cycle(70000);
-    EXPECT_EQ(Cycle.AutoRecoveries, 0u);
-    EXPECT_FALSE(Cycle.AutoRecoveryLatch);
-    form->ram_limit->clearFocus();
+    EXPECT_EQ(form->cycle().state.autoRecoveries, 0u);
+    EXPECT_FALSE(form->cycle().state.autoRecoveryLatch);
+    form->page<TMemoryPage>().ram_limit->clearFocus();
     form->PageMenu->setFocus();
     cycle(0);
-    EXPECT_EQ(Cycle.AutoRecoveries, 1u);
+    EXPECT_EQ(form->cycle().state.autoRecoveries, 1u);
     form->hide();
 }
 
-TEST_F(UpdateCycle, UnreadableLimitMeansOneHundred) {
-    form->free_ram_auto->setChecked(true);
-    form->ram_limit->setText("lots");
-    setMemoryLoad(100);
-    cycle(0);
-    cycle(60001);
-    EXPECT_EQ(Cycle.AutoRecoveries, 0u);
-}
 
-TEST_F(UpdateCycle, PageFileWarningShowsOncePerExcursion) {
-    form->alert_page->setChecked(true);
-    form->page_limit->setText("90");
-    setPageLoad(90);
-    cycle();
-    EXPECT_EQ(pageWarnings(), 0);
-    setPageLoad(91);
-    cycle();
-    cycle();
-    ASSERT_EQ(pageWarnings(), 1);
-    EXPECT_EQ(messages.back().second, "Warning: Page File Usage is 91%");
-    setPageLoad(80);
-    cycle();
-    setPageLoad(95);
-    cycle();
-    EXPECT_EQ(pageWarnings(), 2);
-    form->alert_page->setChecked(false);
-    cycle();
-    form->alert_page->setChecked(true);
-    cycle();
-    EXPECT_EQ(pageWarnings(), 3) << "switching the option off re-arms the warning";
-}
 
 // The warning waits in its own message loop inside a cycle the timer started; later cycles must
 // still run meanwhile (the tray bars, the graphs, automatic recovery), and no second warning.
 // (Loops of processEvents: an earlier test's Exit leaves QEventLoop::exec returning at once.)
-TEST_F(UpdateCycle, CyclesGoOnWhileThePageFileWarningWaitsForTheUser) {
+TEST_F(WindowCycle, CyclesGoOnWhileThePageFileWarningWaitsForTheUser) {
     form->InitTimer->stop();
-    form->alert_page->setChecked(true);
-    form->page_limit->setText("90");
+    form->page<TMemoryPage>().alert_page->setChecked(true);
+    form->page<TMemoryPage>().page_limit->setText("90");
     setPageLoad(95);
     setMemoryLoad(50);
     int warnings = 0, nested = 0;
@@ -195,10 +387,10 @@ TEST_F(UpdateCycle, CyclesGoOnWhileThePageFileWarningWaitsForTheUser) {
             return;
         ++warnings;
         // The user reads the warning while two more cycles come and go.
-        float last = SmoothedLoads[LoadRam];
+        float last = form->cycle().state.smoothed.ram;
         runUntil([&] {
-            if (SmoothedLoads[LoadRam] != last) {
-                last = SmoothedLoads[LoadRam];
+            if (form->cycle().state.smoothed.ram != last) {
+                last = form->cycle().state.smoothed.ram;
                 ++nested;
             }
             return nested >= 2;
@@ -211,21 +403,21 @@ TEST_F(UpdateCycle, CyclesGoOnWhileThePageFileWarningWaitsForTheUser) {
     EXPECT_GE(nested, 2) << "no cycle ran while the warning waited";
 }
 
-TEST_F(UpdateCycle, RuleFlagsFollowTheOptionBoxes) {
+TEST_F(WindowCycle, RuleFlagsFollowTheOptionBoxes) {
     // Design: system-task rule and crash recovery on.
     cycle();
-    EXPECT_EQ(Cycle.RuleFlags, 2u | 4u);
-    form->c_high_app->setChecked(true);
-    form->c_low_app->setChecked(true);
-    form->c_pri_system->setChecked(false);
-    form->crash_recovery->setChecked(false);
+    EXPECT_EQ(form->cycle().state.ruleFlags, 2u | 4u);
+    form->page<TCpuPage>().c_high_app->setChecked(true);
+    form->page<TCpuPage>().c_low_app->setChecked(true);
+    form->page<TCpuPage>().c_pri_system->setChecked(false);
+    form->page<TAntiCrashPage>().crash_recovery->setChecked(false);
     cycle();
-    EXPECT_EQ(Cycle.RuleFlags, 1u | 8u);
+    EXPECT_EQ(form->cycle().state.ruleFlags, 1u | 8u);
 }
 
 // The probe is refreshed in the rules step only, on the flags of the previous cycle: once more
 // after the last option went off, then no more.
-TEST_F(UpdateCycle, TheProbeIsUpdatedWhileARuleIsOn) {
+TEST_F(WindowCycle, TheProbeIsUpdatedWhileARuleIsOn) {
     SimProcess p;
     p.exeFile = "editor";
     sim.simProcesses().table[700] = p;
@@ -237,8 +429,8 @@ TEST_F(UpdateCycle, TheProbeIsUpdatedWhileARuleIsOn) {
     EXPECT_EQ(sysProbe->getRoot(), nullptr);
     cycle();
     EXPECT_EQ(probeState(), P_NEW);
-    form->c_pri_system->setChecked(false);
-    form->crash_recovery->setChecked(false);
+    form->page<TCpuPage>().c_pri_system->setChecked(false);
+    form->page<TAntiCrashPage>().crash_recovery->setChecked(false);
     cycle();
     EXPECT_EQ(probeState(), P_CHANGED) << "the pass after the last option went off, with its first sample";
     sim.simProcesses().table.erase(700);
@@ -246,22 +438,22 @@ TEST_F(UpdateCycle, TheProbeIsUpdatedWhileARuleIsOn) {
     EXPECT_EQ(probeState(), P_CHANGED) << "no more updates";
 }
 
-TEST_F(UpdateCycle, DiskMaximumBoxesShowThePeakAndOnlyRaiseIt) {
-    form->max_r->setText("0");
+TEST_F(WindowCycle, DiskMaximumBoxesShowThePeakAndOnlyRaiseIt) {
+    form->page<TDiskPage>().max_r->setText("0");
     cycle();
-    const QString peak = form->max_r->text();
-    form->max_r->setText("0");
+    const QString peak = form->page<TDiskPage>().max_r->text();
+    form->page<TDiskPage>().max_r->setText("0");
     cycle();
-    EXPECT_EQ(form->max_r->text(), peak) << "typing 0 leaves the box showing the peak";
-    form->max_r->setText("4000");
+    EXPECT_EQ(form->page<TDiskPage>().max_r->text(), peak) << "typing 0 leaves the box showing the peak";
+    form->page<TDiskPage>().max_r->setText("4000");
     cycle();
-    EXPECT_EQ(form->max_r->text(), "4000") << "a larger number raises the peak";
-    form->max_r->setText("12");
+    EXPECT_EQ(form->page<TDiskPage>().max_r->text(), "4000") << "a larger number raises the peak";
+    form->page<TDiskPage>().max_r->setText("12");
     cycle();
-    EXPECT_EQ(form->max_r->text(), "4000");
+    EXPECT_EQ(form->page<TDiskPage>().max_r->text(), "4000");
 }
 
-TEST_F(UpdateCycle, ShowRequestOfASecondStartShowsTheWindow) {
+TEST_F(WindowCycle, ShowRequestOfASecondStartShowsTheWindow) {
     form->hide();
     cycle();
     EXPECT_FALSE(form->isVisible());
@@ -273,7 +465,7 @@ TEST_F(UpdateCycle, ShowRequestOfASecondStartShowsTheWindow) {
     form->hide();
 }
 
-TEST_F(UpdateCycle, TrayIconFollowsShowTray) {
+TEST_F(WindowCycle, TrayIconFollowsShowTray) {
     options->show_tray->setChecked(false);
     cycle();
     EXPECT_FALSE(form->TrayIcon->isVisible());

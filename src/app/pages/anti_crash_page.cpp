@@ -1,4 +1,5 @@
-// The Anti-Crash page: crash recovery, its quick keys and what it does.
+#include "app/pages/anti_crash_page.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -6,41 +7,43 @@
 #include <QLineEdit>
 #include <QSystemTrayIcon>
 
-#include "app/globals.h"
 #include "app/long_operation.h"
 #include "app/main_form.h"
 #include "app/pages/page_builder.h"
 #include "app/ui_support.h"
 #include "controls/img_button.h"
+#include "cycle/update_cycle.h"
 #include "monitors/mem_info.h"
 #include "monitors/sys_info.h"
 #include "optimizers/crash_recovery.h"
+#include "run/run_context.h"
 
-void TMainForm::run_crash_recoveryClick() {
-    const bool trayShown = TrayIcon && TrayIcon->isVisible();
+void TAntiCrashPage::run_crash_recoveryClick() {
+    QSystemTrayIcon* tray = form.TrayIcon;
+    const bool trayShown = tray && tray->isVisible();
     CrashRecoveryInput in;
     in.terminateSuspicious = crash_recovery->isChecked();
     in.restartShell = restart_shell->isChecked();
     in.ownName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
-    in.systemTasks = SystemTasks;
-    in.newTaskIds = &NewTaskIds;
-    in.newTaskNames = &NewTaskNames;
+    in.systemTasks = run().SystemTasks;
+    in.newTaskIds = &run().NewTaskIds;
+    in.newTaskNames = &run().NewTaskNames;
     in.cpuLoad = [] { return GetCpuLoad(); };
     in.memoryLoad = [] { return GetMemoryLoad(); };
     // The icon comes back only if it was there: the shell restart must not show a hidden one.
-    in.showTray = [this, trayShown](bool on) {
-        if (TrayIcon && trayShown)
-            TrayIcon->setVisible(on);
+    in.showTray = [tray, trayShown](bool on) {
+        if (tray && trayShown)
+            tray->setVisible(on);
     };
-    runLongOperation(*this, crashRecoveryBusy_, {"Automatic Crash Recovery"},
+    runLongOperation(form, crashRecoveryBusy_, {"Automatic Crash Recovery"},
                      [&in](ProgressReport& report) { return recoverFromCrash(report, in); });
 }
 
-void TMainForm::buildAntiCrashPage(PageBuilder& b) {
-    crash_recovery = b.check("crash_recovery", "Terminate Suspicious Tasks", true);
-    quick_keys = b.check("quick_keys", "Enable Crash Recovery Quick Keys", true);
-    quick = b.edit("quick", "CTRL+SHIFT+R", 110);
-    restart_shell = b.check("restart_shell", "Restart Desktop Shell", false);
+void TAntiCrashPage::build(PageBuilder& b) {
+    crash_recovery = b.check("crash_recovery", "Terminate Suspicious Tasks");
+    quick_keys = b.check("quick_keys", "Enable Crash Recovery Quick Keys");
+    quick = b.edit("quick", 110);
+    restart_shell = b.check("restart_shell", "Restart Desktop Shell");
     set_qkeys = b.button("set_qkeys", "Set Quick Keys");
     run_crash_recovery = b.button("run_crash_recovery", "Run Crash Recovery");
     b.row({crash_recovery});
@@ -54,5 +57,10 @@ void TMainForm::buildAntiCrashPage(PageBuilder& b) {
     b.row({run_crash_recovery});
     connect(run_crash_recovery, &TImgButton::OnClick, this,
             [this] { runGuarded([this] { run_crash_recoveryClick(); }); });
-    connect(set_qkeys, &TImgButton::OnClick, this, [this] { runGuarded([this] { set_qkeysClick(); }); });
+    TMainForm* f = &form;
+    connect(set_qkeys, &TImgButton::OnClick, this, [f] { runGuarded([f] { f->set_qkeysClick(); }); });
+}
+
+void TAntiCrashPage::readChoices(CycleChoices& c) const {
+    c.crashRecovery = crash_recovery->isChecked();
 }

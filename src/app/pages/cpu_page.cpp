@@ -1,26 +1,29 @@
-// The CPU page: the load graphs and the process priority rules' choices.
+#include "app/pages/cpu_page.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
 #include "app/drop_down_list.h"
 #include "app/graph_links.h"
-#include "app/main_form.h"
 #include "app/pages/page_builder.h"
 #include "app/ui_support.h"
+#include "cycle/update_cycle.h"
+#include "probe/psys_probe.h"
+#include "probe/text_values.h"
 
-void TMainForm::buildCpuPage(PageBuilder& b) {
+void TCpuPage::build(PageBuilder& b) {
     const TScale lin = TScale::Linear;
     cpu_graph = b.graph(newMainGraph("cpu_graph", 137, {192, 80, 0}, lin, 60, true, 80));
     cpu_graph2 = b.graph(newMainGraph("cpu_graph2", 57, {192, 80, 0}, lin, 60, false, 75));
     c_pri_system =
-        b.check("c_pri_system", "Prioritize Windows System Functions when CPU Usages exceeds", true);
-    cpu_limit = b.edit("cpu_limit", "80");
-    c_high_app = b.check("c_high_app", "Assign more CPU resources to", false);
-    c_low_app = b.check("c_low_app", "Always run ", false);
-    high_app = b.list("high_app", {}, true, false);
-    low_app = b.list("low_app", {}, true, false);
-    log_scale_cpu = b.check("log_scale_cpu", "Logarithmic Scale", false);
+        b.check("c_pri_system", "Prioritize Windows System Functions when CPU Usages exceeds");
+    cpu_limit = b.edit("cpu_limit");
+    c_high_app = b.check("c_high_app", "Assign more CPU resources to");
+    c_low_app = b.check("c_low_app", "Always run ");
+    high_app = b.list("high_app");
+    low_app = b.list("low_app");
+    log_scale_cpu = b.check("log_scale_cpu", "Logarithmic Scale");
     b.row({c_pri_system, cpu_limit});
     b.row({c_high_app, high_app});
     b.row({c_low_app, low_app});
@@ -32,4 +35,62 @@ void TMainForm::buildCpuPage(PageBuilder& b) {
     // The program-choice boxes switch their lists on and off.
     connect(c_high_app, &QCheckBox::toggled, high_app, &QWidget::setEnabled);
     connect(c_low_app, &QCheckBox::toggled, low_app, &QWidget::setEnabled);
+
+    // Both graphs report the limit of the first one, which is the one the box drives.
+    connect(cpu_graph, &TLGraph::OnLimitChange, this, &TCpuPage::cpu_graphLimitChange);
+    connect(cpu_graph2, &TLGraph::OnLimitChange, this, &TCpuPage::cpu_graphLimitChange);
+    connect(cpu_limit, &QLineEdit::textChanged, this, &TCpuPage::cpu_limitChange);
+    connect(log_scale_cpu, &QCheckBox::toggled, this, &TCpuPage::log_scale_cpuClick);
+    // The graphs start as the boxes stand.
+    cpu_limitChange();
+    log_scale_cpuClick();
+}
+
+void TCpuPage::cpu_graphLimitChange(TLGraph*) {
+    writeLimit(cpu_limit, cpu_graph);
+}
+void TCpuPage::cpu_limitChange() {
+    readLimit(cpu_limit, cpu_graph);
+}
+void TCpuPage::log_scale_cpuClick() {
+    applyScale(log_scale_cpu, {cpu_graph, cpu_graph2});
+}
+
+void TCpuPage::readChoices(CycleChoices& c) const {
+    c.logScales[0] = log_scale_cpu->isChecked();
+    c.raiseHighApp = c_high_app->isChecked();
+    c.lowerLowApp = c_low_app->isChecked();
+    c.prioritizeSystem = c_pri_system->isChecked();
+    c.highApp = high_app->currentText().toStdString();
+    c.lowApp = low_app->currentText().toStdString();
+    c.cpuLimit = cpu_limit->text().toStdString();
+}
+
+void TCpuPage::addSecondPoints(const SecondPoints& p) {
+    cpu_graph->Add(p.cpu);
+}
+void TCpuPage::addMinutePoints(const MinutePoints& p) {
+    cpu_graph2->Add(p.cpu);
+}
+
+void TCpuPage::fillProgramLists() {
+    sysProbe->update();
+    QStringList items;
+    for (const auto& child : sysProbe->getRoot()->children) {
+        if (child->type != P_PROCESS)
+            continue;
+        const auto& p = static_cast<const PProcess&>(*child);
+        if (p.mainWindow >= 0)
+            items << QString::fromStdString(lowerCase(p.path) + " (" + p.name + ")");
+    }
+    for (QComboBox* list : {high_app, low_app}) {
+        // The chosen text stays; only the choices are new.
+        QString text = list->currentText();
+        list->blockSignals(true);
+        list->clear();
+        list->addItems(items);
+        list->setCurrentIndex(-1);
+        list->setEditText(text);
+        list->blockSignals(false);
+    }
 }

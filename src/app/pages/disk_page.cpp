@@ -1,23 +1,52 @@
-// The Disk page: read, write and total load graphs and the speeds they are measured against.
+#include "app/pages/disk_page.h"
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "app/graph_links.h"
-#include "app/main_form.h"
 #include "app/pages/page_builder.h"
+#include "cycle/update_cycle.h"
 
-void TMainForm::buildDiskPage(PageBuilder& b) {
+void TDiskPage::build(PageBuilder& b) {
     const TScale sq = TScale::Square;
     disk_read_graph = b.graph(newMainGraph("disk_read_graph", 89, {143, 143, 143}, sq, 60, false, 0));
     disk_write_graph = b.graph(newMainGraph("disk_write_graph", 89, {95, 95, 95}, sq, 60, false, 0));
     disk_rw_graph = b.graph(newMainGraph("disk_rw_graph", 57, {15, 15, 15}, sq, 200, false, 0));
-    max_r = b.edit("max_r", "0", 60);
-    max_w = b.edit("max_w", "0", 60);
-    max_rw = b.edit("max_rw", "0", 60);
-    log_scale_disk = b.check("log_scale_disk", "Logarithmic Scale", true);
+    max_r = b.edit("max_r", 60);
+    max_w = b.edit("max_w", 60);
+    max_rw = b.edit("max_rw", 60);
+    log_scale_disk = b.check("log_scale_disk", "Logarithmic Scale");
     b.row({new QLabel("Maximum Read Speed:", b.page), max_r, new QLabel("MB/s", b.page)});
     b.row({new QLabel("Maximum Write Speed:", b.page), max_w, new QLabel("MB/s", b.page), max_rw});
     max_rw->setVisible(false);
     b.row({log_scale_disk});
+    connect(log_scale_disk, &QCheckBox::toggled, this, &TDiskPage::log_scale_diskClick);
+    log_scale_diskClick();
+}
+
+void TDiskPage::log_scale_diskClick() {
+    applyScale(log_scale_disk, {disk_read_graph, disk_write_graph, disk_rw_graph});
+}
+
+void TDiskPage::readChoices(CycleChoices& c) const {
+    c.logScales[3] = log_scale_disk->isChecked();
+    c.diskMaxima = {max_r->text().toStdString(), max_w->text().toStdString(), max_rw->text().toStdString()};
+}
+
+void TDiskPage::showDiskMaxima(const std::array<std::string, 3>& shown) {
+    QLineEdit* boxes[3] = {max_r, max_w, max_rw};
+    for (size_t i = 0; i < 3; ++i) {
+        QString text = QString::fromStdString(shown[i]);
+        if (boxes[i]->text() != text)
+            boxes[i]->setText(text);
+    }
+}
+
+void TDiskPage::addSecondPoints(const SecondPoints& p) {
+    disk_read_graph->Add(p.diskRead);
+    disk_write_graph->Add(p.diskWrite);
+}
+void TDiskPage::addMinutePoints(const MinutePoints& p) {
+    disk_rw_graph->Add(p.diskTotal);
 }

@@ -1,44 +1,27 @@
-// The Memory page: the memory and page-file graphs, the automatic rules and RAM recovery.
+#include "app/pages/memory_page.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "app/globals.h"
 #include "app/graph_links.h"
-#include "app/long_operation.h"
 #include "app/main_form.h"
-#include "app/own_priority.h"
 #include "app/pages/page_builder.h"
 #include "app/ui_support.h"
 #include "controls/img_button.h"
-#include "optimizers/ram_recovery.h"
-#include "platform/processes.h"
+#include "cycle/update_cycle.h"
 
-void TMainForm::FreeRAMClick(QObject* Sender) {
-    const bool deep = Sender && Sender == static_cast<QObject*>(DeepFreeRam);
-    // The system's own paging must not be starved by the program while it claims memory.
-    bool lowered = false;
-    bool ran = runLongOperation(*this, ramRecoveryBusy_, {"Automatic RAM Recovery", AutoRecoveryActive},
-                                [&](ProgressReport& report) {
-                                    setOwnPriority(NORMAL_PRIORITY_CLASS);
-                                    lowered = true;
-                                    return recoverRam(report, deep);
-                                });
-    if (ran && lowered)
-        setOwnPriority(HIGH_PRIORITY_CLASS);
-}
-
-void TMainForm::buildMemoryPage(PageBuilder& b) {
+void TMemoryPage::build(PageBuilder& b) {
     const TScale lin = TScale::Linear;
     ram_graph = b.graph(newMainGraph("ram_graph", 97, {0, 176, 128}, lin, 100, true, 75));
     page_graph = b.graph(newMainGraph("page_graph", 81, {128, 176, 0}, lin, 100, true, 90));
     free_ram_auto =
-        b.check("free_ram_auto", "Free RAM Automatically when Physical Memory Usage exceeds", false);
-    ram_limit = b.edit("ram_limit", "75");
-    alert_page = b.check("alert_page", "Alert when Page File Usage exceeds", false);
-    page_limit = b.edit("page_limit", "90");
-    ram_qk = b.edit("ram_qk", "CTRL+SHIFT+M", 110);
-    use_ram_qk = b.check("use_ram_qk", "Enable RAM Recovery Quick Keys", true);
-    log_scale_mem = b.check("log_scale_mem", "Logarithmic Scale", false);
+        b.check("free_ram_auto", "Free RAM Automatically when Physical Memory Usage exceeds");
+    ram_limit = b.edit("ram_limit");
+    alert_page = b.check("alert_page", "Alert when Page File Usage exceeds");
+    page_limit = b.edit("page_limit");
+    ram_qk = b.edit("ram_qk", 110);
+    use_ram_qk = b.check("use_ram_qk", "Enable RAM Recovery Quick Keys");
+    log_scale_mem = b.check("log_scale_mem", "Logarithmic Scale");
     set_ram_qk = b.button("set_ram_qk", "Set Quick Keys");
     FreeRAM = b.button("FreeRAM", "Free RAM");
     DeepFreeRam = b.button("DeepFreeRam", "Deep RAM Recovery");
@@ -47,8 +30,50 @@ void TMainForm::buildMemoryPage(PageBuilder& b) {
     b.row({use_ram_qk, ram_qk, set_ram_qk});
     b.row({log_scale_mem});
     b.row({FreeRAM, DeepFreeRam});
+    TMainForm* f = &form;
     for (TImgButton* button : {FreeRAM, DeepFreeRam})
         connect(button, &TImgButton::OnClick, this,
-                [this](TImgButton* sender) { runGuarded([this, sender] { FreeRAMClick(sender); }); });
-    connect(set_ram_qk, &TImgButton::OnClick, this, [this] { runGuarded([this] { set_ram_qkClick(); }); });
+                [f](TImgButton* sender) { runGuarded([f, sender] { f->FreeRAMClick(sender); }); });
+    connect(set_ram_qk, &TImgButton::OnClick, this, [f] { runGuarded([f] { f->set_ram_qkClick(); }); });
+
+    connect(ram_graph, &TLGraph::OnLimitChange, this, &TMemoryPage::ram_graphLimitChange);
+    connect(page_graph, &TLGraph::OnLimitChange, this, &TMemoryPage::page_graphLimitChange);
+    connect(ram_limit, &QLineEdit::textChanged, this, &TMemoryPage::ram_limitChange);
+    connect(page_limit, &QLineEdit::textChanged, this, &TMemoryPage::page_limitChange);
+    connect(log_scale_mem, &QCheckBox::toggled, this, &TMemoryPage::log_scale_memClick);
+    // The graphs start as the boxes stand.
+    ram_limitChange();
+    page_limitChange();
+    log_scale_memClick();
+}
+
+void TMemoryPage::ram_graphLimitChange(TLGraph*) {
+    writeLimit(ram_limit, ram_graph);
+}
+void TMemoryPage::page_graphLimitChange(TLGraph*) {
+    writeLimit(page_limit, page_graph);
+}
+void TMemoryPage::ram_limitChange() {
+    readLimit(ram_limit, ram_graph);
+}
+void TMemoryPage::page_limitChange() {
+    readLimit(page_limit, page_graph);
+}
+void TMemoryPage::log_scale_memClick() {
+    applyScale(log_scale_mem, {ram_graph, page_graph});
+}
+
+void TMemoryPage::readChoices(CycleChoices& c) const {
+    c.logScales[1] = log_scale_mem->isChecked();
+    c.freeRamAutomatically = free_ram_auto->isChecked();
+    c.ramLimit = ram_limit->text().toStdString();
+    c.ramLimitEditing = ram_limit->hasFocus();
+    c.alertPageFile = alert_page->isChecked();
+    c.pageLimit = page_limit->text().toStdString();
+    c.pageLimitEditing = page_limit->hasFocus();
+}
+
+void TMemoryPage::addSecondPoints(const SecondPoints& p) {
+    ram_graph->Add(p.ram);
+    page_graph->Add(p.page);
 }

@@ -13,26 +13,29 @@
 #include "app/window_look.h"
 #include "controls/img_button.h"
 #include "controls/lgraph.h"
+#include "settings/setting_table.h"
 
-QCheckBox* PageBuilder::check(const char* name, const char* caption, bool checked) {
+QCheckBox* PageBuilder::check(const char* name, const char* caption) {
     auto* c = form.designControl(new QCheckBox(caption, page), name);
-    c->setChecked(checked);
+    c->setChecked(designFlag(name));
     return c;
 }
 
-QLineEdit* PageBuilder::edit(const char* name, const char* text, int width) {
-    auto* e = form.designControl(new QLineEdit(text, page), name);
+QLineEdit* PageBuilder::edit(const char* name, int width) {
+    auto* e = form.designControl(new QLineEdit(designValue(name), page), name);
     e->setFixedWidth(width);
     return e;
 }
 
-QComboBox* PageBuilder::list(const char* name, const QStringList& items, bool editable, bool enabled) {
+QComboBox* PageBuilder::list(const char* name) {
+    const SettingRow& row = settingRow(name);
     auto* c = form.designControl(new DropDownList(page), name);
-    c->addItems(items);
-    c->setEditable(editable);
+    for (const std::string& item : row.items)
+        c->addItem(QString::fromStdString(item));
+    c->setEditable(row.editable);
     c->setCurrentIndex(-1);
-    c->setEnabled(enabled);
-    c->setMinimumWidth(editable ? 220 : 100);
+    c->setEnabled(row.designEnabled);
+    c->setMinimumWidth(row.editable ? 220 : 100);
     return c;
 }
 

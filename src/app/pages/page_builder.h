@@ -15,15 +15,17 @@ struct PageInfo;
 
 // What a page's build function works with: the page, and a column under its introduction that
 // takes rows of controls. The controls it makes carry the window's fonts and the shared button
-// face; choices are registered as settings under their names.
+// face; choices are registered as settings under their names and start from the settings
+// table's design values (a list also takes its items, whether it is typed into, and whether it
+// starts switched on).
 struct PageBuilder {
     TMainForm& form;
     QWidget* page;
     QVBoxLayout* column;
 
-    QCheckBox* check(const char* name, const char* caption, bool checked);
-    QLineEdit* edit(const char* name, const char* text, int width = 40);
-    QComboBox* list(const char* name, const QStringList& items, bool editable, bool enabled);
+    QCheckBox* check(const char* name, const char* caption);
+    QLineEdit* edit(const char* name, int width = 40);
+    QComboBox* list(const char* name);
     // An action button as wide as its caption needs.
     TImgButton* button(const char* name, const char* caption);
     // Controls side by side, left-aligned.

@@ -1,5 +1,3 @@
-// The Spywares and Adwares page: the scanner's list and its buttons.
-#include "app/main_form.h"
-#include "app/pages/page_builder.h"
+#include "app/pages/spyware_page.h"
 
-void TMainForm::buildSpywarePage(PageBuilder&) {}
+void TSpywarePage::build(PageBuilder&) {}

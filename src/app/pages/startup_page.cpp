@@ -1,8 +1,6 @@
-// The Startup page: the autostart list and the start-up time log.
-#include "app/main_form.h"
-#include "app/pages/page_builder.h"
+#include "app/pages/startup_page.h"
 
-void TMainForm::buildStartupPage(PageBuilder&) {}
+void TStartupPage::build(PageBuilder&) {}
 
-// Refreshes the list and the log when the page is chosen; arrives with the startup list.
-void TMainForm::showStartupPage() {}
+// The list and the log arrive with the startup manager; until then there is nothing to refresh.
+void TStartupPage::showStartupPage() {}

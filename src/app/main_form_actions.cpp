@@ -1,0 +1,21 @@
+// RAM recovery, which the Memory page's buttons, its quick keys, the overview and the update
+// cycle's automatic rule all start.
+#include "app/long_operation.h"
+#include "app/main_form.h"
+#include "app/own_priority.h"
+#include "optimizers/ram_recovery.h"
+#include "platform/processes.h"
+
+void TMainForm::FreeRAMClick(QObject* Sender) {
+    const bool deep = Sender && Sender->objectName() == "DeepFreeRam";
+    // The system's own paging must not be starved by the program while it claims memory.
+    bool lowered = false;
+    bool ran = runLongOperation(*this, ramRecoveryBusy_, {"Automatic RAM Recovery", cycle_.state.autoRecoveryActive},
+                                [&](ProgressReport& report) {
+                                    setOwnPriority(NORMAL_PRIORITY_CLASS);
+                                    lowered = true;
+                                    return recoverRam(report, deep);
+                                });
+    if (ran && lowered)
+        setOwnPriority(HIGH_PRIORITY_CLASS);
+}

@@ -1,0 +1,71 @@
+// The window's side of the update cycle: the choices it reads from the controls and what it
+// shows of each cycle.
+#include <QCheckBox>
+#include <QSystemTrayIcon>
+
+#include "app/main_form.h"
+#include "app/options_form.h"
+#include "app/tray_info.h"
+#include "app/tray_refresh.h"
+#include "app/ui_support.h"
+
+void TMainForm::UpdateTimerTimer() {
+    cycle_.tick();
+}
+
+CycleChoices TMainForm::readChoices() {
+    CycleChoices c;
+    c.showTray = OptionsForm && OptionsForm->show_tray->isChecked();
+    c.drawTrayStats = !OptionsForm || OptionsForm->draw_tray_stats->isChecked();
+    for (const auto& page : pages_)
+        page->readChoices(c);
+    return c;
+}
+
+void TMainForm::letMessagesRun() {
+    letPendingMessagesRun();
+}
+
+void TMainForm::showRequested() {
+    showAndRaise();
+}
+
+// The tray shows the four loads as bars ("Draw Statistics") or the product icon, with the
+// figures as its hint and in the details window.
+void TMainForm::refreshTray(const CycleChoices& choices) {
+    applyTrayUpdate(TrayBars.refresh(choices.drawTrayStats, trayLoadsFrom(cycle_.loads()), choices.logScales,
+                                     currentTrayFigures(cycle_.state.connectionSpeed)),
+                    TrayIcon, TrayInfo ? TrayInfo->out : nullptr, windowIcon());
+    if (TrayIcon->isVisible() != choices.showTray)
+        TrayIcon->setVisible(choices.showTray);
+}
+
+void TMainForm::showDiskMaxima(const std::array<std::string, 3>& shown) {
+    for (const auto& page : pages_)
+        page->showDiskMaxima(shown);
+}
+
+// The one-second points go to the first graph of each page, the one-minute points to the
+// long-term graphs.
+void TMainForm::addSecondPoints(const SecondPoints& points) {
+    for (const auto& page : pages_)
+        page->addSecondPoints(points);
+}
+
+void TMainForm::addMinutePoints(const MinutePoints& points) {
+    for (const auto& page : pages_)
+        page->addMinutePoints(points);
+}
+
+void TMainForm::recoverRamAutomatically() {
+    FreeRAMClick();
+}
+
+void TMainForm::warnPageFile(const std::string& warning) {
+    showModalMessage(warning);
+}
+
+// Connected by the subsystems that own them; until then they change nothing.
+void TMainForm::blockPopups(bool) {}
+void TMainForm::stopListedSpyware() {}
+void TMainForm::watchSecurityThreats() {}

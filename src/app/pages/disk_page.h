@@ -1,0 +1,26 @@
+#pragma once
+#include "app/pages/page.h"
+
+class QCheckBox;
+class QLineEdit;
+class TLGraph;
+
+// The Disk page: read, write and total load graphs and the speeds they are measured against.
+class TDiskPage : public TPage {
+public:
+    using TPage::TPage;
+    void build(PageBuilder& b) override;
+    void readChoices(CycleChoices& c) const override;
+    void addSecondPoints(const SecondPoints& p) override;
+    void addMinutePoints(const MinutePoints& p) override;
+    void showDiskMaxima(const std::array<std::string, 3>& shown) override;
+    void log_scale_diskClick();
+
+    QLineEdit* max_r = nullptr;
+    QLineEdit* max_w = nullptr;
+    QLineEdit* max_rw = nullptr;
+    QCheckBox* log_scale_disk = nullptr;
+    TLGraph* disk_read_graph = nullptr;
+    TLGraph* disk_write_graph = nullptr;
+    TLGraph* disk_rw_graph = nullptr; // one-minute points
+};

@@ -1,0 +1,45 @@
+#pragma once
+#include "app/pages/page.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class TImgButton;
+class TLGraph;
+
+// The Internet page: the bandwidth graphs, the connection and the two optimizers:
+// "Optimize Internet Settings" (the TCP/IP stack) and "Optimize Browser Settings" (the browser's
+// connections per server). Each button optimizes, or restores when its marker file says the
+// settings are optimized, on the progress dialog.
+class TInternetPage : public TPage {
+public:
+    using TPage::TPage;
+    void build(PageBuilder& b) override;
+    void readChoices(CycleChoices& c) const override;
+    void addSecondPoints(const SecondPoints& p) override;
+    void addMinutePoints(const MinutePoints& p) override;
+
+    // One run, optimizing or restoring as its marker file says.
+    void opt_tcpipClick();
+    void opt_httpClick();
+    // The buttons' captions from the marker files.
+    void showOptimizerCaptions();
+    // Restores every optimizer whose button offers it.
+    void restoreOptimizedSettings();
+    // Whether a button offers to restore.
+    bool offersRestore() const;
+    void log_scale_netClick();
+
+    QLineEdit* con_speed = nullptr;
+    QComboBox* con_type = nullptr;
+    QComboBox* con_speed_unit = nullptr;
+    QCheckBox* log_scale_net = nullptr;
+    TImgButton* opt_tcpip = nullptr;
+    TImgButton* opt_http = nullptr;
+    TLGraph* net_graph = nullptr;
+    TLGraph* net_graph2 = nullptr;
+
+private:
+    bool optTcpipBusy_ = false;
+    bool optHttpBusy_ = false;
+};

@@ -1,0 +1,152 @@
+#include "cycle/update_cycle.h"
+
+#include <cmath>
+
+#include "monitors/disk_info.h"
+#include "monitors/mem_info.h"
+#include "platform/platform.h"
+#include "probe/text_values.h"
+#include "run/run_context.h"
+#include "text/numbers.h"
+
+double connectionSpeed(const std::string& conSpeedText, int unitIndex) {
+    if (conSpeedText.empty())
+        return 0;
+    double speed = StrToFloatDef(conSpeedText, 0) * 1000 + 1;
+    if (unitIndex == 1)
+        speed *= 1000;
+    return speed;
+}
+
+// A larger typed number raises the peak; the box always shows the peak in whole MB/s.
+std::string diskMaximumShown(const std::string& typed, double (*raise)(double)) {
+    double asked = double(StrToIntDef(typed, 0)) * 1048576.0;
+    double peak = raise(asked);
+    return std::to_string((long long)std::trunc(peak * 9.5367431640625e-7));
+}
+
+void UpdateCycle::tick() {
+    CycleChoices choices = window_.readChoices();
+    answerShowRequest();
+    const Loads values = sample(choices);
+    window_.refreshTray(choices);
+    showDiskMaxima(choices);
+    addGraphPoints(values);
+    runRules(choices);
+    recoverRamWhenFull(choices);
+    // Messages may have run while RAM was recovered: the choices may have changed meanwhile.
+    choices = window_.readChoices();
+    warnWhenPageFileFull(choices);
+    choices = window_.readChoices();
+    if (choices.blockPopups)
+        window_.blockPopups(choices.allowPopups);
+    window_.stopListedSpyware();
+    window_.watchSecurityThreats();
+}
+
+// A second start asks the running program to show itself by holding the show-request mutex.
+void UpdateCycle::answerShowRequest() {
+    bool requested = false;
+    Mutexes& mx = *platform().mutexes;
+    Mutexes::Handle h = mx.CreateMutexA(ShowRequestMutexName, requested);
+    mx.CloseHandle(h);
+    if (requested)
+        window_.showRequested();
+}
+
+// Samples the loads, scales the network rate to the connection, clamps and smooths them.
+Loads UpdateCycle::sample(const CycleChoices& choices) {
+    state.connectionSpeed = connectionSpeed(choices.connectionSpeed, choices.connectionUnit);
+    return sampleLoads(state.connectionSpeed, state.smoothed).values;
+}
+
+void UpdateCycle::showDiskMaxima(const CycleChoices& choices) {
+    window_.showDiskMaxima({diskMaximumShown(choices.diskMaxima[0], RaiseDiskReadPeak),
+                            diskMaximumShown(choices.diskMaxima[1], RaiseDiskWritePeak),
+                            diskMaximumShown(choices.diskMaxima[2], RaiseDiskTotalPeak)});
+}
+
+// Whole-percent sums of the clamped samples; every second cycle their average is a point of the
+// one-second graphs, every 120th of the one-minute graphs.
+void UpdateCycle::addGraphPoints(const Loads& v) {
+    UpdateCycleState& s = state;
+    const float second[6] = {v.cpu, v.ram, v.page, v.net, v.diskRead, v.diskWrite};
+    const float minute[3] = {v.cpu, v.net, v.diskTotal};
+    for (int i = 0; i < 6; ++i)
+        s.secondSums[i] += truncInt32(second[i]);
+    for (int i = 0; i < 3; ++i)
+        s.minuteSums[i] += truncInt32(minute[i]);
+    if (++s.secondCount == 2) {
+        s.secondCount = 0;
+        float* points[6] = {&s.lastSecondPoints.cpu,  &s.lastSecondPoints.ram,      &s.lastSecondPoints.page,
+                            &s.lastSecondPoints.net,  &s.lastSecondPoints.diskRead, &s.lastSecondPoints.diskWrite};
+        for (int i = 0; i < 6; ++i) {
+            *points[i] = float(s.secondSums[i] / 2);
+            s.secondSums[i] = 0;
+        }
+        window_.addSecondPoints(s.lastSecondPoints);
+    }
+    if (++s.minuteCount == 120) {
+        s.minuteCount = 0;
+        float* points[3] = {&s.lastMinutePoints.cpu, &s.lastMinutePoints.net, &s.lastMinutePoints.diskTotal};
+        for (int i = 0; i < 3; ++i) {
+            *points[i] = float(s.minuteSums[i] / 120);
+            s.minuteSums[i] = 0;
+        }
+        window_.addMinutePoints(s.lastMinutePoints);
+    }
+}
+
+// The rules run on the flags of the previous cycle, so a rule switched off runs once more.
+void UpdateCycle::runRules(const CycleChoices& choices) {
+    if (state.ruleFlags != 0)
+        window_.runPriorityRules(choices);
+    state.ruleFlags = (choices.raiseHighApp ? RuleHighApp : 0u) | (choices.lowerLowApp ? RuleLowApp : 0u) |
+                      (choices.prioritizeSystem ? RuleSystemTasks : 0u) |
+                      (choices.crashRecovery ? RuleCrashRecovery : 0u);
+}
+
+// Automatic RAM recovery: at most once a minute, counted from the first cycle, and once per
+// excursion above the limit.
+void UpdateCycle::recoverRamWhenFull(const CycleChoices& choices) {
+    UpdateCycleState& s = state;
+    uint32_t now = platform().clock->GetTickCount();
+    if (!s.lastAutoRecoveryTaken) {
+        s.lastAutoRecovery = now;
+        s.lastAutoRecoveryTaken = true;
+    }
+    bool recover = uint32_t(now - s.lastAutoRecovery) > 60000u && choices.freeRamAutomatically &&
+                   !choices.ramLimitEditing && StrToIntDef(choices.ramLimit, 100) < GetMemoryLoad();
+    if (!recover) {
+        s.autoRecoveryLatch = false;
+        return;
+    }
+    if (s.autoRecoveryLatch)
+        return;
+    s.autoRecoveryLatch = true;
+    s.autoRecoveryActive = true;
+    ++s.autoRecoveries;
+    try {
+        window_.letMessagesRun();
+        window_.recoverRamAutomatically();
+    } catch (...) {
+        s.autoRecoveryActive = false;
+        throw;
+    }
+    s.autoRecoveryActive = false;
+    s.lastAutoRecovery = now;
+}
+
+// The page-file warning, once per excursion above the limit.
+void UpdateCycle::warnWhenPageFileFull(const CycleChoices& choices) {
+    if (!choices.alertPageFile || choices.pageLimitEditing ||
+        StrToIntDef(choices.pageLimit, 100) >= GetPageFileLoad()) {
+        state.pageWarningLatch = false;
+        return;
+    }
+    if (state.pageWarningLatch)
+        return;
+    state.pageWarningLatch = true;
+    window_.letMessagesRun();
+    window_.warnPageFile("Warning: Page File Usage is " + std::to_string(int(GetPageFileLoad())) + "%");
+}

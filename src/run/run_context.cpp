@@ -1,0 +1,40 @@
+#include "run/run_context.h"
+
+#include "probe/pautostart.h"
+#include "probe/psys_probe.h"
+
+const char* const InstanceMutexName = "VelocitroneMutex_6c178ac212f";
+const char* const ShowRequestMutexName = "VelocitroneMutex_89ef7a3893a";
+const char* const RestoreModeMutexName = "VelocitroneMutex_12617f7c91b";
+
+RunContext& run() {
+    static RunContext context;
+    return context;
+}
+
+void startRun(const std::string& appDir) {
+    RunContext& r = run();
+    r = RunContext{};
+    r.AppDir = appDir;
+    if (!r.AppDir.empty() && r.AppDir.back() != '/')
+        r.AppDir += '/';
+    r.SettingsPath = r.AppDir + "settings.dat";
+    // The desktop's shell, window manager, compositor, display server, session services and task
+    // managers stand beside the Windows shell and Task Manager: the rules favour them when the
+    // machine is busy and never lower or stop them.
+    r.SystemTasks = ",explorer.exe,taskmgr.exe,"
+                    "gnome-shell,plasmashell,kwin_x11,kwin_wayland,xfce4-panel,xfwm4,xfdesktop,xfce4-session,"
+                    "lxpanel,lxqt-panel,openbox,mutter,marco,mate-panel,cinnamon,muffin,budgie-panel,"
+                    "budgie-wm,enlightenment,fluxbox,icewm,i3,sway,awesome,picom,compton,xcompmgr,"
+                    "xorg,xwayland,xvfb,xvnc,xephyr,systemd,systemd-logind,dbus-daemon,dbus-broker,"
+                    "gnome-session-binary,ksmserver,lightdm,gdm,gdm3,sddm,lxdm,xdm,"
+                    "gnome-system-monitor,plasma-systemmonitor,ksysguard,xfce4-taskmanager,lxtask,";
+    ProgramFolder = r.AppDir;
+    P_SYS_ROOT = nullptr;
+    sysProbe = std::make_unique<PSysProbe>();
+}
+
+void endRun() {
+    sysProbe.reset();
+    P_SYS_ROOT = nullptr;
+}

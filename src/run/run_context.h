@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// The names under which the program's instances in one session find each other: the running
+// program, a second start asking it to show itself, and a restore in progress.
+extern const char* const InstanceMutexName;
+extern const char* const ShowRequestMutexName;
+extern const char* const RestoreModeMutexName;
+
+// What every mode of the program needs for the whole run, the window's and the terminal's alike.
+struct RunContext {
+    std::string AppDir; // with trailing separator
+    std::string SettingsPath;
+    // ",name,name,": the desktop's own tasks, which the rules favour and never lower or stop.
+    std::string SystemTasks;
+    // The tasks started after the program, newest last, as crash recovery offers them; and the
+    // processes the program found at its start, which never count as new.
+    std::vector<std::string> NewTaskNames;
+    std::vector<int32_t> NewTaskIds;
+    std::map<int32_t, bool> KnownProcesses;
+};
+
+// The run now going on.
+RunContext& run();
+
+// Starts a run of the program found in appDir: the context afresh, the probe's folder and the
+// system probe (sysProbe) on the installed platform.
+void startRun(const std::string& appDir);
+// Drops the system probe and its process tree.
+void endRun();
