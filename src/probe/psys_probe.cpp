@@ -146,6 +146,11 @@ void PSysProbe::readProcesses(double now) {
     std::unordered_map<int32_t, double> started;
     started.reserve(snapshot_.size());
     owners_.clear();
+    // The program's own parent and account as of this snapshot: the rules ask for every process.
+    ownPid_ = platform().processes->GetCurrentProcessId();
+    ownParent_ = platform().processes->GetOwnParentProcessId();
+    asAdministrator_ = platform().processes->RunsAsAdministrator();
+    ownKnown_ = true;
     for (const ProcessEntry& e : snapshot_)
         owners_[e.pid] = {e.parentPid, e.uid};
     inSession_.clear();
@@ -231,10 +236,9 @@ void PSysProbe::sample(PProcess& p, const ProcessEntry& e, double now) {
 bool PSysProbe::isSessionProtected(int32_t pid) const {
     if (pid == 1)
         return true;
-    Processes& procs = *platform().processes;
     // The program's own ancestors, walked up through the last snapshot (bounded: a loop of
     // reused pids cannot hold the walk).
-    int32_t up = procs.GetOwnParentProcessId();
+    int32_t up = ownParent();
     for (int steps = 0; up > 0 && steps < 256; ++steps) {
         if (up == pid)
             return true;
@@ -243,7 +247,7 @@ bool PSysProbe::isSessionProtected(int32_t pid) const {
             break;
         up = it->second.parentPid;
     }
-    if (!procs.RunsAsAdministrator())
+    if (!(ownKnown_ ? asAdministrator_ : platform().processes->RunsAsAdministrator()))
         return false;
     auto it = owners_.find(pid);
     if (it == owners_.end())
@@ -262,6 +266,10 @@ bool PSysProbe::isSessionProtected(int32_t pid) const {
     return uid == 0 && !inOwnSession(pid);
 }
 
+int32_t PSysProbe::ownParent() const {
+    return ownKnown_ ? ownParent_ : platform().processes->GetOwnParentProcessId();
+}
+
 ServicePlace PSysProbe::servicePlace(int32_t pid) const {
     auto started = startedAt_.find(pid);
     if (started == startedAt_.end())
@@ -275,12 +283,11 @@ ServicePlace PSysProbe::servicePlace(int32_t pid) const {
 }
 
 bool PSysProbe::inOwnSession(int32_t pid) const {
-    Processes& procs = *platform().processes;
-    const int32_t self = procs.GetCurrentProcessId();
+    const int32_t self = ownKnown_ ? ownPid_ : platform().processes->GetCurrentProcessId();
     if (sessionTop_ < 0) {
         // The oldest ancestor below PID 1 (bounded, as a loop of reused pids could be endless).
         sessionTop_ = self;
-        int32_t up = procs.GetOwnParentProcessId();
+        int32_t up = ownParent();
         for (int steps = 0; up > 1 && steps < 256; ++steps) {
             sessionTop_ = up;
             auto it = owners_.find(up);

@@ -72,6 +72,13 @@ private:
         int64_t uid;
     };
     std::unordered_map<int32_t, Owner> owners_; // of the last snapshot's processes
+    // The program's own pid and parent and whether it runs as the administrator, read with the last
+    // snapshot; before the first one they are asked for each time.
+    int32_t ownPid_ = 0;
+    int32_t ownParent_ = 0;
+    bool asAdministrator_ = false;
+    bool ownKnown_ = false;
+    int32_t ownParent() const;
 
     // As the administrator: where systemd keeps each process, read once for the life of the
     // process (its pid and start time), since the rules ask every half second.

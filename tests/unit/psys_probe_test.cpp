@@ -1,3 +1,4 @@
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "monitors/os_name.h"
@@ -162,6 +163,49 @@ TEST_F(Probe, AProcessThatEndsIsGoneThenRemoved) {
     probe->update();
     EXPECT_EQ(proc(*probe, 100), nullptr);
     EXPECT_NE(proc(*probe, 200), nullptr);
+}
+
+// The session's protection answers from the machine as the last update saw it, its parents and
+// the program's own parent alike, until the next update sees the change.
+TEST_F(Probe, SessionProtectionGoesByTheLastUpdate) {
+    auto probe = makeProbe();
+    procs.ownParent = 100;
+    procs.table[100].parentPid = 200;
+    probe->update();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool protect100, protect200; // before the next update, then after it
+        bool after100, after200;
+    };
+    const Case cases[] = {
+        {"as set up: the parent and grandparent", [] {}, true, true, true, true},
+        {"the program's parent ends and it is taken in by PID 1",
+         [&] {
+             procs.table.erase(100);
+             procs.ownParent = 1;
+         },
+         true, true, false, false},
+        {"a new parent", [&] { procs.ownParent = 200; }, false, false, false, true},
+        {"as the administrator, a system account's process", [&] {
+             procs.administrator = true;
+             procs.table[300] = process("daemon", 30);
+             procs.table[300].uid = 105;
+         },
+         false, true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(probe->isSessionProtected(100), c.protect100);
+        EXPECT_EQ(probe->isSessionProtected(200), c.protect200);
+        tick();
+        probe->update();
+        EXPECT_EQ(probe->isSessionProtected(100), c.after100);
+        EXPECT_EQ(probe->isSessionProtected(200), c.after200);
+    }
+    EXPECT_TRUE(probe->isSessionProtected(300)) << "the administrator's view once updated";
+    EXPECT_TRUE(probe->isSessionProtected(1));
 }
 
 TEST_F(Probe, AReusedPidIsANewProcess) {
