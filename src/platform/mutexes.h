@@ -12,4 +12,7 @@ public:
     // whether another holder had it; the returned handle may be None then.
     virtual Handle CreateMutexA(const std::string& name, bool& alreadyExists) = 0;
     virtual void CloseHandle(Handle h) = 0;
+    // Whether another holder has the mutex called name, without taking it even for a moment: a
+    // check made every half second must never keep a holder-to-be from taking the name.
+    virtual bool IsHeld(const std::string& name) = 0;
 };

@@ -182,6 +182,53 @@ TEST(Mutexes, ANameIsHeldUntilClosedOrItsProcessDies) {
     mx->CloseHandle(last);
 }
 
+TEST(Mutexes, IsHeldTellsAnotherHolderWithoutTakingTheName) {
+    auto mx = makeLinuxMutexes();
+    auto other = makeLinuxMutexes();
+    const std::string name = "held_" + std::to_string(getpid());
+
+    // Nobody holds it: checked many times, and the name stays free for a holder-to-be.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(mx->IsHeld(name)) << "check " << i;
+    bool exists = true;
+    Mutexes::Handle h = other->CreateMutexA(name, exists);
+    EXPECT_FALSE(exists) << "a check took the name";
+    // Held: every check says so, also after the holder's backlog has filled with the checks.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(mx->IsHeld(name)) << "check " << i;
+    // The holder's own service sees it as well; other names are not held.
+    EXPECT_TRUE(other->IsHeld(name));
+    EXPECT_FALSE(mx->IsHeld(name + "_other"));
+    other->CloseHandle(h);
+    EXPECT_FALSE(mx->IsHeld(name));
+
+    // A holder in another process, until it is killed.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        bool e = false;
+        makeLinuxMutexes()->CreateMutexA(name, e);
+        [[maybe_unused]] ssize_t n = write(ready[1], "x", 1);
+        pause();
+        _exit(0);
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_TRUE(mx->IsHeld(name));
+    Mutexes::Handle refused = mx->CreateMutexA(name, exists);
+    EXPECT_TRUE(exists);
+    EXPECT_EQ(refused, Mutexes::None);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_FALSE(mx->IsHeld(name));
+    Mutexes::Handle last = mx->CreateMutexA(name, exists);
+    EXPECT_FALSE(exists);
+    mx->CloseHandle(last);
+    close(ready[0]);
+    close(ready[1]);
+}
+
 TEST(Clock, TicksAndSleepsForReal) {
     auto clock = makeLinuxClock();
     uint32_t t0 = clock->GetTickCount();

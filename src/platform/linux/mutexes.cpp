@@ -23,24 +23,38 @@ std::string sessionName() {
     return "";
 }
 
+// The socket address of a name; its length through len.
+sockaddr_un addressOf(const std::string& full, socklen_t& len) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    size_t n = std::min(full.size(), sizeof(addr.sun_path) - 1);
+    std::memcpy(addr.sun_path + 1, full.data(), n); // leading NUL: abstract namespace
+    len = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + n);
+    return addr;
+}
+
 class LinuxMutexes : public Mutexes {
 public:
+    ~LinuxMutexes() override {
+        if (probe_ >= 0)
+            ::close(probe_);
+    }
+
     Handle CreateMutexA(const std::string& name, bool& alreadyExists) override {
         alreadyExists = false;
-        std::string full = "velocitrone:" + std::to_string(getuid()) + ":" + session_ + ":" + name;
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        size_t len = std::min(full.size(), sizeof(addr.sun_path) - 1);
-        std::memcpy(addr.sun_path + 1, full.data(), len); // leading NUL: abstract namespace
+        socklen_t alen = 0;
+        sockaddr_un addr = addressOf(fullName(name), alen);
         int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0)
             return None;
-        socklen_t alen = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + len);
         if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), alen) != 0) {
             alreadyExists = (errno == EADDRINUSE);
             ::close(fd);
             return None;
         }
+        // A holder listens, so that IsHeld can find it by connecting instead of taking the name.
+        // Nobody is ever accepted: the few connections the backlog keeps go with the holder.
+        ::listen(fd, 1);
         return fd + 1; // keep 0 free for "no handle"
     }
 
@@ -49,8 +63,33 @@ public:
             ::close(int(h - 1));
     }
 
+    // A connection to a listening holder is made (or waits in its full backlog); with no holder
+    // it is refused and the probing socket stays unconnected, ready for the next check, so a
+    // check where nobody holds the name costs one system call.
+    bool IsHeld(const std::string& name) override {
+        if (probe_ < 0)
+            probe_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (probe_ < 0)
+            return false;
+        socklen_t alen = 0;
+        sockaddr_un addr = addressOf(fullName(name), alen);
+        const int err = ::connect(probe_, reinterpret_cast<sockaddr*>(&addr), alen) == 0 ? 0 : errno;
+        if (err == ECONNREFUSED)
+            return false;
+        // Connected, or waiting in a full backlog: a new socket next time.
+        ::close(probe_);
+        probe_ = -1;
+        return err == 0 || err == EAGAIN || err == EINPROGRESS;
+    }
+
 private:
+    std::string fullName(const std::string& name) const {
+        return "velocitrone:" + uid_ + ":" + session_ + ":" + name;
+    }
+
     const std::string session_ = sessionName();
+    const std::string uid_ = std::to_string(getuid());
+    int probe_ = -1;
 };
 
 } // namespace

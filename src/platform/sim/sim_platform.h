@@ -38,6 +38,7 @@ class SimMutexes : public Mutexes {
 public:
     Handle CreateMutexA(const std::string& name, bool& alreadyExists) override;
     void CloseHandle(Handle h) override;
+    bool IsHeld(const std::string& name) override { return exists(name); }
 
     void hold(const std::string& name) { ++holders_[name]; }
     void release(const std::string& name);
