@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
@@ -256,6 +257,75 @@ TEST(SystemRunKey, SystemEntriesAnEarlierFolderAndTheUserOverride) {
     EXPECT_EQ(key->ReadString("DUP"), "first");
     EXPECT_EQ(f.userRun()->GetValueNames(), (Names{"mine"}));
     EXPECT_EQ(f.userRun()->ReadString("mine"), "user's");
+}
+
+// The keys are read twice a second and keep what they read while their folders stay as they
+// were; every change, made by anyone and in any way, shows at the very next read, through a key
+// opened long before as through a new one.
+TEST(RunKeys, EveryChangeToTheFoldersShowsAtTheNextRead) {
+    RunFixture f;
+    f.t.mkdir("home");
+    f.t.mkdir("xdg2");
+    f.t.write("xdg1/autostart/a.desktop", "[Desktop Entry]\nExec=one\n");
+    f.t.write("elsewhere/t.desktop", "[Desktop Entry]\nExec=linked one\n");
+    const std::string entry = "[Desktop Entry]\nExec=";
+    using Values = std::map<std::string, std::string>;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Values user, system;
+    };
+    const Step steps[] = {
+        {"as set up: no user folder yet", [] {}, {}, {{"a", "one"}}},
+        {"the user folder made with an entry", [&] { f.t.write("home/autostart/u.desktop", entry + "mine\n"); },
+         {{"u", "mine"}}, {{"a", "one"}}},
+        {"a user entry hides the system's",
+         [&] { f.t.write("home/autostart/a.desktop", entry + "x\nHidden=true\n"); }, {{"u", "mine"}}, {}},
+        {"the hiding entry removed", [&] { fs::remove(f.t.path("home/autostart/a.desktop")); }, {{"u", "mine"}},
+         {{"a", "one"}}},
+        {"a system entry rewritten in place",
+         [&] {
+             std::ofstream out(f.sys1 + "/a.desktop", std::ios::trunc);
+             out << entry << "two\n";
+         },
+         {{"u", "mine"}}, {{"a", "two"}}},
+        {"a second system folder made with an entry", [&] { f.t.write("xdg2/autostart/b.desktop", entry + "bee\n"); },
+         {{"u", "mine"}}, {{"a", "two"}, {"b", "bee"}}},
+        {"the first system folder moved away", [&] { fs::rename(f.sys1, f.t.path("xdg1/old")); }, {{"u", "mine"}},
+         {{"b", "bee"}}},
+        {"and back", [&] { fs::rename(f.t.path("xdg1/old"), f.sys1); }, {{"u", "mine"}},
+         {{"a", "two"}, {"b", "bee"}}},
+        {"a user entry linked to a file elsewhere",
+         [&] { fs::create_symlink(f.t.path("elsewhere/t.desktop"), f.user + "/t.desktop"); },
+         {{"t", "linked one"}, {"u", "mine"}}, {{"a", "two"}, {"b", "bee"}}},
+        {"the link's target changed, not the folder",
+         [&] { f.t.write("elsewhere/t.desktop", entry + "linked two\n"); }, {{"t", "linked two"}, {"u", "mine"}},
+         {{"a", "two"}, {"b", "bee"}}},
+        {"the user folder removed", [&] { fs::remove_all(f.user); }, {}, {{"a", "two"}, {"b", "bee"}}},
+    };
+    auto valuesOf = [](RegistryKey& key) {
+        Values v;
+        for (const std::string& name : key.GetValueNames())
+            v[name] = key.ReadString(name).value_or("<none>");
+        return v;
+    };
+    auto longUser = f.userRun(RegAccess::Read);
+    auto longSystem = f.systemRun(RegAccess::Read);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        for (int read = 0; read < 2; ++read) {
+            EXPECT_EQ(valuesOf(*longUser), s.user);
+            EXPECT_EQ(valuesOf(*longSystem), s.system);
+            EXPECT_EQ(valuesOf(*f.userRun(RegAccess::Read)), s.user);
+            EXPECT_EQ(valuesOf(*f.systemRun(RegAccess::Read)), s.system);
+        }
+    }
+    // A write through a key shows at once through the other.
+    ASSERT_TRUE(f.userRun()->WriteString("w", "written"));
+    EXPECT_EQ(valuesOf(*longUser), (Values{{"w", "written"}}));
+    ASSERT_TRUE(f.systemRun()->DeleteValue("b"));
+    EXPECT_EQ(valuesOf(*longSystem), (Values{{"a", "two"}}));
 }
 
 TEST(SystemRunKey, DeleteThenWriteLeavesTheSystemFolderAlone) {

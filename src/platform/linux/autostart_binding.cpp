@@ -12,6 +12,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/linux/desktop_entry.h"
+#include "platform/linux/folder_watch.h"
 
 const char* const RunKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char* const RunServicesKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\RunServices";
@@ -130,8 +131,9 @@ std::optional<std::string> shownExec(const EntryFile& f) {
     return std::nullopt;
 }
 
-// File names of the entries in folder, sorted; none when the folder cannot be read.
-std::vector<std::string> entryFileNames(const std::string& folder) {
+// File names of the entries in folder, sorted; none when the folder cannot be read. linked, when
+// given, is set when an entry is (or may be) a link, whose target may change elsewhere.
+std::vector<std::string> entryFileNames(const std::string& folder, bool* linked = nullptr) {
     std::vector<std::string> names;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
@@ -139,8 +141,11 @@ std::vector<std::string> entryFileNames(const std::string& folder) {
     while (dirent* d = ::readdir(dir)) {
         std::string n = d->d_name;
         if (n.size() > Suffix.size() && n.compare(n.size() - Suffix.size(), Suffix.size(), Suffix) == 0 &&
-            isRegularFile(inFolder(folder, n)))
+            isRegularFile(inFolder(folder, n))) {
             names.push_back(n);
+            if (linked && d->d_type != DT_REG)
+                *linked = true;
+        }
     }
     ::closedir(dir);
     std::sort(names.begin(), names.end());
@@ -238,7 +243,31 @@ struct RunValue {
     std::string name, data;
 };
 
-// A Run key as seen at each call: nothing is cached, so other programs' changes show at once.
+// The values of a Run key as last read, kept while its folders stay as they were: the probe
+// reads them every half second, and a folder that changed (also by a write through the key) is
+// read again at once. Values read from a link are never kept.
+struct RunValueCache {
+    explicit RunValueCache(std::vector<std::string> folders) : watch(std::move(folders)) {}
+    FolderWatch watch;
+    std::vector<RunValue> values;
+    bool kept = false;
+
+    template <class Read> std::vector<RunValue> get(Read&& read) {
+        if (kept && watch.unchanged())
+            return values;
+        kept = false;
+        watch.arm();
+        bool linked = false;
+        std::vector<RunValue> fresh = read(linked);
+        if (watch.armed() && !linked) {
+            values = fresh;
+            kept = true;
+        }
+        return fresh;
+    }
+};
+
+// A Run key as seen at each call: other programs' changes show at once.
 class RunKey : public RegistryKey {
 public:
     RunKey(std::string path, bool writable) : path_(std::move(path)), writable_(writable) {}
@@ -304,16 +333,18 @@ private:
 
 class UserRunKey : public RunKey {
 public:
-    UserRunKey(std::string path, bool writable, std::string folder)
-        : RunKey(std::move(path), writable), folder_(std::move(folder)) {}
+    UserRunKey(std::string path, bool writable, std::string folder, std::shared_ptr<RunValueCache> cache)
+        : RunKey(std::move(path), writable), folder_(std::move(folder)), cache_(std::move(cache)) {}
 
 protected:
     std::vector<RunValue> values() override {
-        std::vector<RunValue> vals;
-        for (auto& f : entryFileNames(folder_))
-            if (auto exec = shownExec(readEntry(inFolder(folder_, f))))
-                vals.push_back({stem(f), *exec});
-        return vals;
+        return cache_->get([&](bool& linked) {
+            std::vector<RunValue> vals;
+            for (auto& f : entryFileNames(folder_, &linked))
+                if (auto exec = shownExec(readEntry(inFolder(folder_, f))))
+                    vals.push_back({stem(f), *exec});
+            return vals;
+        });
     }
     bool write(const std::string& name, const std::string& exec) override {
         std::string fileName = target(name, entryFileNames(folder_)) + Suffix;
@@ -331,22 +362,26 @@ protected:
 
 private:
     std::string folder_;
+    std::shared_ptr<RunValueCache> cache_;
 };
 
 class SystemRunKey : public RunKey {
 public:
-    SystemRunKey(std::string path, bool writable, std::string userFolder, std::vector<std::string> folders)
-        : RunKey(std::move(path), writable), userFolder_(std::move(userFolder)),
-          folders_(std::move(folders)) {}
+    SystemRunKey(std::string path, bool writable, std::string userFolder, std::vector<std::string> folders,
+                 std::shared_ptr<RunValueCache> cache)
+        : RunKey(std::move(path), writable), userFolder_(std::move(userFolder)), folders_(std::move(folders)),
+          cache_(std::move(cache)) {}
 
 protected:
     std::vector<RunValue> values() override {
-        std::vector<RunValue> vals;
-        for (auto& [fileName, folder] : entries())
-            if (!isRegularFile(inFolder(userFolder_, fileName)))
-                if (auto exec = shownExec(readEntry(inFolder(folder, fileName))))
-                    vals.push_back({stem(fileName), *exec});
-        return vals;
+        return cache_->get([&](bool& linked) {
+            std::vector<RunValue> vals;
+            for (auto& [fileName, folder] : entries(&linked))
+                if (!isRegularFile(inFolder(userFolder_, fileName)))
+                    if (auto exec = shownExec(readEntry(inFolder(folder, fileName))))
+                        vals.push_back({stem(fileName), *exec});
+            return vals;
+        });
     }
     bool write(const std::string& name, const std::string& exec) override {
         auto all = entries();
@@ -388,39 +423,47 @@ protected:
 
 private:
     // Each entry file name with the folder it is read from: the first that holds it.
-    std::map<std::string, std::string> entries() const {
+    std::map<std::string, std::string> entries(bool* linked = nullptr) const {
         std::map<std::string, std::string> all;
         for (auto& folder : folders_)
-            for (auto& f : entryFileNames(folder))
+            for (auto& f : entryFileNames(folder, linked))
                 all.emplace(f, folder);
         return all;
     }
 
     std::string userFolder_;
     std::vector<std::string> folders_;
+    std::shared_ptr<RunValueCache> cache_;
 };
 
 class UserRunBinding : public RegistryBinding {
 public:
-    explicit UserRunBinding(std::string folder) : folder_(std::move(folder)) {}
+    explicit UserRunBinding(std::string folder)
+        : folder_(std::move(folder)), cache_(std::make_shared<RunValueCache>(std::vector{folder_})) {}
     std::unique_ptr<RegistryKey> open(const std::string& shownPath, RegAccess access) override {
-        return std::make_unique<UserRunKey>(shownPath, access == RegAccess::Full, folder_);
+        return std::make_unique<UserRunKey>(shownPath, access == RegAccess::Full, folder_, cache_);
     }
     std::string location() const override { return folder_; }
 
 private:
     std::string folder_;
+    std::shared_ptr<RunValueCache> cache_;
 };
 
 class SystemRunBinding : public RegistryBinding {
 public:
     SystemRunBinding(std::string userFolder, std::vector<std::string> folders)
-        : userFolder_(std::move(userFolder)), folders_(std::move(folders)) {}
+        : userFolder_(std::move(userFolder)), folders_(std::move(folders)) {
+        // The user's entries hide the system's of the same name.
+        std::vector<std::string> watched = folders_;
+        watched.push_back(userFolder_);
+        cache_ = std::make_shared<RunValueCache>(std::move(watched));
+    }
     std::unique_ptr<RegistryKey> open(const std::string& shownPath, RegAccess access) override {
         // Any user may switch a system entry off and on again (a user entry of the same name
         // hides it, as XDG intends); only a new name needs a system folder the user may write
         // to, and its write fails without one.
-        return std::make_unique<SystemRunKey>(shownPath, access == RegAccess::Full, userFolder_, folders_);
+        return std::make_unique<SystemRunKey>(shownPath, access == RegAccess::Full, userFolder_, folders_, cache_);
     }
     std::string location() const override {
         std::string all;
@@ -432,6 +475,7 @@ public:
 private:
     std::string userFolder_;
     std::vector<std::string> folders_;
+    std::shared_ptr<RunValueCache> cache_;
 };
 
 } // namespace
