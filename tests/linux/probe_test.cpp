@@ -1,6 +1,8 @@
 // The system probe on this machine: real processes, and real windows when a display is there.
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -77,6 +79,53 @@ TEST_F(RealProbe, ASleepComesIsSampledAndGoes) {
     EXPECT_EQ(find(probe, sleeper)->state, P_GONE);
     probe.update();
     EXPECT_EQ(find(probe, sleeper), nullptr);
+}
+
+// Each update sees the machine as it is then, though the files of the processes it reads stay
+// open from one update to the next: a process started between two updates is in the second, a
+// priority changed by someone else shows, one that ended is gone. Within one update the
+// protection of the session goes by that update's parents.
+TEST_F(RealProbe, EachUpdateSeesTheMachineAsItIsThen) {
+    PSysProbe probe;
+    // A process of two threads: its stat is read at every update.
+    pid_t twoThreads = fork();
+    if (twoThreads == 0) {
+        std::thread([] { ::pause(); }).detach();
+        for (;;)
+            ::pause();
+    }
+    children.push_back(twoThreads);
+    pause(100);
+    probe.update();
+    probe.update();
+    PProcess* t = find(probe, twoThreads);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(PriorityName(t->basePriority), "Normal (8)");
+
+    // Lowered by someone else, thread by thread, between two updates.
+    const std::string tasks = "/proc/" + std::to_string(twoThreads) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks))
+        ASSERT_EQ(setpriority(PRIO_PROCESS, id_t(std::stoi(task.path().filename().string())), 19), 0);
+    const pid_t newcomer = spawn({"sleep", "60"});
+    pause(100);
+    probe.update();
+    t = find(probe, twoThreads);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(PriorityName(t->basePriority), "Low (4)");
+    EXPECT_EQ(t->state, P_CHANGED);
+    ASSERT_NE(find(probe, newcomer), nullptr) << "started between two updates";
+    EXPECT_EQ(find(probe, newcomer)->state, P_NEW);
+
+    kill(twoThreads, SIGKILL);
+    waitpid(twoThreads, nullptr, 0);
+    children.erase(children.begin());
+    probe.update();
+    EXPECT_EQ(find(probe, twoThreads)->state, P_GONE);
+    probe.update();
+    EXPECT_EQ(find(probe, twoThreads), nullptr);
+    EXPECT_NE(find(probe, newcomer), nullptr);
+    EXPECT_TRUE(probe.isSessionProtected(getppid()));
+    EXPECT_FALSE(probe.isSessionProtected(newcomer));
 }
 
 TEST_F(RealProbe, CpuUseAndPriorityOfChildren) {

@@ -2,6 +2,8 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -358,4 +360,79 @@ TEST(ProcessSnapshot, QuietProcessesAreReadCheaply) {
     std::filesystem::remove_all(tree.path("proc/200"));
     EXPECT_TRUE(procs->Snapshot(list));
     EXPECT_TRUE(list.empty());
+}
+
+// Between two listings of /proc only a new pid given out (the last field of /proc/loadavg) can
+// bring a new process, so the known ones are read through their own files and /proc is listed
+// again when that pid moves. Whatever changes, each snapshot shows the processes as they are.
+TEST(ProcessSnapshot, KnownProcessesAreFollowedUntilANewPidIsGivenOut) {
+    FixtureTree tree;
+    auto put = [&](const FakeStat& f, const std::string& cmdline) {
+        const std::string dir = "proc/" + std::to_string(f.pid) + "/";
+        tree.write(dir + "stat", statLine(f));
+        tree.write(dir + "cmdline", cmdline);
+        tree.write(dir + "schedstat", "1000 0 1\n");
+    };
+    // The files of a process that ended read nothing, even where they are still open.
+    auto end = [&](int pid) {
+        const std::string dir = "proc/" + std::to_string(pid) + "/";
+        for (const char* file : {"stat", "schedstat", "cmdline"})
+            tree.write(dir + file, "");
+        std::filesystem::remove_all(tree.path(dir));
+    };
+    auto lastPid = [&](int pid) { tree.write("proc/loadavg", "0.10 0.20 0.30 1/90 " + std::to_string(pid) + "\n"); };
+    put({.pid = 300, .comm = "quiet"}, std::string("quiet\0", 6));
+    put({.pid = 301, .comm = "busy", .threads = 4}, std::string("busy\0", 5));
+    lastPid(301);
+    auto procs = makeLinuxProcesses(tree.path("proc"));
+    std::vector<ProcessEntry> list;
+    using Names = std::vector<std::pair<int, std::string>>;
+    auto names = [&] {
+        EXPECT_TRUE(procs->Snapshot(list));
+        Names out;
+        for (const ProcessEntry& e : list)
+            out.push_back({e.pid, e.exeFile});
+        return out;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Names seen;
+    };
+    const Step steps[] = {
+        {"as set up", [] {}, {{300, "quiet"}, {301, "busy"}}},
+        {"nothing new", [] {}, {{300, "quiet"}, {301, "busy"}}},
+        {"one ended", [&] { end(301); }, {{300, "quiet"}}},
+        {"a new one", [&] {
+             put({.pid = 302, .comm = "new"}, std::string("new\0", 4));
+             lastPid(302);
+         },
+         {{300, "quiet"}, {302, "new"}}},
+        {"a new one still in exec, without a command line",
+         [&] {
+             put({.pid = 303, .comm = "early"}, "");
+             lastPid(303);
+         },
+         {{300, "quiet"}, {302, "new"}}},
+        {"its command line now there, no newer pid",
+         [&] { tree.write("proc/303/cmdline", std::string("/usr/bin/late\0", 14)); },
+         {{300, "quiet"}, {302, "new"}, {303, "late"}}},
+        {"a known one runs another program",
+         [&] {
+             put({.pid = 300, .comm = "other"}, std::string("other\0", 6));
+             tree.write("proc/300/schedstat", "2000 0 2\n");
+         },
+         {{300, "other"}, {302, "new"}, {303, "late"}}},
+        {"the last pid cannot be read", [&] {
+             tree.write("proc/loadavg", "0.10 0.20 0.30 1/90 many\n");
+             put({.pid = 304, .comm = "unseen"}, std::string("unseen\0", 7));
+         },
+         {{300, "other"}, {302, "new"}, {303, "late"}, {304, "unseen"}}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        EXPECT_EQ(names(), s.seen);
+        EXPECT_EQ(names(), s.seen) << "and again";
+    }
 }

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sched.h>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -133,6 +135,9 @@ public:
     ~LinuxProcesses() override {
         for (auto& kv : names_)
             dropFile(kv.second);
+        for (int fd : {procFd_, loadFd_})
+            if (fd >= 0)
+                ::close(fd);
     }
 
     int32_t GetCurrentProcessId() override { return int32_t(getpid()); }
@@ -202,15 +207,11 @@ public:
         return middleOk && n == 0;
     }
 
-    // One read of /proc/PID/stat per process; cmdline only for a process not seen before.
+    // One read of /proc/PID/stat per process, through a file kept open for it; cmdline only for a
+    // process not seen before. /proc itself is listed only when a task may have started since
+    // the last listing: the processes already known are read through their own files, which
+    // also tells which of them have ended.
     bool Snapshot(std::vector<ProcessEntry>& out) override {
-        DIR* dir = opendir(procRoot_.c_str());
-        if (!dir) {
-            out.clear();
-            return false;
-        }
-        const int dirFd = dirfd(dir);
-        const int32_t self = int32_t(getpid());
         ++generation_;
         // Kernel threads often outnumber programs and never become one, so a pid known to be a
         // kernel thread is not read again, except now and then: a pid could be reused between
@@ -219,63 +220,45 @@ public:
         clock_gettime(CLOCK_BOOTTIME, &now);
         const bool recheckKernelThreads = generation_ % 16 == 0 || now.tv_sec - lastScanSec_ > 2;
         lastScanSec_ = now.tv_sec;
+        const int32_t self = int32_t(getpid());
         size_t count = 0;
-        char path[32];
-        while (dirent* e = readdir(dir)) {
-            int32_t pid = 0;
-            if ((e->d_type != DT_DIR && e->d_type != DT_UNKNOWN) || !pidFromName(e->d_name, pid) ||
-                pid == self)
-                continue;
-            if (!recheckKernelThreads) {
-                auto known = names_.find(pid);
-                if (known != names_.end() && known->second.kernelThread) {
-                    known->second.generation = generation_;
-                    continue;
-                }
+        const std::optional<int64_t> lastPid = lastPidGivenOut();
+        const bool listing = recheckKernelThreads || unsettled_ || !lastPid || lastPid != listedAtPid_ || procFd_ < 0;
+        unsettled_ = false;
+        if (listing) {
+            DIR* dir = opendir(procRoot_.c_str());
+            if (!dir) {
+                out.clear();
+                return false;
             }
-            // A single-threaded process whose main thread has not run since stat was last read
-            // has the same figures: one read of the much cheaper schedstat tells. Its stat is
-            // read again now and then all the same (nice, memory), spread over the snapshots.
-            uint64_t runtime = 0;
-            bool haveRuntime = false;
-            auto known = names_.find(pid);
-            if (known != names_.end() && known->second.figures && known->second.threadCount == 1) {
-                NameEntry& n = known->second;
-                haveRuntime = readRuntime(dirFd, pid, n, runtime);
-                bool due = (generation_ + uint64_t(pid)) % kStatRefresh == 0 || refresh_.count(pid);
-                if (haveRuntime && runtime == n.runtimeNs && !due && !n.exeFile.empty()) {
+            if (procFd_ < 0)
+                procFd_ = ::open(procRoot_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            listedAtPid_ = lastPid;
+            const int dirFd = dirfd(dir);
+            while (dirent* e = readdir(dir)) {
+                int32_t pid = 0;
+                if ((e->d_type != DT_DIR && e->d_type != DT_UNKNOWN) || !pidFromName(e->d_name, pid) ||
+                    pid == self)
+                    continue;
+                visit(dirFd, pid, recheckKernelThreads, out, count);
+            }
+            closedir(dir);
+        } else {
+            // No task was made since the listing: the pids known then are all there can be.
+            known_.clear();
+            for (auto& [pid, n] : names_)
+                if (!n.kernelThread)
+                    known_.push_back(pid);
+                else
                     n.generation = generation_;
-                    emit(out, count, pid, n);
-                    continue;
-                }
-            }
-            std::snprintf(path, sizeof path, "%d/stat", int(pid));
-            if (!readInto(dirFd, path, buf_))
-                continue;
-            std::optional<ProcStat> st = parseProcStat(buf_);
-            if (st && (st->flags & kKernelThreadFlag)) {
-                names_[pid] = NameEntry{st->starttime, {}, {}, generation_, true};
-                continue;
-            }
-            // Exited processes not yet reaped (zombies) have no program left to name.
-            if (!st || st->state == 'Z' || st->state == 'X')
-                continue;
-            NameEntry* name = nameOf(dirFd, pid, *st);
-            if (!name || name->exeFile.empty())
-                continue;
-            name->figures = true;
-            name->basePriority = basePriorityForNice(st->nice, isRealtimePolicy(int(st->policy)));
-            name->threadCount = st->numThreads;
-            name->cpuTicks = st->utime + st->stime;
-            name->residentBytes = st->rss > 0 ? uint64_t(st->rss) * pageSize_ : 0;
-            name->parentPid = st->ppid;
-            // The run time read before stat: had the process run in between, the next snapshot
-            // sees a change and reads stat again.
-            name->runtimeNs = haveRuntime ? runtime : ~uint64_t(0);
-            name->statGeneration = generation_;
-            emit(out, count, pid, *name);
+            std::sort(known_.begin(), known_.end());
+            for (int32_t pid : known_)
+                visit(procFd_, pid, false, out, count);
         }
-        closedir(dir);
+        if (pendingStatFd_ >= 0) {
+            ::close(pendingStatFd_);
+            pendingStatFd_ = -1;
+        }
         refresh_.clear();
         out.resize(count);
         // /proc lists pids in ascending order; other trees (and pid wrap-around) may not.
@@ -325,6 +308,97 @@ public:
     }
 
 private:
+    // Reads the process pid (a folder under dirFd) into out, or passes it over.
+    void visit(int dirFd, int32_t pid, bool recheckKernelThreads, std::vector<ProcessEntry>& out, size_t& count) {
+        if (!recheckKernelThreads) {
+            auto known = names_.find(pid);
+            if (known != names_.end() && known->second.kernelThread) {
+                known->second.generation = generation_;
+                return;
+            }
+        }
+        // A single-threaded process whose main thread has not run since stat was last read
+        // has the same figures: one read of the much cheaper schedstat tells. Its stat is
+        // read again now and then all the same (nice, memory), spread over the snapshots.
+        uint64_t runtime = 0;
+        bool haveRuntime = false;
+        auto known = names_.find(pid);
+        if (known != names_.end() && known->second.figures && known->second.threadCount == 1) {
+            NameEntry& n = known->second;
+            haveRuntime = readRuntime(dirFd, pid, n, runtime);
+            bool due = (generation_ + uint64_t(pid)) % kStatRefresh == 0 || refresh_.count(pid);
+            if (haveRuntime && runtime == n.runtimeNs && !due && !n.exeFile.empty()) {
+                n.generation = generation_;
+                emit(out, count, pid, n);
+                return;
+            }
+        }
+        if (!readStat(dirFd, pid, known != names_.end() ? &known->second : nullptr))
+            return; // ended
+        std::optional<ProcStat> st = parseProcStat(buf_);
+        if (st && (st->flags & kKernelThreadFlag)) {
+            if (known != names_.end())
+                dropFile(known->second);
+            names_[pid] = NameEntry{st->starttime, {}, {}, generation_, true};
+            return;
+        }
+        // Exited processes not yet reaped (zombies) have no program left to name.
+        if (!st || st->state == 'Z' || st->state == 'X') {
+            unsettled_ = unsettled_ || !st;
+            return;
+        }
+        NameEntry* name = nameOf(dirFd, pid, *st);
+        if (!name || name->exeFile.empty()) {
+            // Perhaps in the middle of exec: looked at again at the next listing, which is then due.
+            unsettled_ = true;
+            return;
+        }
+        // The stat file opened for this reading stays open for the next ones.
+        if (pendingStatFd_ >= 0) {
+            if (name->statFd < 0) {
+                name->statFd = pendingStatFd_;
+                ++heldFiles_;
+            } else {
+                ::close(pendingStatFd_);
+            }
+            pendingStatFd_ = -1;
+        }
+        name->figures = true;
+        name->basePriority = basePriorityForNice(st->nice, isRealtimePolicy(int(st->policy)));
+        name->threadCount = st->numThreads;
+        name->cpuTicks = st->utime + st->stime;
+        name->residentBytes = st->rss > 0 ? uint64_t(st->rss) * pageSize_ : 0;
+        name->parentPid = st->ppid;
+        // The run time read before stat: had the process run in between, the next snapshot
+        // sees a change and reads stat again.
+        name->runtimeNs = haveRuntime ? runtime : ~uint64_t(0);
+        name->statGeneration = generation_;
+        emit(out, count, pid, *name);
+    }
+
+    // The last pid the kernel gave out (the last field of /proc/loadavg), read through a file
+    // kept open: while it stays the same, no process or thread has started. None when unknown.
+    std::optional<int64_t> lastPidGivenOut() {
+        if (loadFd_ < 0)
+            loadFd_ = ::open((procRoot_ + "/loadavg").c_str(), O_RDONLY | O_CLOEXEC);
+        char text[128];
+        const ssize_t n = loadFd_ >= 0 ? ::pread(loadFd_, text, sizeof text - 1, 0) : -1;
+        if (n <= 0)
+            return std::nullopt;
+        std::string_view line(text, size_t(n));
+        while (!line.empty() && (line.back() == '\n' || line.back() == ' '))
+            line.remove_suffix(1);
+        const size_t space = line.rfind(' ');
+        if (space == std::string_view::npos)
+            return std::nullopt;
+        int64_t pid = 0;
+        const char* first = line.data() + space + 1;
+        auto [end, ec] = std::from_chars(first, line.data() + line.size(), pid);
+        if (ec != std::errc() || end != line.data() + line.size())
+            return std::nullopt;
+        return pid;
+    }
+
     // The name of a process as first seen. A new start time means the pid was reused; a new
     // comm means the process ran another program (exec) since: either way cmdline is read again.
     struct NameEntry {
@@ -344,7 +418,62 @@ private:
         int32_t parentPid = 0;
         int64_t uid = -1;
         int schedFd = -1; // schedstat, kept open while the process lives
+        int statFd = -1;  // stat, likewise
     };
+
+    // The process's stat into buf_: through the file kept open for it, else a newly opened one,
+    // which is kept (pendingStatFd_) should the process be listed. A kept file that fails belongs
+    // to a process that ended, perhaps with its pid taken by a new one: it is let go and the pid's
+    // file opened afresh. False when the process is gone.
+    bool readStat(int dirFd, int32_t pid, NameEntry* known) {
+        if (pendingStatFd_ >= 0) {
+            ::close(pendingStatFd_);
+            pendingStatFd_ = -1;
+        }
+        if (known && known->statFd >= 0) {
+            if (preadWhole(known->statFd, buf_))
+                return true;
+            ::close(known->statFd);
+            known->statFd = -1;
+            --heldFiles_;
+        }
+        char path[32];
+        std::snprintf(path, sizeof path, "%d/stat", int(pid));
+        const int fd = ::openat(dirFd, path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        if (!preadWhole(fd, buf_)) {
+            ::close(fd);
+            return false;
+        }
+        if (heldFiles_ < maxHeldFiles_)
+            pendingStatFd_ = fd;
+        else
+            ::close(fd);
+        return true;
+    }
+
+    // A small /proc file read whole from its start, as it is now, into buf.
+    static bool preadWhole(int fd, std::string& buf) {
+        if (buf.size() < 1024)
+            buf.resize(1024);
+        size_t used = 0;
+        for (;;) {
+            if (used == buf.size())
+                buf.resize(buf.size() * 2);
+            const ssize_t n = ::pread(fd, buf.data() + used, buf.size() - used, off_t(used));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return false;
+            used += size_t(n);
+            // The file comes whole in one read when it fits: a read that left room was the last.
+            if (n == 0 || used < buf.size())
+                break;
+        }
+        buf.resize(used);
+        return used > 0;
+    }
 
     // The main thread's run time from schedstat, through a file kept open for the process:
     // opening a /proc file costs more than reading it. A process that ended gives false.
@@ -374,11 +503,12 @@ private:
     }
 
     void dropFile(NameEntry& n) {
-        if (n.schedFd >= 0) {
-            ::close(n.schedFd);
-            n.schedFd = -1;
-            --heldFiles_;
-        }
+        for (int* fd : {&n.schedFd, &n.statFd})
+            if (*fd >= 0) {
+                ::close(*fd);
+                *fd = -1;
+                --heldFiles_;
+            }
     }
 
     void emit(std::vector<ProcessEntry>& out, size_t& count, int32_t pid, const NameEntry& n) const {
@@ -477,6 +607,12 @@ private:
     uint64_t generation_ = 0;
     int64_t lastScanSec_ = 0;
     std::string buf_, cmdline_; // reused by every snapshot
+    int pendingStatFd_ = -1;    // the stat file just opened, until its process is listed
+    int procFd_ = -1;           // the process folder, for reading known processes without a listing
+    int loadFd_ = -1;           // /proc/loadavg
+    std::optional<int64_t> listedAtPid_; // the last pid given out when /proc was last listed
+    bool unsettled_ = false;    // a process of the last reading could not be named yet
+    std::vector<int32_t> known_;
     double bootTime_ = 0;
 };
 
