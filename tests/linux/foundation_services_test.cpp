@@ -1,4 +1,7 @@
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -7,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/app_dir.h"
+#include "platform/linux/file_text.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/meminfo.h"
 #include "platform/linux/priority_map.h"
@@ -44,6 +48,26 @@ TEST(Meminfo, ThisMachineReportsMemory) {
     EXPECT_GT(st.availPhys, 0u);
     EXPECT_GE(st.totalPageFile, st.totalPhys);
     EXPECT_EQ(makeLinuxMemory("/nonexistent")->GlobalMemoryStatus().totalPhys, 0u);
+}
+
+// The samplers of one moment share one reading of /proc/meminfo; the next moment reads it anew,
+// so a change never goes unseen by the next update.
+TEST(Meminfo, AChangeShowsOnceItsMomentHasPassed) {
+    FixtureTree t;
+    auto write = [&](int availKb) {
+        t.write("proc/meminfo", "MemTotal: 1000 kB\nMemAvailable: " + std::to_string(availKb) + " kB\n");
+    };
+    write(100);
+    auto mem = makeLinuxMemory(t.path("proc"));
+    EXPECT_EQ(mem->GlobalMemoryStatus().availPhys, 100u * 1024);
+    for (int avail : {200, 300, 0}) {
+        write(avail);
+        std::this_thread::sleep_for(MomentFile::moment + std::chrono::milliseconds(5));
+        EXPECT_EQ(mem->GlobalMemoryStatus().availPhys, uint64_t(avail) * 1024);
+    }
+    std::filesystem::remove(t.path("proc/meminfo"));
+    std::this_thread::sleep_for(MomentFile::moment + std::chrono::milliseconds(5));
+    EXPECT_EQ(mem->GlobalMemoryStatus().totalPhys, 0u) << "a file that went is not remembered";
 }
 
 TEST(PriorityMap, NiceValuesAndClasses) {

@@ -1,10 +1,34 @@
 #pragma once
+#include <chrono>
 #include <optional>
 #include <string>
 
 // Whole small files (/proc, /sys, config) read in one step; nullopt when unreadable (errno says
 // why).
 std::optional<std::string> readTextFile(const std::string& path);
+
+// A /proc file that several samplers of one update read one after the other (the memory figures
+// of the loads and of the tray, the disk's read, write and total counters): read again only when
+// the last read is older than a few milliseconds, far less than any sampling interval, so that
+// one moment reads it once and all its readers see the same figures.
+class MomentFile {
+public:
+    explicit MomentFile(std::string path) : path_(std::move(path)) {}
+    const std::optional<std::string>& text() {
+        const auto now = std::chrono::steady_clock::now();
+        if (!readAt_ || now - *readAt_ > moment) {
+            text_ = readTextFile(path_);
+            readAt_ = now;
+        }
+        return text_;
+    }
+    static constexpr std::chrono::milliseconds moment{3};
+
+private:
+    std::string path_;
+    std::optional<std::string> text_;
+    std::optional<std::chrono::steady_clock::time_point> readAt_;
+};
 
 // Calls f(line) for each line of text, without its line end; a last line without one counts.
 template <class F> void forEachLine(const std::string& text, F f) {

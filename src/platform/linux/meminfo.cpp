@@ -38,14 +38,14 @@ namespace {
 
 class LinuxMemory : public Memory {
 public:
-    explicit LinuxMemory(std::string procRoot) : procRoot_(std::move(procRoot)) {}
+    explicit LinuxMemory(const std::string& procRoot) : meminfo_(procRoot + "/meminfo") {}
     MemoryStatus GlobalMemoryStatus() override {
-        auto text = readTextFile(procRoot_ + "/meminfo");
+        const auto& text = meminfo_.text();
         return text ? parseMeminfo(*text) : MemoryStatus{};
     }
 
 private:
-    std::string procRoot_;
+    MomentFile meminfo_;
 };
 
 } // namespace

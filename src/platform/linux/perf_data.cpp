@@ -174,7 +174,7 @@ private:
     }
 
     bool diskBlock(std::vector<uint8_t>& block) {
-        auto text = readTextFile(procRoot_ + "/diskstats");
+        const auto& text = diskstats_.text();
         if (!text)
             return false;
         int64_t now = nanos_();
@@ -200,6 +200,7 @@ private:
     }
 
     std::string procRoot_, sysRoot_;
+    MomentFile diskstats_{procRoot_ + "/diskstats"};
     std::function<int64_t()> nanos_;
     uint64_t hz_ = 100;
     uint64_t cpus_ = 0;

@@ -1,4 +1,0 @@
-#include "app/globals.h"
-
-std::string SettingsText;
-std::string DefaultSettingsText;
