@@ -1,50 +1,84 @@
 #!/usr/bin/env bash
 # What the program costs while it runs hidden behind its tray icon with the default settings
-# (the probe refreshed every 500 ms), next to btop refreshing every 500 ms, over the same time.
-# Run by hand with DISPLAY set: bench/idle_cost.sh build/velocitrone [SECONDS] [EXTRA_PROCESSES]
+# (its update cycle every 500 ms), next to btop refreshing every 500 ms, both measured over the
+# same seconds so that both see the same machine.
+# Run by hand: bench/idle_cost.sh build/velocitrone [SECONDS] [EXTRA_PROCESSES]
+# Uses $DISPLAY, else starts a private Xvfb with openbox (scripts/xserver) for the run.
 # Needs btop and tmux (not dependencies of the program).
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 exe=$(realpath "$1")
 secs=${2:-60}
 extra=${3:-0}
 tick=$(getconf CLK_TCK)
+for tool in btop tmux; do
+    command -v "$tool" >/dev/null || { echo "idle_cost.sh: $tool is not installed" >&2; exit 2; }
+done
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 rss_kb() { awk '/^VmRSS/ { print $2 }' "/proc/$1/status"; }
+alive() { kill -0 "$1" 2>/dev/null; }
 
+work=$(mktemp -d)
+# A tmux server of our own, so that no other session of the user's is touched.
+tmux_() { tmux -L "idle-cost-$$" "$@"; }
 sleepers=()
+xpids=()
+pid=
+cleanup() {
+    if [ -n "$pid" ]; then
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    fi
+    tmux_ kill-server 2>/dev/null || true
+    [ ${#sleepers[@]} -gt 0 ] && kill "${sleepers[@]}" 2>/dev/null || true
+    [ ${#xpids[@]} -gt 0 ] && kill "${xpids[@]}" 2>/dev/null || true
+    # btop may still be writing its files while it ends.
+    for _ in 1 2 3 4 5; do
+        rm -rf "$work" 2>/dev/null && break
+        sleep 0.2
+    done
+}
+trap cleanup EXIT
+
+if [ -z "${DISPLAY:-}" ]; then
+    read -r DISPLAY xpid wmpid < <("$here/../scripts/xserver")
+    export DISPLAY
+    xpids=("$wmpid" "$xpid")
+fi
+
 for ((i = 0; i < extra; i++)); do
     sleep 3600 &
     sleepers+=("$!")
 done
-work=$(mktemp -d)
-trap 'kill "${sleepers[@]}" 2>/dev/null || true; tmux kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 
-# The program: a private copy, so its files land in a temporary folder; "traybar" waits 10 s
-# before its cycle starts, so the measurement starts after that.
+# The program: a private copy, so that its files land in a temporary folder. A "traybar" start
+# waits 10 s before its windows and cycle start.
 cp "$exe" "$work/velocitrone"
-HOME=$work XDG_CONFIG_HOME=$work/.config XDG_DATA_HOME=$work/.local "$work/velocitrone" traybar 2>/dev/null &
+HOME=$work XDG_CONFIG_HOME=$work/.config XDG_DATA_HOME=$work/.local XDG_SESSION_ID="idle-cost-$$" \
+    "$work/velocitrone" traybar >/dev/null 2>&1 &
 pid=$!
-sleep 12
-a=$(cpu_ticks "$pid")
-sleep "$secs"
-b=$(cpu_ticks "$pid")
-rss=$(rss_kb "$pid")
-kill "$pid"
-wait "$pid" || true
 
 # btop in a terminal of its own, refreshing every 500 ms.
 mkdir -p "$work/.config/btop"
 echo 'update_ms = 500' >"$work/.config/btop/btop.conf"
-HOME=$work XDG_CONFIG_HOME=$work/.config tmux new-session -d -x 200 -y 50 "btop"
-sleep 3
-bpid=$(pgrep -n -x btop)
+HOME=$work XDG_CONFIG_HOME=$work/.config tmux_ new-session -d -x 200 -y 50 "exec btop"
+bpid=$(tmux_ list-panes -F '#{pane_pid}' | head -n 1)
+
+sleep 14
+alive "$pid" || { echo "idle_cost.sh: the program ended before the measurement" >&2; exit 1; }
+alive "$bpid" || { echo "idle_cost.sh: btop ended before the measurement" >&2; exit 1; }
+a=$(cpu_ticks "$pid")
 c=$(cpu_ticks "$bpid")
 sleep "$secs"
+b=$(cpu_ticks "$pid")
 d=$(cpu_ticks "$bpid")
+rss=$(rss_kb "$pid")
+brss=$(rss_kb "$bpid")
+procs=$(ls -d /proc/[0-9]* | wc -l)
 
-awk -v p=$((b - a)) -v q=$((d - c)) -v t="$tick" -v s="$secs" -v r="$rss" -v n="$extra" 'BEGIN {
-    vp = 100 * p / t / s; bp = 100 * q / t / s
-    printf "extra processes %d: velocitrone %.2f %% of one core (RSS %.1f MB), btop %.2f %%, ratio %.2f\n",
-        n, vp, r / 1024, bp, (bp > 0 ? vp / bp : 0)
+awk -v p=$((b - a)) -v q=$((d - c)) -v t="$tick" -v s="$secs" -v r="$rss" -v br="$brss" -v n="$extra" \
+    -v all="$procs" 'BEGIN {
+    printf "processes %d (extra %d) over %d s: velocitrone %d ticks (%.1f/min, RSS %.1f MB), btop %d ticks (%.1f/min, RSS %.1f MB), ratio %.2f\n",
+        all, n, s, p, 60 * p / s, r / 1024, q, 60 * q / s, br / 1024, (q > 0 ? p / q : 0)
 }'
