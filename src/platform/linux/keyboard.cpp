@@ -66,8 +66,9 @@ private:
     // Whether the key is held by the last reading; its press since is then taken.
     bool takeHeld(int virtualKey);
     // Takes every event that has arrived, without waiting: presses mark their keys as pressed
-    // since the last query, and a changed keyboard mapping is read again.
-    void drainEvents();
+    // since the last query, and a changed keyboard mapping is read again. fromSocket: also what
+    // the connection has not read yet (a system call); else only what it has read already.
+    void drainEvents(bool fromSocket = true);
     bool stillConnected();
 
     // One poll asks about every key of the table in a row: the keys down are read from the server
@@ -201,8 +202,9 @@ bool XcbKeyboard::refreshKeymap() {
     return true;
 }
 
-void XcbKeyboard::drainEvents() {
-    while (xcb_generic_event_t* e = xcb_poll_for_event(link_.c)) {
+void XcbKeyboard::drainEvents(bool fromSocket) {
+    auto next = [&] { return fromSocket ? xcb_poll_for_event(link_.c) : xcb_poll_for_queued_event(link_.c); };
+    while (xcb_generic_event_t* e = next()) {
         const uint8_t type = e->response_type & 0x7f;
         if (type == XCB_GE_GENERIC && xinputOpcode_ != 0) {
             const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(e);
@@ -230,12 +232,14 @@ void XcbKeyboard::drainEvents() {
 bool XcbKeyboard::read() {
     if (!ensureConnected())
         return false;
-    // Events already here may show the keys down read before as out of date. The keymap's reply
-    // comes after every event the server sent before it, so the presses drained after it include
-    // all those made before the keys down were read.
-    drainEvents();
+    // Events already here may show keys down read a moment ago as out of date; keys down read
+    // longer ago are read again anyway. The keymap's reply comes after every event the server
+    // sent before it, and waiting for it reads them all, so the presses drained after it include
+    // all those made before the keys down were read, without asking the connection again.
+    if (keymapAt_ && std::chrono::steady_clock::now() - *keymapAt_ < keymapReuse)
+        drainEvents(true);
     const bool keymapOk = refreshKeymap();
-    drainEvents();
+    drainEvents(false);
     return stillConnected() && keymapOk && mapped_;
 }
 
