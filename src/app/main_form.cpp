@@ -15,7 +15,7 @@
 #include <cstdio>
 
 #include "app/about_form.h"
-#include "app/globals.h"
+#include "run/run_context.h"
 #include "app/options_form.h"
 #include "app/own_priority.h"
 #include "app/pages/page_builder.h"

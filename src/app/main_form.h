@@ -45,6 +45,9 @@ public:
     const std::string& startArg() const { return startArg_; }
     // The update cycle the timer drives, with the smoothed loads.
     UpdateCycle& cycle() { return cycle_; }
+    // The settings as text: as settings.dat holds them, and the controls' design state.
+    std::string SettingsText;
+    std::string DefaultSettingsText;
     // The windows the low-priority rule hid, and the program they were hidden for.
     std::vector<unsigned long> HiddenWindows;
     std::string HiddenForApp;

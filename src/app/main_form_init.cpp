@@ -5,7 +5,6 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
-#include "app/globals.h"
 #include "app/main_form.h"
 #include "app/options_form.h"
 #include "app/pages/internet_page.h"

@@ -7,13 +7,13 @@
 #include <exception>
 #include <vector>
 
-#include "app/globals.h"
 #include "app/main_form.h"
 #include "app/options_form.h"
 #include "app/ui_support.h"
 #include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "probe/text_values.h"
+#include "run/run_context.h"
 #include "probe/tokens.h"
 #include "settings/setting_table.h"
 
@@ -93,13 +93,13 @@ void CollectSettings(TMainForm& form) {
             text += name + ".Enabled=" + flag(c->isEnabled()) + ",";
         }
     }
-    SettingsText = text; // only once every value could be encoded
+    form.SettingsText = text; // only once every value could be encoded
 }
 
 void ApplySettings(TMainForm& form) {
-    if (SettingsText.empty())
-        SettingsText = DefaultSettingsText;
-    Tokens tokens(SettingsText);
+    if (form.SettingsText.empty())
+        form.SettingsText = form.DefaultSettingsText;
+    Tokens tokens(form.SettingsText);
     // A control's change handler that fails does not stop the others from getting their values;
     // the first failure is raised once every control is set.
     std::exception_ptr firstError;
@@ -117,7 +117,7 @@ void ApplySettings(TMainForm& form) {
 
 void SaveSettings(TMainForm& form) {
     CollectSettings(form);
-    writeFileAtomically(run().SettingsPath, SettingsText + std::string(1, '\0'));
+    writeFileAtomically(run().SettingsPath, form.SettingsText + std::string(1, '\0'));
 }
 
 void LoadSettingsFile(TMainForm& form) {
@@ -126,10 +126,10 @@ void LoadSettingsFile(TMainForm& form) {
     // file with them.
     try {
         std::string content = readWholeFile(run().SettingsPath);
-        SettingsText = content.substr(0, content.find('\0'));
-        Tokens check(SettingsText);
+        form.SettingsText = content.substr(0, content.find('\0'));
+        Tokens check(form.SettingsText);
     } catch (const std::exception& e) {
-        SettingsText.clear();
+        form.SettingsText.clear();
         renameFile(run().SettingsPath, run().SettingsPath + ".bad");
         showErrorMessage(e.what());
         return;

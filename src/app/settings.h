@@ -7,5 +7,5 @@ class TMainForm;
 void CollectSettings(TMainForm& form);
 void ApplySettings(TMainForm& form);
 void SaveSettings(TMainForm& form);
-// Reads settings.dat into SettingsText and applies it.
+// Reads settings.dat into the form's SettingsText and applies it.
 void LoadSettingsFile(TMainForm& form);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "run/run_context.h"
 #include "app/main_form.h"
 #include "app/options_form.h"

@@ -41,8 +41,8 @@ protected:
     // Applies text to a window that still shows the design values.
     void apply(const std::string& text) {
         CollectSettings(*form);
-        DefaultSettingsText = SettingsText;
-        SettingsText = text;
+        form->DefaultSettingsText = form->SettingsText;
+        form->SettingsText = text;
         ApplySettings(*form);
     }
     int errors() const {
@@ -62,7 +62,7 @@ TEST_F(Settings, MissingFileKeepsTheDesignAndTheFirstSaveWritesIt) {
     startUp();
     EXPECT_TRUE(form->page<TCpuPage>().c_pri_system->isChecked());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(run().SettingsPath)));
-    EXPECT_EQ(DefaultSettingsText, designText);
+    EXPECT_EQ(form->DefaultSettingsText, designText);
     EXPECT_TRUE(form->exitProgram());
     EXPECT_EQ(readFile(run().SettingsPath), designText + std::string(1, '\0'));
 }
@@ -82,7 +82,7 @@ TEST_F(Settings, AnEndDuringAQuickKeyCaptureSavesTheCombinationFromBefore) {
 }
 
 TEST_F(Settings, EmptyFileAppliesTheDesignDefaults) {
-    DefaultSettingsText = designText;
+    form->DefaultSettingsText = designText;
     for (const std::string& content : {std::string(), std::string("\0cpu_limit=5,", 13)}) {
         writeFile(run().SettingsPath, content);
         form->page<TCpuPage>().cpu_limit->setText("12");
@@ -125,7 +125,7 @@ TEST_F(Settings, ValuesRoundTripThroughTheFile) {
     EXPECT_TRUE(otherOptions.show_icon->isChecked());
     EXPECT_FALSE(otherOptions.draw_tray_stats->isChecked());
     CollectSettings(other);
-    EXPECT_EQ(SettingsText + std::string(1, '\0'), saved);
+    EXPECT_EQ(other.SettingsText + std::string(1, '\0'), saved);
 }
 
 TEST_F(Settings, OlderFilesDuplicatesAndLetterCase) {
@@ -155,8 +155,8 @@ TEST_F(Settings, ADoubleQuoteSwallowsTheFollowingEntries) {
     SaveSettings(*form);
     EXPECT_NE(readFile(run().SettingsPath).find(",con_speed=5\","), std::string::npos);
     form->page<TInternetPage>().con_speed->setText("");
-    SettingsText = readFile(run().SettingsPath);
-    SettingsText.pop_back();
+    form->SettingsText = readFile(run().SettingsPath);
+    form->SettingsText.pop_back();
     ApplySettings(*form);
     EXPECT_EQ(form->page<TMemoryPage>().ram_limit->text(), "75") << "entries before the quote are read";
     EXPECT_EQ(form->page<TInternetPage>().con_speed->text().left(13), "5\",con_type=-") << "the rest joins the quoted value";
@@ -290,7 +290,7 @@ TEST_F(Settings, LargeAndMalformedFilesDoNotHang) {
          {big, std::string(5000000, '{') + std::string(5000000, '}'), std::string(4000000, '"'),
           std::string("cpu_limit=33,\0garbage{", 23)}) {
         writeFile(run().SettingsPath, content);
-        SettingsText.clear();
+        form->SettingsText.clear();
         LoadSettingsFile(*form);
     }
     EXPECT_EQ(form->page<TCpuPage>().cpu_limit->text(), "33");
