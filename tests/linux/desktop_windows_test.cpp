@@ -275,6 +275,41 @@ TEST_F(DesktopWindowsTest, ReadsWindowsTheWayTheyNameThemselves) {
     EXPECT_FALSE(service->GetSmallIcon(cutIcon, icon)) << "truncated icon";
 }
 
+// One service enumerates again and again, as the probe does every half second: it asks about the
+// windows it read last time together with the list, and each enumeration still shows the windows
+// as they are then, whatever came, changed or went in between.
+TEST_F(DesktopWindowsTest, EachEnumerationShowsTheWindowsAsTheyAreThen) {
+    auto service = makeLinuxDesktopWindows();
+    const xcb_window_t a = desk.create(10, 10, 100, 100);
+    desk.set(a, "_NET_WM_NAME", utf8, "first");
+    ASSERT_TRUE(desk.mapAndWait({a}));
+    auto titleOf = [&](const std::vector<WindowInfo>& list, xcb_window_t w) {
+        const WindowInfo* i = find(list, w);
+        return i ? i->title : std::string("<not listed>");
+    };
+    EXPECT_EQ(titleOf(service->EnumWindows(), a), "first");
+    EXPECT_EQ(titleOf(service->EnumWindows(), a), "first") << "the same list again";
+
+    const xcb_window_t b = desk.create(200, 10, 100, 100);
+    desk.set(b, "_NET_WM_NAME", utf8, "second");
+    ASSERT_TRUE(desk.mapAndWait({b}));
+    desk.set(a, "_NET_WM_NAME", utf8, "first, renamed");
+    desk.sync();
+    auto list = service->EnumWindows();
+    EXPECT_EQ(titleOf(list, a), "first, renamed");
+    EXPECT_EQ(titleOf(list, b), "second");
+
+    xcb_destroy_window(desk.c, a);
+    desk.made.erase(std::remove(desk.made.begin(), desk.made.end(), a), desk.made.end());
+    desk.sync();
+    ASSERT_TRUE(waitFor([&] { return !Desk::contains(desk.clientList(), a); }));
+    for (int again = 0; again < 2; ++again) {
+        list = service->EnumWindows();
+        EXPECT_EQ(titleOf(list, a), "<not listed>");
+        EXPECT_EQ(titleOf(list, b), "second");
+    }
+}
+
 TEST_F(DesktopWindowsTest, AWindowGoneBeforeItIsReadIsPassedOver) {
     // The window manager would drop a window of its own from its list at a moment of its
     // choosing; a window it does not manage, named in the list by the test, is gone for certain

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <pthread.h>
 #include <set>
@@ -191,6 +192,10 @@ private:
     void awaitShown(xcb_window_t w);
     // Whether an EWMH window manager runs (it keeps the client list on the root).
     bool hasManager();
+    // Sends the requests that read window w; their answers are taken by readWindow.
+    WindowAsk askWindow(xcb_window_t w);
+    // Lets go of the answers to requests sent by askWindow.
+    void discard(const WindowAsk& ask);
     // Waits a little (at most about 300 ms) until the window manager has caught up with a map or
     // a withdrawal of w that it has not yet handled: a request meeting its pending work would be
     // lost (a map taken for the window it is letting go of, an unmap undone by its own map).
@@ -204,6 +209,8 @@ private:
     // Windows this service hid. Withdrawn, they leave the window manager's list, yet the user
     // must still find them to show them again; each is dropped once gone or mapped again.
     std::set<xcb_window_t> hidden_;
+    // The windows the last enumeration read, in its order.
+    std::vector<xcb_window_t> lastIds_;
 };
 
 bool XcbDesktopWindows::ensureConnected() {
@@ -316,6 +323,28 @@ WindowInfo XcbDesktopWindows::readWindow(xcb_window_t w, const WindowAsk& ask, x
     return info;
 }
 
+WindowAsk XcbDesktopWindows::askWindow(xcb_window_t w) {
+    WindowAsk a;
+    a.attributes = xcb_get_window_attributes(link_.c, w);
+    a.geometry = xcb_get_geometry(link_.c, w);
+    a.origin = xcb_translate_coordinates(link_.c, w, link_.root, 0, 0);
+    a.pid = askProperty(link_.c, w, atoms_[NetWmPid], XCB_ATOM_CARDINAL, 1);
+    a.netName = askProperty(link_.c, w, atoms_[NetWmName], atoms_[Utf8String], titleLongs);
+    a.name = askProperty(link_.c, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, titleLongs);
+    a.wmClass = askProperty(link_.c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, classLongs);
+    a.wmState = askProperty(link_.c, w, atoms_[WmState], atoms_[WmState], 2);
+    a.netState = askProperty(link_.c, w, atoms_[NetWmState], XCB_ATOM_ATOM, stateLongs);
+    a.extents = askProperty(link_.c, w, atoms_[NetFrameExtents], XCB_ATOM_CARDINAL, 4);
+    return a;
+}
+
+void XcbDesktopWindows::discard(const WindowAsk& a) {
+    for (unsigned int sequence : {a.attributes.sequence, a.geometry.sequence, a.origin.sequence, a.pid.sequence,
+                                  a.netName.sequence, a.name.sequence, a.wmClass.sequence, a.wmState.sequence,
+                                  a.netState.sequence, a.extents.sequence})
+        xcb_discard_reply(link_.c, sequence);
+}
+
 std::vector<WindowInfo> XcbDesktopWindows::EnumWindows() {
     std::vector<WindowInfo> out;
     SigpipeHold hold;
@@ -324,6 +353,12 @@ std::vector<WindowInfo> XcbDesktopWindows::EnumWindows() {
 
     auto listAsk = askProperty(link_.c, link_.root, atoms_[NetClientList], XCB_ATOM_WINDOW, listLongs);
     auto activeAsk = askProperty(link_.c, link_.root, atoms_[NetActiveWindow], XCB_ATOM_WINDOW, 1);
+    // The windows of the last enumeration are asked about with the list itself: while the list
+    // stays as it was, as it mostly does from one update to the next, an enumeration costs one
+    // round trip to the server.
+    std::map<xcb_window_t, WindowAsk> early;
+    for (xcb_window_t w : lastIds_)
+        early.emplace(w, askWindow(w));
     auto list = takeProperty(link_.c, listAsk);
     auto activeReply = takeProperty(link_.c, activeAsk);
     auto [listed, listedCount] = longsOf(list.get());
@@ -339,19 +374,18 @@ std::vector<WindowInfo> XcbDesktopWindows::EnumWindows() {
 
     std::vector<WindowAsk> asks(count);
     for (size_t i = 0; i < count; ++i) {
-        const xcb_window_t w = ids[i];
-        WindowAsk& a = asks[i];
-        a.attributes = xcb_get_window_attributes(link_.c, w);
-        a.geometry = xcb_get_geometry(link_.c, w);
-        a.origin = xcb_translate_coordinates(link_.c, w, link_.root, 0, 0);
-        a.pid = askProperty(link_.c, w, atoms_[NetWmPid], XCB_ATOM_CARDINAL, 1);
-        a.netName = askProperty(link_.c, w, atoms_[NetWmName], atoms_[Utf8String], titleLongs);
-        a.name = askProperty(link_.c, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, titleLongs);
-        a.wmClass = askProperty(link_.c, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, classLongs);
-        a.wmState = askProperty(link_.c, w, atoms_[WmState], atoms_[WmState], 2);
-        a.netState = askProperty(link_.c, w, atoms_[NetWmState], XCB_ATOM_ATOM, stateLongs);
-        a.extents = askProperty(link_.c, w, atoms_[NetFrameExtents], XCB_ATOM_CARDINAL, 4);
+        auto known = early.find(ids[i]);
+        if (known != early.end()) {
+            asks[i] = known->second;
+            early.erase(known);
+        } else {
+            asks[i] = askWindow(ids[i]);
+        }
     }
+    // Windows no longer listed: their answers are not waited for.
+    for (const auto& [w, ask] : early)
+        discard(ask);
+    lastIds_ = ids;
     out.reserve(count);
     for (size_t i = 0; i < count; ++i) {
         bool ok = false;
