@@ -12,17 +12,18 @@
 #include <unistd.h>
 
 #include "app/about_form.h"
-#include "app/action_modes.h"
-#include "app/free_ram_mode.h"
 #include "app/main_form.h"
-#include "app/monitor_mode.h"
-#include "app/optimize_mode.h"
 #include "app/options_form.h"
-#include "app/processes_mode.h"
 #include "app/product.h"
-#include "app/restore_mode.h"
 #include "app/status_form.h"
-#include "app/tray_info.h"
+#include "app/tray/tray_info.h"
+#include "cli/action_modes.h"
+#include "cli/free_ram_mode.h"
+#include "cli/linux_run.h"
+#include "cli/monitor_mode.h"
+#include "cli/optimize_mode.h"
+#include "cli/processes_mode.h"
+#include "cli/restore_mode.h"
 #include "platform/app_dir.h"
 #include "platform/platform.h"
 #include "platform/termination_signals.h"
@@ -147,9 +148,7 @@ int velocitroneMain(int argc, char** argv) {
         !std::getenv("QT_QPA_PLATFORM"))
         return restoreMain();
 
-    std::unique_ptr<Platform> real = makeLinuxPlatform();
-    setPlatform(real.get());
-    startRun(chooseAppDir(executablePath()));
+    LinuxRun machine(LinuxRun::ServicesAndRunContext);
 
     if (first != "restore") {
         bool exists = false;

@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-#include "probe/text_values.h"
+#include "text/text_values.h"
 
 TLGraph* newMainGraph(const char* name, int height, QColor graphColor, TScale scale, int duration,
                       bool showLimit, int limit) {

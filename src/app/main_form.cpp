@@ -15,7 +15,6 @@
 #include <cstdio>
 
 #include "app/about_form.h"
-#include "run/run_context.h"
 #include "app/options_form.h"
 #include "app/own_priority.h"
 #include "app/pages/page_builder.h"
@@ -24,7 +23,7 @@
 #include "app/product_icon.h"
 #include "app/settings.h"
 #include "app/status_form.h"
-#include "app/tray_info.h"
+#include "app/tray/tray_info.h"
 #include "app/ui_support.h"
 #include "app/window_frame.h"
 #include "app/window_look.h"
@@ -36,6 +35,7 @@
 #include "controls/smenu.h"
 #include "platform/app_dir.h"
 #include "platform/platform.h"
+#include "run/run_context.h"
 
 namespace {
 TMainForm* theMainForm = nullptr;

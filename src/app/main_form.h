@@ -8,7 +8,7 @@
 
 #include "app/pages/page.h"
 #include "app/quick_keys.h"
-#include "app/tray_bars.h"
+#include "app/tray/tray_bars.h"
 #include "cycle/update_cycle.h"
 
 class QAction;

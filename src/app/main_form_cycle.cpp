@@ -5,8 +5,8 @@
 
 #include "app/main_form.h"
 #include "app/options_form.h"
-#include "app/tray_info.h"
-#include "app/tray_refresh.h"
+#include "app/tray/tray_info.h"
+#include "app/tray/tray_refresh.h"
 #include "app/ui_support.h"
 
 void TMainForm::UpdateTimerTimer() {

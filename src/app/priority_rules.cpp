@@ -3,12 +3,12 @@
 #include <set>
 
 #include "app/main_form.h"
-#include "run/run_context.h"
 #include "platform/platform.h"
 #include "probe/pcmd.h"
 #include "probe/priority_name.h"
 #include "probe/psys_probe.h"
-#include "probe/text_values.h"
+#include "run/run_context.h"
+#include "text/text_values.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "platform/files.h"
 #include "probe/pautostart.h"
-#include "probe/text_values.h"
+#include "text/text_values.h"
 
 #ifndef VELOCITRONE_WEB_HOST
 #error "VELOCITRONE_WEB_HOST comes from the build settings"

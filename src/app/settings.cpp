@@ -12,10 +12,10 @@
 #include "app/ui_support.h"
 #include "platform/atomic_file.h"
 #include "platform/files.h"
-#include "probe/text_values.h"
 #include "run/run_context.h"
-#include "probe/tokens.h"
 #include "settings/setting_table.h"
+#include "text/text_values.h"
+#include "text/tokens.h"
 
 namespace {
 

@@ -1,18 +1,19 @@
-#include "app/action_modes.h"
+#include "cli/action_modes.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 
-#include "run/run_context.h"
-#include "app/terminal_args.h"
+#include "cli/linux_run.h"
+#include "cli/terminal_args.h"
 #include "platform/app_dir.h"
 #include "platform/platform.h"
 #include "probe/pautostart.h"
 #include "probe/pcmd.h"
 #include "probe/psys_probe.h"
-#include "probe/text_values.h"
+#include "run/run_context.h"
+#include "text/text_values.h"
 
 namespace {
 
@@ -72,14 +73,8 @@ bool readId(const std::string& text, int32_t& id) {
 
 // The real machine, the program's folder and its probe, as the windowed program has them.
 template <class F> int onThisMachine(F&& f) {
-    std::unique_ptr<Platform> real = makeLinuxPlatform();
-    setPlatform(real.get());
-    startRun(chooseAppDir(executablePath()));
-    int status = f();
-    sysProbe.reset();
-    P_SYS_ROOT = nullptr;
-    setPlatform(nullptr);
-    return status;
+    LinuxRun machine(LinuxRun::ServicesAndRunContext);
+    return f();
 }
 
 } // namespace

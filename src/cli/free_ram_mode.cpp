@@ -1,9 +1,10 @@
-#include "app/free_ram_mode.h"
+#include "cli/free_ram_mode.h"
 
 #include <cstdio>
 #include <string>
 
-#include "app/terminal_progress.h"
+#include "cli/linux_run.h"
+#include "cli/terminal_progress.h"
 #include "optimizers/ram_recovery.h"
 #include "platform/platform.h"
 #include "platform/termination_signals.h"
@@ -18,14 +19,12 @@ int freeRamMain(int argc, char** argv) {
             return 2;
         }
     }
-    std::unique_ptr<Platform> real = makeLinuxPlatform();
-    setPlatform(real.get());
+    LinuxRun machine(LinuxRun::ServicesOnly);
     // Ctrl+C stops the touching; the blocks are still given back before the program ends.
     watchTerminationSignals();
     TerminalProgress report(stdout);
     ResultLines lines = recoverRam(report, deep);
     report.results(lines);
-    setPlatform(nullptr);
     if (!report.written())
         return 1;
     return terminationRequested() ? 1 : 0;

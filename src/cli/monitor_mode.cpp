@@ -1,10 +1,11 @@
-#include "app/monitor_mode.h"
+#include "cli/monitor_mode.h"
 
 #include <cinttypes>
 #include <cstdlib>
 #include <memory>
 
-#include "app/terminal_args.h"
+#include "cli/linux_run.h"
+#include "cli/terminal_args.h"
 #include "monitors/disk_info.h"
 #include "monitors/load_sampler.h"
 #include "monitors/sys_info.h"
@@ -83,9 +84,6 @@ int monitorMain(int argc, char** argv) {
         std::fprintf(stderr, "velocitrone: %s\n", error.c_str());
         return 2;
     }
-    std::unique_ptr<Platform> real = makeLinuxPlatform();
-    setPlatform(real.get());
-    int status = runMonitor(options, stdout);
-    setPlatform(nullptr);
-    return status;
+    LinuxRun machine(LinuxRun::ServicesOnly);
+    return runMonitor(options, stdout);
 }

@@ -1,16 +1,17 @@
-#include "app/optimize_mode.h"
+#include "cli/optimize_mode.h"
 
 #include <memory>
 
-#include "run/run_context.h"
-#include "app/terminal_args.h"
-#include "app/terminal_progress.h"
+#include "cli/linux_run.h"
+#include "cli/terminal_args.h"
+#include "cli/terminal_progress.h"
 #include "monitors/os_name.h"
 #include "optimizers/optimizer.h"
 #include "platform/app_dir.h"
 #include "platform/platform.h"
 #include "platform/termination_signals.h"
 #include "probe/psys_probe.h"
+#include "run/run_context.h"
 #include "settings/saved_settings.h"
 
 namespace {
@@ -63,14 +64,8 @@ int optimizeMain(int argc, char** argv) {
     std::string which = argv[2];
     if (which != "internet" && which != "browser")
         return runOptimizeMode(which, "", stdout, stderr);
-    std::unique_ptr<Platform> real = makeLinuxPlatform();
-    setPlatform(real.get());
-    startRun(chooseAppDir(executablePath()));
+    LinuxRun machine(LinuxRun::ServicesAndRunContext);
     // Ctrl+C ends the progress animation early; the settings are still changed whole.
     watchTerminationSignals();
-    int status = runOptimizeMode(which, run().AppDir, stdout, stderr);
-    sysProbe.reset();
-    P_SYS_ROOT = nullptr;
-    setPlatform(nullptr);
-    return status;
+    return runOptimizeMode(which, run().AppDir, stdout, stderr);
 }

@@ -1,9 +1,10 @@
-#include "app/processes_mode.h"
+#include "cli/processes_mode.h"
 
 #include <cmath>
 #include <memory>
 
-#include "app/terminal_args.h"
+#include "cli/linux_run.h"
+#include "cli/terminal_args.h"
 #include "platform/platform.h"
 #include "probe/priority_name.h"
 #include "probe/psys_probe.h"
@@ -87,10 +88,6 @@ int processesMain(int argc, char** argv) {
         std::fprintf(stderr, "velocitrone: %s\n", error.c_str());
         return 2;
     }
-    std::unique_ptr<Platform> real = makeLinuxPlatform();
-    setPlatform(real.get());
-    int status = runProcesses(options, stdout);
-    P_SYS_ROOT = nullptr;
-    setPlatform(nullptr);
-    return status;
+    LinuxRun machine(LinuxRun::ServicesOnly);
+    return runProcesses(options, stdout);
 }

@@ -1,10 +1,10 @@
-#include "app/restore_mode.h"
+#include "cli/restore_mode.h"
 
 #include <memory>
 
-#include "run/run_context.h"
-#include "app/optimize_mode.h"
-#include "app/terminal_args.h"
+#include "cli/linux_run.h"
+#include "cli/optimize_mode.h"
+#include "cli/terminal_args.h"
 #include "optimizers/optimizer.h"
 #include "platform/app_dir.h"
 #include "platform/platform.h"
@@ -12,6 +12,7 @@
 #include "probe/pautostart.h"
 #include "probe/pcmd.h"
 #include "probe/psys_probe.h"
+#include "run/run_context.h"
 
 std::vector<std::string> switchOnDisabledAutostarts() {
     sysProbe->update();
@@ -54,17 +55,12 @@ int runRestoreMode(const std::string& appDir, std::FILE* out, std::FILE* err) {
 }
 
 int restoreMain() {
-    std::unique_ptr<Platform> real = makeLinuxPlatform();
-    setPlatform(real.get());
-    startRun(chooseAppDir(executablePath()));
+    LinuxRun machine(LinuxRun::ServicesAndRunContext);
     bool exists = false;
     Mutexes::Handle held = platform().mutexes->CreateMutexA(RestoreModeMutexName, exists);
     // Ctrl+C ends the optimizers' progress animation early; their settings are still put back.
     watchTerminationSignals();
     int status = runRestoreMode(run().AppDir, stdout, stderr);
     platform().mutexes->CloseHandle(held);
-    sysProbe.reset();
-    P_SYS_ROOT = nullptr;
-    setPlatform(nullptr);
     return status;
 }

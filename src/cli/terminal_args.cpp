@@ -1,4 +1,4 @@
-#include "app/terminal_args.h"
+#include "cli/terminal_args.h"
 
 #include <cstdlib>
 

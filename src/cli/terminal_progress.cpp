@@ -1,6 +1,6 @@
-#include "app/terminal_progress.h"
+#include "cli/terminal_progress.h"
 
-#include "app/terminal_args.h"
+#include "cli/terminal_args.h"
 #include "platform/termination_signals.h"
 
 void TerminalProgress::status(const std::string& suffix) {

@@ -5,9 +5,9 @@
 #include "monitors/disk_info.h"
 #include "monitors/mem_info.h"
 #include "platform/platform.h"
-#include "probe/text_values.h"
 #include "run/run_context.h"
 #include "text/numbers.h"
+#include "text/text_values.h"
 
 double connectionSpeed(const std::string& conSpeedText, int unitIndex) {
     if (conSpeedText.empty())

@@ -4,7 +4,7 @@
 #include "platform/platform.h"
 #include "probe/pcmd.h"
 #include "probe/psys_probe.h"
-#include "probe/text_values.h"
+#include "text/text_values.h"
 
 namespace {
 

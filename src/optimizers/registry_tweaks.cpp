@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/reg_tree.h"
-#include "probe/text_values.h"
+#include "text/text_values.h"
 
 const char* const ValueDidNotExist = "VALUE_DID_NOT_EXIST";
 

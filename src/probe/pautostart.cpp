@@ -8,7 +8,7 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "probe/psys_probe.h"
-#include "probe/text_values.h"
+#include "text/text_values.h"
 
 std::string ProgramFolder;
 

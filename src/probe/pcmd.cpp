@@ -10,7 +10,7 @@
 #include "platform/platform.h"
 #include "probe/pautostart.h"
 #include "probe/psys_probe.h"
-#include "probe/text_values.h"
+#include "text/text_values.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The windows of the processes, and the naming of each process after its best window.
 #include "platform/platform.h"
 #include "probe/psys_probe.h"
-#include "probe/text_values.h"
+#include "text/text_values.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "settings/saved_settings.h"
 
 #include "platform/files.h"
-#include "probe/text_values.h"
 #include "settings/setting_table.h"
+#include "text/text_values.h"
 
 SavedSettings SavedSettings::load(const std::string& path) {
     if (!fileExists(path))

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "probe/tokens.h"
+#include "text/tokens.h"
 
 // A saved settings file read for the terminal modes, which have no window: typed lookups by a
 // setting's name (see settings/setting_table.h).

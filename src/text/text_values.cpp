@@ -1,4 +1,4 @@
-#include "probe/text_values.h"
+#include "text/text_values.h"
 
 #include <cerrno>
 #include <cmath>

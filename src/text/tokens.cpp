@@ -1,4 +1,4 @@
-#include "probe/tokens.h"
+#include "text/tokens.h"
 
 #include <stdexcept>
 #include <strings.h>

@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/optimize_mode.h"
+#include "cli/optimize_mode.h"
 #include "monitors/os_name.h"
 #include "optimizers/registry_tweaks.h"
 #include "optimizers/tweak_lists.h"

@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/optimize_mode.h"
+#include "cli/optimize_mode.h"
 #include "monitors/os_name.h"
 #include "platform/linux/file_text.h"
 #include "platform/linux/linux_services.h"

@@ -3,7 +3,7 @@
 
 #include "monitors/mem_info.h"
 #include "platform/sim/sim_platform.h"
-#include "probe/text_values.h"
+#include "text/text_values.h"
 
 TEST(FormatMegabytes, AddsOneToTheWholeMegabytes) {
     struct Case {

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "app/monitor_mode.h"
+#include "cli/monitor_mode.h"
 #include "support/perf_blocks.h"
 
 namespace {

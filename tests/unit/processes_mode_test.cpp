@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/processes_mode.h"
+#include "cli/processes_mode.h"
 #include "platform/sim/sim_platform.h"
 #include "probe/priority_name.h"
 #include "probe/psys_probe.h"

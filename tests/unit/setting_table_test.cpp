@@ -10,9 +10,9 @@
 
 #include "app/pages/page_table.h"
 #include "app/settings.h"
-#include "probe/tokens.h"
 #include "settings/setting_table.h"
 #include "support/main_form_fixture.h"
+#include "text/tokens.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "app/terminal_args.h"
+#include "cli/terminal_args.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "probe/tokens.h"
+#include "text/tokens.h"
 
 namespace {
 

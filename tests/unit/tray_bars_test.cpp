@@ -1,7 +1,7 @@
 // The tray's bar icon, hint and details lines, and when a new picture goes to the tray.
 #include <gtest/gtest.h>
 
-#include "app/tray_bars.h"
+#include "app/tray/tray_bars.h"
 
 namespace {
 

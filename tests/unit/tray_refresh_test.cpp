@@ -3,7 +3,7 @@
 #include <QSystemTrayIcon>
 #include <gtest/gtest.h>
 
-#include "app/tray_refresh.h"
+#include "app/tray/tray_refresh.h"
 #include "monitors/disk_info.h"
 #include "platform/sim/sim_platform.h"
 

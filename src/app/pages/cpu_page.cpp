@@ -10,7 +10,7 @@
 #include "app/ui_support.h"
 #include "cycle/update_cycle.h"
 #include "probe/psys_probe.h"
-#include "probe/text_values.h"
+#include "text/text_values.h"
 
 void TCpuPage::build(PageBuilder& b) {
     const TScale lin = TScale::Linear;

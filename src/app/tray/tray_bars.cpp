@@ -1,5 +1,5 @@
 // The tray's bar icon, hint and details lines.
-#include "app/tray_bars.h"
+#include "app/tray/tray_bars.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "app/tray_info.h"
+#include "app/tray/tray_info.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>

@@ -1,4 +1,4 @@
-#include "app/tray_refresh.h"
+#include "app/tray/tray_refresh.h"
 
 #include <QPlainTextEdit>
 #include <QSystemTrayIcon>

@@ -1,7 +1,7 @@
 #pragma once
 #include <QIcon>
 
-#include "app/tray_bars.h"
+#include "app/tray/tray_bars.h"
 #include "monitors/load_sampler.h"
 
 class QSystemTrayIcon;

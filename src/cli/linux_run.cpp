@@ -1,0 +1,22 @@
+#include "cli/linux_run.h"
+
+#include "platform/app_dir.h"
+#include "platform/platform.h"
+#include "probe/psys_probe.h"
+#include "run/run_context.h"
+
+LinuxRun::LinuxRun(Needs needs) : platform_(makeLinuxPlatform()) {
+    setPlatform(platform_.get());
+    if (needs == ServicesAndRunContext) {
+        startRun(chooseAppDir(executablePath()));
+        runStarted_ = true;
+    }
+}
+
+LinuxRun::~LinuxRun() {
+    if (runStarted_)
+        endRun();
+    else
+        P_SYS_ROOT = nullptr; // a probe of the mode's own is gone with it
+    setPlatform(nullptr);
+}
