@@ -1,7 +1,5 @@
-#include <QLineEdit>
-
 #include "monitors/load_sampler.h"
-#include "support/main_form_fixture.h"
+#include "support/cycle_fixture.h"
 #include "support/perf_blocks.h"
 
 namespace {
@@ -9,13 +7,10 @@ namespace {
 constexpr double MB = 1048576;
 
 // The update cycle with every sampler fed from the simulated counters.
-class LiveCycle : public MainFormFixture {
+class LiveCycle : public CycleFixture {
 protected:
     void SetUp() override {
-        MainFormFixture::SetUp();
-        resetCpuSampler();
-        resetDiskSamplers();
-        resetNetworkSampler();
+        CycleFixture::SetUp();
         sim.simNetworkTable().rows = {{"lo", IF_TYPE_SOFTWARE_LOOPBACK, 0, 0}};
         feed(0, 0, 0);
     }
@@ -27,35 +22,31 @@ protected:
         sim.simPerfData().blocks["238"] = blocks::cpu(cpuIdle_, cpuTime_);
         sim.simNetworkTable().rows[0].dwInOctets += received;
     }
-    void cycle() {
-        sim.simClock().advance(500);
-        form->UpdateTimerTimer();
-    }
     int64_t read_ = 0, written_ = 0, time_ = 0, cpuIdle_ = 0, cpuTime_ = 0;
 };
 
 TEST_F(LiveCycle, DiskMaximaFollowTheMeasuredPeaks) {
     for (int i = 0; i < 3; ++i) {
         feed(int64_t(1.5 * MB), 0, 0); // 3 MB/s read
-        cycle();
+        tick();
     }
     EXPECT_EQ(RaiseDiskReadPeak(0), 3 * MB);
-    EXPECT_EQ(form->page<TDiskPage>().max_r->text(), "3");
-    EXPECT_EQ(form->page<TDiskPage>().max_w->text(), "0") << "a peak of 1 byte per second shows as 0 MB/s";
+    EXPECT_EQ(window.choices.diskMaxima[0], "3");
+    EXPECT_EQ(window.choices.diskMaxima[1], "0") << "a peak of 1 byte per second shows as 0 MB/s";
 
-    form->page<TDiskPage>().max_r->setText("10");
+    window.choices.diskMaxima[0] = "10";
     feed(int64_t(1.5 * MB), 0, 0);
-    cycle(); // the fourth cycle: sampled against the old peak, then the box raises it
+    tick(); // the fourth cycle: sampled against the old peak, then the box raises it
     EXPECT_EQ(RaiseDiskReadPeak(0), 10 * MB) << "typing a larger number raised the peak";
     for (int i = 0; i < 2; ++i) {
         feed(int64_t(1.5 * MB), 0, 0);
-        cycle();
+        tick();
     }
-    EXPECT_EQ(form->cycle().state.lastSecondPoints.diskRead, 30.0f) << "3 MB/s is now 30 % of the read graph";
+    EXPECT_EQ(cycle.state.lastSecondPoints.diskRead, 30.0f) << "3 MB/s is now 30 % of the read graph";
 
-    form->page<TDiskPage>().max_r->setText("1");
-    cycle();
-    EXPECT_EQ(form->page<TDiskPage>().max_r->text(), "10") << "the peak never falls";
+    window.choices.diskMaxima[0] = "1";
+    tick();
+    EXPECT_EQ(window.choices.diskMaxima[0], "10") << "the peak never falls";
 }
 
 TEST_F(LiveCycle, SmoothsTheSampledLoads) {
@@ -84,10 +75,10 @@ TEST_F(LiveCycle, SmoothsTheSampledLoads) {
 TEST_F(LiveCycle, NetworkGraphShowsFullWhileDataArrives) {
     for (int i = 0; i < 20; ++i) {
         feed(0, 0, 5000);
-        cycle();
+        tick();
     }
-    EXPECT_GT(form->cycle().state.smoothed.net, 98.0f);
-    EXPECT_EQ(form->cycle().state.lastSecondPoints.net, 100.0f);
+    EXPECT_GT(cycle.state.smoothed.net, 98.0f);
+    EXPECT_EQ(cycle.state.lastSecondPoints.net, 100.0f);
 }
 
 } // namespace

@@ -17,81 +17,12 @@
 #include "monitors/sys_info.h"
 #include "probe/psys_probe.h"
 #include "run/run_context.h"
+#include "support/cycle_fixture.h"
 #include "support/main_form_fixture.h"
-#include "support/sim_loads.h"
 
 namespace {
 
-// A window that records what the cycle asks of it, with the choices a test sets.
-class RecordingWindow : public CycleWindow {
-public:
-    RecordingWindow() {
-        // The design's state of the boxes the cycle reads.
-        choices.ramLimit = "75";
-        choices.pageLimit = "90";
-        choices.prioritizeSystem = true;
-        choices.crashRecovery = true;
-    }
-    CycleChoices readChoices() override {
-        ++choiceReads;
-        return choices;
-    }
-    void letMessagesRun() override { ++messageRuns; }
-    void showRequested() override { ++shows; }
-    void refreshTray(const CycleChoices&) override { ++trayRefreshes; }
-    void showDiskMaxima(const std::array<std::string, 3>& shown) override { maxima = shown; }
-    void addSecondPoints(const SecondPoints& p) override { seconds.push_back(p); }
-    void addMinutePoints(const MinutePoints& p) override { minutes.push_back(p); }
-    void runPriorityRules(const CycleChoices&) override { ++rulePasses; }
-    void recoverRamAutomatically() override {
-        recoveriesWhileActive += cycle && cycle->state.autoRecoveryActive;
-        if (duringRecovery)
-            duringRecovery();
-    }
-    void warnPageFile(const std::string& warning) override {
-        warnings.push_back(warning);
-        if (duringWarning)
-            duringWarning();
-    }
-    void blockPopups(bool allowSelected) override { popupPasses.push_back(allowSelected); }
-    void stopListedSpyware() override {}
-    void watchSecurityThreats() override {}
-
-    CycleChoices choices;
-    UpdateCycle* cycle = nullptr;
-    int choiceReads = 0, messageRuns = 0, shows = 0, trayRefreshes = 0, rulePasses = 0;
-    int recoveriesWhileActive = 0;
-    std::array<std::string, 3> maxima;
-    std::vector<SecondPoints> seconds;
-    std::vector<MinutePoints> minutes;
-    std::vector<std::string> warnings;
-    std::vector<bool> popupPasses;
-    std::function<void()> duringRecovery, duringWarning;
-};
-
-// The cycle alone on the simulated machine, without a window.
-class Cycle : public ::testing::Test {
-protected:
-    void SetUp() override {
-        startRun(dir.path().toStdString());
-        resetCpuSampler();
-        resetDiskSamplers();
-        resetNetworkSampler();
-        window.cycle = &cycle;
-    }
-    void tick(uint64_t advanceMs = 500) {
-        sim.simClock().advance(advanceMs);
-        cycle.tick();
-    }
-    void setMemoryLoad(int percent) { ::setMemoryLoad(sim, percent); }
-    void setPageLoad(int percent) { ::setPageLoad(sim, percent); }
-
-    QTemporaryDir dir;
-    ScopedSimPlatform plat;
-    SimPlatform& sim = plat.sim;
-    RecordingWindow window;
-    UpdateCycle cycle{window};
-};
+using Cycle = CycleFixture;
 
 TEST_F(Cycle, SmoothsClampedSamplesAndFeedsPointsEverySecondAndMinute) {
     setMemoryLoad(50);
