@@ -70,6 +70,40 @@ TEST(Meminfo, AChangeShowsOnceItsMomentHasPassed) {
     EXPECT_EQ(mem->GlobalMemoryStatus().totalPhys, 0u) << "a file that went is not remembered";
 }
 
+// A /proc file kept open gives what the kernel says at each read, whole however long it is; a
+// file elsewhere is read anew each time, also once replaced or gone.
+TEST(ProcFile, EachReadIsFreshAndWhole) {
+    ProcFile loadavg("/proc/loadavg");
+    auto lastPid = [&] {
+        const std::string text = loadavg.read().value_or("");
+        return text.substr(text.rfind(' ') + 1);
+    };
+    const std::string before = lastPid();
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    EXPECT_NE(lastPid(), before) << "a pid was given out in between";
+
+    const std::optional<std::string> once = readTextFile("/proc/kallsyms");
+    ASSERT_TRUE(once);
+    if (once->size() < 40000)
+        GTEST_SKIP() << "no /proc file here is long enough to need several reads";
+    ProcFile symbols("/proc/kallsyms");
+    EXPECT_EQ(symbols.read(), once);
+    EXPECT_EQ(symbols.read(), once) << "read again from its start";
+
+    FixtureTree t;
+    t.write("file", "one");
+    ProcFile elsewhere(t.path("file"));
+    EXPECT_EQ(elsewhere.read(), "one");
+    std::filesystem::remove(t.path("file"));
+    t.write("file", "two");
+    EXPECT_EQ(elsewhere.read(), "two") << "a replaced file";
+    std::filesystem::remove(t.path("file"));
+    EXPECT_EQ(elsewhere.read(), std::nullopt) << "a file that went";
+}
+
 TEST(PriorityMap, NiceValuesAndClasses) {
     struct Case {
         int nice;

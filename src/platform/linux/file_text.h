@@ -7,17 +7,34 @@
 // why).
 std::optional<std::string> readTextFile(const std::string& path);
 
+// A file of /proc read at every update (the loads' sources): kept open and read from its start
+// each time, which the kernel answers afresh, so a read costs no opening and closing. A file
+// elsewhere (a fixture tree, where a file may be replaced) is opened at each read.
+class ProcFile {
+public:
+    explicit ProcFile(std::string path) : path_(std::move(path)) {}
+    ~ProcFile();
+    ProcFile(const ProcFile&) = delete;
+    ProcFile& operator=(const ProcFile&) = delete;
+    std::optional<std::string> read();
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    bool tried_ = false; // whether keeping the file open was tried
+};
+
 // A /proc file that several samplers of one update read one after the other (the memory figures
 // of the loads and of the tray, the disk's read, write and total counters): read again only when
 // the last read is older than a few milliseconds, far less than any sampling interval, so that
 // one moment reads it once and all its readers see the same figures.
 class MomentFile {
 public:
-    explicit MomentFile(std::string path) : path_(std::move(path)) {}
+    explicit MomentFile(std::string path) : file_(std::move(path)) {}
     const std::optional<std::string>& text() {
         const auto now = std::chrono::steady_clock::now();
         if (!readAt_ || now - *readAt_ > moment) {
-            text_ = readTextFile(path_);
+            text_ = file_.read();
             readAt_ = now;
         }
         return text_;
@@ -25,7 +42,7 @@ public:
     static constexpr std::chrono::milliseconds moment{3};
 
 private:
-    std::string path_;
+    ProcFile file_;
     std::optional<std::string> text_;
     std::optional<std::chrono::steady_clock::time_point> readAt_;
 };

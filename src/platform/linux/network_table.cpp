@@ -101,7 +101,7 @@ public:
 
     bool GetIfTable(std::vector<IfRow>& rows) override {
         rows.clear();
-        auto text = readTextFile(procRoot_ + "/net/dev");
+        auto text = netDev_.read();
         if (!text)
             return false;
         int64_t now = monotonicMs();
@@ -147,6 +147,7 @@ private:
         bool listed = false;
     };
     std::string procRoot_, sysRoot_;
+    ProcFile netDev_{procRoot_ + "/net/dev"};
     int64_t kindCacheMs_;
     std::map<std::string, Kind> kinds_;
 };

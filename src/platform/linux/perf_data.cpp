@@ -153,7 +153,7 @@ private:
     // wall time. The processor count is the first one seen, so taking a processor off line
     // does not make the values jump.
     bool processorBlock(bool nt4, std::vector<uint8_t>& block) {
-        auto text = readTextFile(procRoot_ + "/stat");
+        auto text = stat_.read();
         if (!text)
             return false;
         auto t = parseProcStat(*text);
@@ -200,6 +200,7 @@ private:
     }
 
     std::string procRoot_, sysRoot_;
+    ProcFile stat_{procRoot_ + "/stat"};
     MomentFile diskstats_{procRoot_ + "/diskstats"};
     std::function<int64_t()> nanos_;
     uint64_t hz_ = 100;

@@ -1,3 +1,0 @@
-#include "app/product.h"
-
-ProductLinks Links = builtInLinks(productWebHost());
