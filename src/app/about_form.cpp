@@ -4,6 +4,7 @@
 #include <QShowEvent>
 
 #include "app/product.h"
+#include "app/product_links.h"
 #include "app/window_frame.h"
 #include "app/window_look.h"
 #include "controls/design_fonts.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/pages/page.h"
+#include "app/product_links.h"
 #include "app/quick_keys.h"
 #include "app/tray/tray_bars.h"
 #include "cycle/update_cycle.h"
@@ -182,6 +183,8 @@ private:
     void watchSecurityThreats() override;
 
     const std::string startArg_;
+    // The web addresses: built in on the web host, or replaced by links.ini at the start.
+    ProductLinks Links = builtInLinks(productWebHost());
     UpdateCycle cycle_{*this};
     // The programs the spyware pass stops, read at the start.
     std::vector<std::string> SpywareStopList;
