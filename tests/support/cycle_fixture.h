@@ -66,9 +66,7 @@ class CycleFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         startRun(dir.path().toStdString());
-        resetCpuSampler();
-        resetDiskSamplers();
-        resetNetworkSampler();
+        resetLoadSamplers();
         window.cycle = &cycle;
     }
     void tick(uint64_t advanceMs = 500) {

@@ -45,10 +45,7 @@ class MainFormFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         startRun(dir.path().toStdString());
-        // The samplers keep their readings for the run; each test starts them afresh.
-        resetCpuSampler();
-        resetDiskSamplers();
-        resetNetworkSampler();
+        resetLoadSamplers();
         setMessageSink([this](MessageKind k, const std::string& t) { messages.push_back({k, t}); });
         form = std::make_unique<TMainForm>(startArg());
         options = std::make_unique<TOptionsForm>();

@@ -11,6 +11,7 @@
 #include "app/pages/page_table.h"
 #include "app/settings.h"
 #include "settings/setting_table.h"
+#include "support/design_settings.h"
 #include "support/main_form_fixture.h"
 #include "text/tokens.h"
 
@@ -18,14 +19,7 @@ namespace {
 
 // The bytes the program wrote before the settings file's names and order came from one table:
 // a fresh window's, and one with choices changed in every kind of control.
-const std::string designFile =
-    "c_pri_system=1,cpu_limit=80,c_high_app=0,c_low_app=0,high_app=-1,high_app.Text=,high_app.Enabled=0,"
-    "low_app=-1,low_app.Text=,low_app.Enabled=0,log_scale_cpu=0,free_ram_auto=0,ram_limit=75,alert_page=0,"
-    "page_limit=90,ram_qk=CTRL+SHIFT+M,use_ram_qk=1,log_scale_mem=0,con_speed=,con_type=-1,con_type.Text=,"
-    "con_type.Enabled=1,con_speed_unit=-1,con_speed_unit.Text=,con_speed_unit.Enabled=1,log_scale_net=0,"
-    "crash_recovery=1,quick_keys=1,quick=CTRL+SHIFT+R,restart_shell=0,block_pops=0,allow_pops=0,det_sec=0,"
-    "ask_sec=0,max_r=0,max_w=0,max_rw=0,log_scale_disk=1,show_tray=1,load_at_startup=1,RadioButton1=0,"
-    "draw_tray_stats=1,";
+const std::string& designFile = DesignSettingsText;
 const std::string changedFile =
     "c_pri_system=0,cpu_limit=65,c_high_app=1,c_low_app=0,high_app=-1,"
     "high_app.Text=firefox-esr (Mozilla Firefox),high_app.Enabled=1,low_app=-1,low_app.Text=<nice>| *2,"
