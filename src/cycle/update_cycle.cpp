@@ -45,12 +45,9 @@ void UpdateCycle::tick() {
 }
 
 // A second start asks the running program to show itself by holding the show-request mutex.
+// The check takes no handle of its own, so it never stands in the second start's way.
 void UpdateCycle::answerShowRequest() {
-    bool requested = false;
-    Mutexes& mx = *platform().mutexes;
-    Mutexes::Handle h = mx.CreateMutexA(ShowRequestMutexName, requested);
-    mx.CloseHandle(h);
-    if (requested)
+    if (platform().mutexes->IsHeld(ShowRequestMutexName))
         window_.showRequested();
 }
 

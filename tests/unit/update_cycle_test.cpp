@@ -233,7 +233,7 @@ TEST_F(Cycle, ShowRequestOfASecondStartAsksTheWindow) {
     tick();
     EXPECT_EQ(window.shows, 1);
     sim.simMutexes().release(ShowRequestMutexName);
-    EXPECT_FALSE(sim.simMutexes().exists(ShowRequestMutexName)) << "the cycle closes its own handle";
+    EXPECT_FALSE(sim.simMutexes().exists(ShowRequestMutexName)) << "the cycle holds no handle of its own";
 }
 
 // The window's cycle: its controls' choices reach the cycle and the cycle's results its controls.
@@ -392,7 +392,7 @@ TEST_F(WindowCycle, ShowRequestOfASecondStartShowsTheWindow) {
     cycle();
     EXPECT_TRUE(form->isVisible());
     sim.simMutexes().release(ShowRequestMutexName);
-    EXPECT_FALSE(sim.simMutexes().exists(ShowRequestMutexName)) << "the cycle closes its own handle";
+    EXPECT_FALSE(sim.simMutexes().exists(ShowRequestMutexName)) << "the cycle holds no handle of its own";
     form->hide();
 }
 
