@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/main_form.h"
-#include "app/options_form.h"
+#include "app/windows/options_form.h"
 #include "platform/platform.h"
 #include "run/run_context.h"
 

@@ -25,16 +25,10 @@
 #include <vector>
 
 #include "app/main_form.h"
-#include "app/options_form.h"
+#include "app/windows/options_form.h"
 #include "platform/platform.h"
 #include "probe/psys_probe.h"
-// The run's context is leaving the program-wide globals; either builds this benchmark.
-#if __has_include("run/run_context.h")
 #include "run/run_context.h"
-#define VT_RUN_CONTEXT 1
-#else
-#include "app/globals.h"
-#endif
 
 namespace {
 
@@ -70,11 +64,7 @@ void BM_WholeCycle(benchmark::State& state) {
     {
         // A plain start (a "traybar" start first waits 10 s) whose window is then hidden, as behind
         // the tray icon.
-#ifdef VT_RUN_CONTEXT
         startRun(dir.path().toStdString());
-#else
-        buildGlobalState(dir.path().toStdString(), "");
-#endif
         TMainForm form;
         TOptionsForm options;
         form.attachOptionsForm(&options);
@@ -101,11 +91,7 @@ void BM_WholeCycle(benchmark::State& state) {
         state.counters["processes"] = double(processes);
         state.counters["rss_MB"] = residentMB();
     }
-#ifdef VT_RUN_CONTEXT
     endRun();
-#else
-    P_SYS_ROOT = nullptr;
-#endif
     setPlatform(old);
 }
 BENCHMARK(BM_WholeCycle)->UseManualTime()->Iterations(40)->Unit(benchmark::kMicrosecond);

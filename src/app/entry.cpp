@@ -11,12 +11,12 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/about_form.h"
 #include "app/main_form.h"
-#include "app/options_form.h"
 #include "app/product.h"
-#include "app/status_form.h"
 #include "app/tray/tray_info.h"
+#include "app/windows/about_form.h"
+#include "app/windows/options_form.h"
+#include "app/windows/status_form.h"
 #include "cli/action_modes.h"
 #include "cli/free_ram_mode.h"
 #include "cli/linux_run.h"

@@ -6,8 +6,8 @@
 #include <exception>
 
 #include "app/main_form.h"
-#include "app/status_form.h"
 #include "app/ui_support.h"
+#include "app/windows/status_form.h"
 #include "controls/htedit.h"
 #include "platform/platform.h"
 

@@ -4,10 +4,10 @@
 #include <QSystemTrayIcon>
 
 #include "app/main_form.h"
-#include "app/options_form.h"
 #include "app/tray/tray_info.h"
 #include "app/tray/tray_refresh.h"
 #include "app/ui_support.h"
+#include "app/windows/options_form.h"
 
 void TMainForm::UpdateTimerTimer() {
     cycle_.tick();

@@ -6,11 +6,11 @@
 #include <QTimer>
 
 #include "app/main_form.h"
-#include "app/options_form.h"
 #include "app/pages/internet_page.h"
 #include "app/product.h"
 #include "app/settings.h"
-#include "app/status_form.h"
+#include "app/windows/options_form.h"
+#include "app/windows/status_form.h"
 #include "cli/restore_mode.h"
 #include "controls/smenu.h"
 #include "platform/app_dir.h"

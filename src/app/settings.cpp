@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/main_form.h"
-#include "app/options_form.h"
 #include "app/ui_support.h"
+#include "app/windows/options_form.h"
 #include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "run/run_context.h"

@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "run/run_context.h"
 #include "app/main_form.h"
-#include "app/options_form.h"
 #include "app/pages/anti_crash_page.h"
 #include "app/pages/cpu_page.h"
 #include "app/pages/disk_page.h"
@@ -19,8 +17,9 @@
 #include "app/pages/memory_page.h"
 #include "app/pages/popup_page.h"
 #include "app/pages/security_page.h"
-#include "app/status_form.h"
 #include "app/ui_support.h"
+#include "app/windows/options_form.h"
+#include "app/windows/status_form.h"
 #include "controls/img_button.h"
 #include "controls/link_btn.h"
 #include "controls/smenu.h"
@@ -28,6 +27,7 @@
 #include "monitors/net_info.h"
 #include "monitors/sys_info.h"
 #include "platform/sim/sim_platform.h"
+#include "run/run_context.h"
 #include "support/sim_loads.h"
 
 // A left click as the user makes it: on a picture button the press fires, the release ends it.

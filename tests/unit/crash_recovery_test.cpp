@@ -2,7 +2,7 @@
 #include <QLabel>
 #include <QSystemTrayIcon>
 
-#include "app/status_form.h"
+#include "app/windows/status_form.h"
 #include "controls/htedit.h"
 #include "optimizers/crash_recovery.h"
 #include "probe/psys_probe.h"

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "app/status_form.h"
+#include "app/windows/status_form.h"
 #include "controls/htedit.h"
 #include "monitors/os_name.h"
 #include "support/main_form_fixture.h"

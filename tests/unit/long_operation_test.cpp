@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "app/long_operation.h"
-#include "app/status_form.h"
+#include "app/windows/status_form.h"
 #include "controls/htedit.h"
 #include "support/main_form_fixture.h"
 

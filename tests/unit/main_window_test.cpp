@@ -14,14 +14,14 @@
 #include <QTextLayout>
 #include <QWindow>
 
-#include "app/about_form.h"
 #include "app/pages/page_table.h"
 #include "app/product.h"
 #include "app/tray/tray_bars.h"
 #include "app/tray/tray_info.h"
 #include "app/tray/tray_refresh.h"
-#include "app/window_frame.h"
-#include "app/window_look.h"
+#include "app/windows/about_form.h"
+#include "app/windows/window_frame.h"
+#include "app/windows/window_look.h"
 #include "controls/aa_label.h"
 #include "support/main_form_fixture.h"
 

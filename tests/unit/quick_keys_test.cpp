@@ -4,7 +4,7 @@
 #include <map>
 
 #include "app/quick_keys.h"
-#include "app/status_form.h"
+#include "app/windows/status_form.h"
 #include "controls/htedit.h"
 #include "support/main_form_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-#include "app/window_frame.h"
+#include "app/windows/window_frame.h"
 
 namespace {
 

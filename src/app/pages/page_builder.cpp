@@ -10,7 +10,7 @@
 #include "app/drop_down_list.h"
 #include "app/main_form.h"
 #include "app/pages/page_table.h"
-#include "app/window_look.h"
+#include "app/windows/window_look.h"
 #include "controls/img_button.h"
 #include "controls/lgraph.h"
 #include "settings/setting_table.h"

@@ -1,12 +1,12 @@
-#include "app/about_form.h"
+#include "app/windows/about_form.h"
 
 #include <QLabel>
 #include <QShowEvent>
 
 #include "app/product.h"
 #include "app/product_links.h"
-#include "app/window_frame.h"
-#include "app/window_look.h"
+#include "app/windows/window_frame.h"
+#include "app/windows/window_look.h"
 #include "controls/design_fonts.h"
 #include "controls/img_button.h"
 #include "controls/link_btn.h"

@@ -1,10 +1,10 @@
-#include "app/status_form.h"
+#include "app/windows/status_form.h"
 
 #include <QLabel>
 #include <QShowEvent>
 
-#include "app/window_frame.h"
-#include "app/window_look.h"
+#include "app/windows/window_frame.h"
+#include "app/windows/window_look.h"
 #include "controls/design_fonts.h"
 #include "controls/htedit.h"
 #include "controls/img_button.h"

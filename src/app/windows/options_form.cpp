@@ -1,12 +1,12 @@
-#include "app/options_form.h"
+#include "app/windows/options_form.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QShowEvent>
 
-#include "app/window_frame.h"
-#include "app/window_look.h"
+#include "app/windows/window_frame.h"
+#include "app/windows/window_look.h"
 #include "controls/design_fonts.h"
 #include "controls/img_button.h"
 #include "settings/setting_table.h"

@@ -1,6 +1,6 @@
 // The custom window frame: painting from the frame picture, the cut-corner outline and dragging
 // on the margin.
-#include "app/window_frame.h"
+#include "app/windows/window_frame.h"
 
 #include <QEvent>
 #include <QMouseEvent>

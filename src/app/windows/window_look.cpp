@@ -1,6 +1,6 @@
 // The pictures and fonts the windows are drawn with. Everything is drawn in code at twice the
 // logical size, so no picture is blurred on a dense screen and no image file can go missing.
-#include "app/window_look.h"
+#include "app/windows/window_look.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
