@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "platform/clock.h"
+#include "platform/cpu.h"
 #include "platform/desktop_shell.h"
 #include "platform/desktop_windows.h"
 #include "platform/heap.h"
@@ -32,6 +33,7 @@ struct Platform {
     std::unique_ptr<DesktopShell> desktopShell;
     std::unique_ptr<Heap> heap;
     std::unique_ptr<Shell> shell;
+    std::unique_ptr<Cpu> cpu;
 };
 
 Platform& platform();

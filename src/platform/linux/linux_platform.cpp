@@ -16,5 +16,6 @@ std::unique_ptr<Platform> makeLinuxPlatform() {
     p->desktopShell = makeLinuxDesktopShell();
     p->heap = makeLinuxHeap();
     p->shell = makeLinuxShell();
+    p->cpu = makeLinuxCpu();
     return p;
 }

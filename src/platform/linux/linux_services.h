@@ -36,3 +36,7 @@ std::unique_ptr<Heap> makeLinuxHeap();
 // The desktop's default programs (through Qt, so only with a QGuiApplication) and its tray host,
 // asked on the D-Bus bus at busAddress (the session bus when empty).
 std::unique_ptr<Shell> makeLinuxShell(const std::string& busAddress = "");
+// The processors: CPUID and the time-stamp counter on x86, else what procRoot/cpuinfo and
+// sysRoot's cpufreq describe.
+std::unique_ptr<Cpu> makeLinuxCpu(const std::string& procRoot = "/proc",
+                                  const std::string& sysRoot = "/sys");

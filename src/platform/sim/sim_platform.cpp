@@ -98,4 +98,5 @@ SimPlatform::SimPlatform() {
     desktopShell = std::make_unique<SimDesktopShell>();
     heap = std::make_unique<SimHeap>();
     shell = std::make_unique<SimShell>();
+    cpu = std::make_unique<SimCpu>();
 }

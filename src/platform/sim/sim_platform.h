@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/sim/sim_cpu.h"
 #include "platform/sim/sim_desktop_shell.h"
 #include "platform/sim/sim_heap.h"
 #include "platform/sim/sim_keyboard.h"
@@ -123,6 +124,7 @@ public:
     SimDesktopShell& simDesktopShell() { return static_cast<SimDesktopShell&>(*desktopShell); }
     SimHeap& simHeap() { return static_cast<SimHeap&>(*heap); }
     SimShell& simShell() { return static_cast<SimShell&>(*shell); }
+    SimCpu& simCpu() { return static_cast<SimCpu&>(*cpu); }
 };
 
 // Installs a fresh simulated machine for the life of the object.
