@@ -25,15 +25,27 @@ void BM_LGraphPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_LGraphPaint)->Arg(int(TScale::Linear))->Arg(int(TScale::Square))->Unit(benchmark::kMicrosecond);
 
-// Add is a paint plus the buffer's upkeep.
+// Add with the picture wanted at once (a shown graph): the buffer's upkeep plus a paint.
 void BM_LGraphAdd(benchmark::State& state) {
+    std::unique_ptr<TLGraph> g(newMainGraph("cpu_graph", 137, {192, 80, 0}, TScale::Linear, 60, true, 80));
+    fill(*g);
+    int i = 0;
+    for (auto _ : state) {
+        g->Add(float(i++ % 101));
+        benchmark::DoNotOptimize(g->backBuffer().constBits());
+    }
+}
+BENCHMARK(BM_LGraphAdd)->Unit(benchmark::kMicrosecond);
+
+// Add while nobody looks (another page, a hidden window): the picture waits.
+void BM_LGraphAddUnseen(benchmark::State& state) {
     std::unique_ptr<TLGraph> g(newMainGraph("cpu_graph", 137, {192, 80, 0}, TScale::Linear, 60, true, 80));
     fill(*g);
     int i = 0;
     for (auto _ : state)
         g->Add(float(i++ % 101));
 }
-BENCHMARK(BM_LGraphAdd)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LGraphAddUnseen)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -103,10 +103,8 @@ bool TLGraph::inHandleZone(int x, int y) const {
 }
 
 void TLGraph::paintEvent(QPaintEvent*) {
-    if (buffer_.size() != size())
-        render();
     QPainter p(this);
-    p.drawImage(0, 0, buffer_);
+    p.drawImage(0, 0, backBuffer());
 }
 
 void TLGraph::changeEvent(QEvent* e) {

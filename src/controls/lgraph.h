@@ -52,7 +52,9 @@ public:
 
     // Appends a value (not clamped); drops the oldest one when more than 2 x Duration are held.
     void Add(float value);
-    // Renders the whole control into the back buffer and schedules its copy to the screen.
+    // Marks the whole control for rendering into the back buffer and schedules its copy to the
+    // screen. The rendering waits until the picture is wanted (shown or asked for), so a graph
+    // behind another page or a hidden window costs nothing while points arrive.
     void Paint();
 
     // Form-designer behaviour: preview samples when empty, a level bar at 65, no mouse handling.
@@ -61,7 +63,7 @@ public:
 
     // What the graph holds and shows, for its owner and for tests.
     const std::vector<float>& samples() const { return samples_; }
-    const QImage& backBuffer() const { return buffer_; }
+    const QImage& backBuffer() const;
     bool dragging() const { return dragging_; }
 
     // The height in percent of the plot at which a value is drawn on a scale.
@@ -124,6 +126,7 @@ private:
     bool dragging_ = false;
     std::vector<float> samples_; // oldest first
     QImage buffer_;              // 24 bits per pixel, re-created only on a size change
+    bool stale_ = true;          // buffer_ no longer shows the control's state
     std::vector<uint8_t*> rows_; // row addresses of buffer_, filled at the start of each paint
     uint8_t tint_[3][256] = {};  // area tint per channel, from the graph colour
     LabelMetrics metrics_;

@@ -20,8 +20,18 @@ int64_t roundDiv(int64_t a, int64_t n) {
 } // namespace
 
 void TLGraph::Paint() {
-    render();
+    // The designer's preview samples are there as soon as the control is painted.
+    if (designing_ && samples_.empty())
+        for (int i = 0; i < 100; ++i)
+            append(PreviewSamples[i % 10]);
+    stale_ = true;
     update();
+}
+
+const QImage& TLGraph::backBuffer() const {
+    if (stale_ || buffer_.size() != size())
+        const_cast<TLGraph*>(this)->render();
+    return buffer_;
 }
 
 void TLGraph::ensureMetrics() {
@@ -89,6 +99,7 @@ void TLGraph::drawLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, Rgb c) {
 }
 
 void TLGraph::render() {
+    stale_ = false;
     const int W = width(), H = height();
     // 1. The back buffer follows the control's size and is kept otherwise.
     if (buffer_.width() != W || buffer_.height() != H) {

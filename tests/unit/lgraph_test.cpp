@@ -463,4 +463,20 @@ TEST(LineGraph, DesignerPreview) {
     EXPECT_FALSE(g->dragging());
 }
 
+// Points that arrive while nobody looks are drawn once the picture is wanted: the screen's copy
+// and the back buffer show the newest point, not the picture of before.
+TEST(LineGraph, PointsAddedUnseenAreInTheNextPicture) {
+    auto g = makeGraph();
+    for (int i = 0; i < 30; ++i)
+        g->Add(10);
+    const QImage before = g->backBuffer().copy();
+    for (int i = 0; i < 5; ++i)
+        g->Add(90);
+    const QImage shown = g->grab().toImage().convertToFormat(QImage::Format_RGB888);
+    EXPECT_NE(shown, before);
+    EXPECT_EQ(shown, g->backBuffer());
+    g->Add(10);
+    EXPECT_NE(g->backBuffer(), shown) << "asking for the picture draws the newest point";
+}
+
 } // namespace

@@ -31,6 +31,10 @@ void applyTrayUpdate(const TrayBarState::Update& u, QSystemTrayIcon* tray, QPlai
         if (u.hint && tray->toolTip() != *u.hint)
             tray->setToolTip(*u.hint);
     }
-    if (details && u.details)
-        details->setPlainText(u.details->join('\n'));
+    // Laying the text out again is most of a refresh's cost; the figures often stay as they were.
+    if (details && u.details) {
+        QString text = u.details->join('\n');
+        if (details->toPlainText() != text)
+            details->setPlainText(text);
+    }
 }
