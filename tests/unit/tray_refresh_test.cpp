@@ -57,11 +57,18 @@ TEST(TrayRefresh, UpdatesReachTheTrayIconAndTheDetailsWindow) {
     EXPECT_EQ(out.toPlainText(), trayDetailsLines({100, 50, 0, 9.5, 0}, f).join('\n'));
     EXPECT_EQ(out.document()->blockCount(), 5);
 
-    // The same heights keep the icon as it is.
+    // The same heights keep the icon as it is; the same lines leave the details window alone,
+    // new ones reach it.
     qint64 key = tray.icon().cacheKey();
+    int rewrites = 0;
+    QObject::connect(&out, &QPlainTextEdit::textChanged, [&] { ++rewrites; });
     applyTrayUpdate(st.refresh(true, {99, 50.4, 0, 9.6, 0}, linear, f), &tray, &out, product);
     EXPECT_EQ(tray.icon().cacheKey(), key);
     EXPECT_EQ(tray.toolTip(), trayHint({99, 50.4, 0, 9.6, 0}));
+    EXPECT_EQ(rewrites, 1);
+    applyTrayUpdate(st.refresh(true, {99, 50.4, 0, 9.6, 0}, linear, f), &tray, &out, product);
+    EXPECT_EQ(rewrites, 1);
+    EXPECT_EQ(out.toPlainText(), trayDetailsLines({99, 50.4, 0, 9.6, 0}, f).join('\n'));
 
     // The product icon: plain hint, the details window keeps its text.
     QString details = out.toPlainText();
