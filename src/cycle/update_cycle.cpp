@@ -33,11 +33,12 @@ void UpdateCycle::tick() {
     showDiskMaxima(choices);
     addGraphPoints(values);
     runRules(choices);
-    recoverRamWhenFull(choices);
-    // Messages may have run while RAM was recovered: the choices may have changed meanwhile.
-    choices = window_.readChoices();
-    warnWhenPageFileFull(choices);
-    choices = window_.readChoices();
+    // Where a step let messages run, the user may have changed the choices meanwhile; otherwise
+    // nothing could have, and they are not read again.
+    if (recoverRamWhenFull(choices))
+        choices = window_.readChoices();
+    if (warnWhenPageFileFull(choices))
+        choices = window_.readChoices();
     if (choices.blockPopups)
         window_.blockPopups(choices.allowPopups);
     window_.stopListedSpyware();
@@ -105,7 +106,7 @@ void UpdateCycle::runRules(const CycleChoices& choices) {
 
 // Automatic RAM recovery: at most once a minute, counted from the first cycle, and once per
 // excursion above the limit.
-void UpdateCycle::recoverRamWhenFull(const CycleChoices& choices) {
+bool UpdateCycle::recoverRamWhenFull(const CycleChoices& choices) {
     UpdateCycleState& s = state;
     uint32_t now = platform().clock->GetTickCount();
     if (!s.lastAutoRecoveryTaken) {
@@ -116,10 +117,10 @@ void UpdateCycle::recoverRamWhenFull(const CycleChoices& choices) {
                    !choices.ramLimitEditing && StrToIntDef(choices.ramLimit, 100) < GetMemoryLoad();
     if (!recover) {
         s.autoRecoveryLatch = false;
-        return;
+        return false;
     }
     if (s.autoRecoveryLatch)
-        return;
+        return false;
     s.autoRecoveryLatch = true;
     s.autoRecoveryActive = true;
     ++s.autoRecoveries;
@@ -132,18 +133,20 @@ void UpdateCycle::recoverRamWhenFull(const CycleChoices& choices) {
     }
     s.autoRecoveryActive = false;
     s.lastAutoRecovery = now;
+    return true;
 }
 
 // The page-file warning, once per excursion above the limit.
-void UpdateCycle::warnWhenPageFileFull(const CycleChoices& choices) {
+bool UpdateCycle::warnWhenPageFileFull(const CycleChoices& choices) {
     if (!choices.alertPageFile || choices.pageLimitEditing ||
         StrToIntDef(choices.pageLimit, 100) >= GetPageFileLoad()) {
         state.pageWarningLatch = false;
-        return;
+        return false;
     }
     if (state.pageWarningLatch)
-        return;
+        return false;
     state.pageWarningLatch = true;
     window_.letMessagesRun();
     window_.warnPageFile("Warning: Page File Usage is " + std::to_string(int(GetPageFileLoad())) + "%");
+    return true;
 }

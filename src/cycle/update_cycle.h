@@ -107,8 +107,9 @@ private:
     void showDiskMaxima(const CycleChoices& choices);
     void addGraphPoints(const Loads& values);
     void runRules(const CycleChoices& choices);
-    void recoverRamWhenFull(const CycleChoices& choices);
-    void warnWhenPageFileFull(const CycleChoices& choices);
+    // Each tells whether it let messages run.
+    bool recoverRamWhenFull(const CycleChoices& choices);
+    bool warnWhenPageFileFull(const CycleChoices& choices);
 
     CycleWindow& window_;
 };
