@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -69,7 +70,7 @@ void THTEdit::Write(const QString& text, const ColoredFont& font, const QString&
     c.movePosition(QTextCursor::End);
     c.insertText(text, charFormat(font));
     if (!key.isEmpty()) {
-        QRect at = cursorRect(c);
+        QRect at = cursorRect(c).translated(scrollOffset());
         int w = QFontMetrics(font.font).horizontalAdvance(text);
         links_.push_back({at.left() - w, at.top(), at.left(), at.top() + pixelHeight(font.font), key});
     }
@@ -107,7 +108,23 @@ void THTEdit::Clear() {
     document()->clear();
 }
 
+QPoint THTEdit::scrollOffset() const {
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void THTEdit::setTabStops(const std::vector<double>& points) {
+    QList<QTextOption::Tab> tabs;
+    for (double pt : points)
+        tabs << QTextOption::Tab(pt * logicalDpiX() / 72.0, QTextOption::LeftTab);
+    QTextOption option = document()->defaultTextOption();
+    option.setTabs(tabs);
+    document()->setDefaultTextOption(option);
+}
+
 QString THTEdit::FindLink(int x, int y) const {
+    const QPoint at = QPoint(x, y) + scrollOffset();
+    x = at.x();
+    y = at.y();
     for (const Link& l : links_)
         if (l.left < x && x < l.right && l.top < y && y < l.bottom)
             return l.key;
@@ -157,6 +174,12 @@ void THTEdit::deleteLine(int index) {
         c.select(QTextCursor::Document);
     }
     c.removeSelectedText();
+}
+
+void THTEdit::mouseReleaseEvent(QMouseEvent* e) {
+    QTextEdit::mouseReleaseEvent(e);
+    if (OnMouseUp)
+        OnMouseUp();
 }
 
 void THTEdit::mouseMoveEvent(QMouseEvent* e) {

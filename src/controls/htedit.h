@@ -14,7 +14,9 @@
 class THTEdit : public QTextEdit {
     Q_OBJECT
 public:
-    // A link: the box its run had when it was written, in the view's client coordinates.
+    // A link: the box its run had when it was written, in document coordinates (the client
+    // coordinates it would have with the view scrolled to its top-left), so a view that scrolls
+    // while or after the run is written still finds it where it is drawn.
     struct Link {
         int left = 0, top = 0, right = 0, bottom = 0;
         QString key;
@@ -42,9 +44,11 @@ public:
     void Reset();
     // Removes all text; the links stay where they were.
     void Clear();
-    // The key of the first link, in order of writing, whose box holds (x, y) strictly inside;
-    // empty when none does.
+    // The key of the first link, in order of writing, whose box holds the client point (x, y)
+    // strictly inside, as the view is scrolled now; empty when none does.
     QString FindLink(int x, int y) const;
+    // Left tab stops in points from the left of the text, for every line of the view.
+    void setTabStops(const std::vector<double>& points);
     const std::vector<Link>& links() const { return links_; }
 
     // Line access. A line ends at a line end; a line end at the very end of the text starts no
@@ -57,12 +61,17 @@ public:
 
     // Fired when a mouse button is pressed on a link.
     std::function<void(const QString& key)> OnLinkClick;
+    // Fired when a mouse button is released over the view.
+    std::function<void()> OnMouseUp;
 
 protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    // How far the view is scrolled: client coordinates plus this are document coordinates.
+    QPoint scrollOffset() const;
     std::array<std::optional<ColoredFont>, 6> fonts_;
     std::vector<Link> links_;
 };

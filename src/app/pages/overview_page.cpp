@@ -1,6 +1,119 @@
 #include "app/pages/overview_page.h"
 
-void TOverviewPage::build(PageBuilder&) {}
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStackedWidget>
 
-// The overview's composition arrives with its view; until then the page shows its introduction.
-void TOverviewPage::composeOverview() {}
+#include "app/main_form.h"
+#include "app/pages/anti_crash_page.h"
+#include "app/pages/internet_page.h"
+#include "app/pages/memory_page.h"
+#include "app/pages/page_builder.h"
+#include "app/pages/security_page.h"
+#include "app/ui_support.h"
+#include "controls/htedit.h"
+#include "controls/img_button.h"
+#include "controls/smenu.h"
+#include "overview/system_overview.h"
+#include "platform/files.h"
+#include "run/run_context.h"
+
+namespace {
+
+// The page menu's entries the links switch to.
+constexpr int MemoryEntry = 2;
+constexpr int StartupEntry = 5;
+constexpr int AntiCrashEntry = 6;
+constexpr int SecurityEntry = 9;
+
+} // namespace
+
+void TOverviewPage::build(PageBuilder& b) {
+    system_info = new THTEdit(b.page);
+    system_info->setObjectName("system_info");
+    system_info->setFrameShape(QFrame::NoFrame);
+    system_info->useOverviewFonts();
+    // Labels end with a tab so their values line up at the first stop.
+    system_info->setTabStops({140, 200, 250});
+    b.column->addWidget(system_info);
+    // The report takes the page's height below the introduction.
+    if (auto* outer = qobject_cast<QBoxLayout*>(b.page->layout()))
+        outer->setStretchFactor(b.column, 1);
+    system_info->OnLinkClick = [this](const QString& key) { runGuarded([&] { system_infoLinkClick(key); }); };
+    // A click never leaves the report scrolled or selected.
+    system_info->OnMouseUp = [this] { caretToStart(); };
+}
+
+OverviewChoices TOverviewPage::currentChoices() const {
+    const auto& inet = form.page<TInternetPage>();
+    const auto& mem = form.page<TMemoryPage>();
+    OverviewChoices c;
+    c.connectionType = inet.con_type->currentIndex();
+    c.connectionTypeText = inet.con_type->currentText().toStdString();
+    c.connectionSpeed = inet.con_speed->text().toStdString();
+    c.connectionUnit = inet.con_speed_unit->currentText().toStdString();
+    c.optTcpipCaption = inet.opt_tcpip->Caption().toStdString();
+    c.optHttpCaption = inet.opt_http->Caption().toStdString();
+    c.alertPage = mem.alert_page->isChecked();
+    c.freeRamAuto = mem.free_ram_auto->isChecked();
+    c.quickKeys = form.page<TAntiCrashPage>().quick_keys->isChecked();
+    c.detSec = form.page<TSecurityPage>().det_sec->isChecked();
+    c.startupLogExists = fileExists(run().AppDir + "startup_log.txt");
+    return c;
+}
+
+void TOverviewPage::ShowSystemOverview() {
+    const std::vector<OverviewRun> runs = composeSystemOverview(readOverviewFacts(), currentChoices());
+    THTEdit& v = *system_info;
+    v.Reset();
+    for (const OverviewRun& r : runs) {
+        if (r.isBreak())
+            v.Break(r.breakSize);
+        else
+            v.Write(QString::fromStdString(r.text), r.font, QString::fromStdString(r.key));
+    }
+    caretToStart();
+}
+
+void TOverviewPage::caretToStart() {
+    system_info->setTextCursor(QTextCursor(system_info->document()));
+    system_info->horizontalScrollBar()->setValue(0);
+    system_info->verticalScrollBar()->setValue(0);
+}
+
+void TOverviewPage::showPageOf(int menuIndex) {
+    form.PageMenu->setItemIndex(menuIndex);
+    form.Pages->setCurrentIndex(menuIndex);
+}
+
+void TOverviewPage::system_infoLinkClick(const QString& key) {
+    auto& inet = form.page<TInternetPage>();
+    if (key == "opt inet") {
+        inet.opt_tcpipClick();
+        ShowSystemOverview();
+    } else if (key == "free ram") {
+        form.FreeRAMClick();
+        ShowSystemOverview();
+    } else if (key == "opt http") {
+        inet.opt_httpClick();
+        ShowSystemOverview();
+    } else if (key == "alert page") {
+        form.page<TMemoryPage>().alert_page->setChecked(true);
+        showPageOf(MemoryEntry);
+    } else if (key == "ram limit") {
+        form.page<TMemoryPage>().free_ram_auto->setChecked(true);
+        showPageOf(MemoryEntry);
+    } else if (key == "opt startup") {
+        // The startup optimizer lives on the Startup page.
+        showPageOf(StartupEntry);
+    } else if (key == "quick keys") {
+        form.page<TAntiCrashPage>().quick_keys->setChecked(true);
+        showPageOf(AntiCrashEntry);
+    } else if (key == "det sec") {
+        form.page<TSecurityPage>().det_sec->setChecked(true);
+        showPageOf(SecurityEntry);
+    }
+}

@@ -1,0 +1,193 @@
+#include "overview/system_overview.h"
+
+#include "monitors/cpu_info.h"
+#include "monitors/mem_info.h"
+#include "monitors/net_info.h"
+#include "monitors/os_name.h"
+#include "monitors/sys_info.h"
+#include "platform/clock.h"
+#include "platform/platform.h"
+
+namespace {
+
+bool contains(const std::string& text, const char* word) {
+    return text.find(word) != std::string::npos;
+}
+
+// The operating system as the report names it: Windows versions by their short name, a Linux
+// system by its own product name.
+std::string operatingSystemText(const OverviewFacts& f) {
+    if (f.osName == "Linux" && !f.productText.empty())
+        return f.productText;
+    return "Windows " + f.osName;
+}
+
+struct Writer {
+    std::vector<OverviewRun>& runs;
+    void write(const std::string& text, int font, const std::string& key = {}) { runs.push_back({text, font, key, 0}); }
+    void lineEnd(int size) { runs.push_back({{}, 0, {}, size}); }
+    void label(const char* text) { write(std::string(text) + "\t", 2); }
+};
+
+} // namespace
+
+std::vector<RecommendedAction> recommendedActions(const OverviewFacts& f, const OverviewChoices& c) {
+    std::vector<RecommendedAction> actions;
+    if (f.memoryLoad > 50)
+        actions.push_back({"Free up physical memory", "free ram",
+                           "By freeing up more RAM you can make programs run faster and reduce the risk of "
+                           "getting recource related errors."});
+    if (c.connectionType == 0 || (c.connectionType == 1 && contains(c.optTcpipCaption, "Optimize")))
+        actions.push_back({"Optimize your Internet Settings", "opt inet",
+                           "Optimizing your internet settings will make your internet connection more efficient."});
+    if (c.connectionType > 0 && contains(c.optHttpCaption, "Optimize"))
+        actions.push_back({"Optimize your Browser Settings", "opt http",
+                           "By optimizing your browser settings you can make your browser load web pages more "
+                           "quickly."});
+    if (!c.alertPage)
+        actions.push_back({"Set Page File Alarm", "alert page",
+                           "By enabling the page file monitor you will be alerted before your run out of paging "
+                           "resources. If your page file usage reaches 70% or more a ram recovery is recommended "
+                           "to avoid crashes."});
+    if (f.pageFileLoad > 70 && f.memoryLoad > 70) {
+        // On Linux the page file is RAM and swap together, as the Memory page measures it.
+        std::string note = f.osName == "Linux"
+                               ? std::to_string(f.pageFileLoad) +
+                                     "% of your paging file (RAM + swap) is currently used by Linux. By increasing "
+                                     "the size of your swap space you can avoid resource related crashes."
+                               : std::to_string(f.pageFileLoad) +
+                                     "% of your paging file is currently used by Windows. By increasing the size of "
+                                     "your page file you can avoid resource related crashes.";
+        actions.push_back({"Increase Page File Size", "", note});
+    }
+    if (!c.freeRamAuto)
+        actions.push_back({"Set Automatic RAM Recovery Limit", "ram limit",
+                           "By enabling the automatic RAM recovery feature you can make avoid running out of "
+                           "resources. This can help you avoid crashes and will also improve overall performance."});
+    if (!c.startupLogExists)
+        actions.push_back({"Optimize your Startup Settings", "opt startup",
+                           "By removing unneccessary background applications and by optimizing your startup "
+                           "settings you can make your computer start more quickly. Use the startup log to "
+                           "monitor startup times and unwanted programs."});
+    if (!c.quickKeys)
+        actions.push_back({"Enable the Crash Recovery quick keys", "quick keys",
+                           "To make full use of the automatic crash recovery feature you should set a quick key "
+                           "sequence to active the anti-crash funciton."});
+    if (!c.detSec)
+        actions.push_back({"Enable Security Threat Detection", "det sec",
+                           "Velocitrone can automatically detect and remove security threats from your system."});
+    return actions;
+}
+
+std::vector<OverviewRun> composeSystemOverview(const OverviewFacts& f, const OverviewChoices& c) {
+    std::vector<OverviewRun> runs;
+    Writer w{runs};
+    w.write(" ", 1);
+    w.lineEnd(0);
+    w.lineEnd(0);
+    w.write("System Overview", 1);
+    w.lineEnd(4);
+
+    w.label("Operating System:");
+    w.write(operatingSystemText(f), 3);
+    w.lineEnd(4);
+
+    w.label("Physical Memory:");
+    w.write(FormatMegabytes(f.totalPhys), 3);
+    w.write(" (Used: " + std::to_string(f.memoryLoad) + "%)", 4);
+    w.lineEnd(0);
+    w.label("Page File:");
+    w.write(FormatMegabytes(f.totalPageFile), 3);
+    if (f.osName == "Linux")
+        w.write(" of RAM + swap", 3);
+    w.write(" (Used: " + std::to_string(f.pageFileLoad) + "%)", 4);
+    w.lineEnd(4);
+
+    w.label("CPU Type:");
+    w.write(f.cpuName, 3);
+    w.lineEnd(0);
+    w.label("CPU Clock Frequency:");
+    w.write(std::to_string(f.cpuClockMhz) + " MHz", 3);
+    w.lineEnd(4);
+
+    w.label("Network Connection:");
+    w.write(f.networkConnection, 3);
+    w.lineEnd(0);
+    w.label("Internet Connection:");
+    if (c.connectionSpeed.empty()) {
+        w.write("N/A (", 3);
+        w.write("Click Here to Detect Connection", 5, "speed test");
+        w.write(")", 3);
+    } else {
+        w.write(c.connectionTypeText + " " + c.connectionSpeed + " " + c.connectionUnit, 3);
+    }
+
+    std::vector<RecommendedAction> actions = recommendedActions(f, c);
+    if (actions.empty())
+        return runs; // no heading without an action under it
+    w.lineEnd(10);
+    w.write("Recommended Actions", 1);
+    w.lineEnd(4);
+    for (size_t i = 0; i < actions.size() && i < size_t(MaxRecommendedActions); ++i) {
+        const RecommendedAction& a = actions[i];
+        if (a.key.empty())
+            w.write(a.title, 2);
+        else
+            w.write(a.title, 5, a.key);
+        w.write("\t", 4);
+        w.write(a.note, 4);
+        w.lineEnd(4);
+    }
+    return runs;
+}
+
+std::string overviewPlainText(const std::vector<OverviewRun>& runs) {
+    // Values start in this column, as the view's first tab stop lines them up.
+    constexpr size_t valueColumn = 22;
+    std::string out, line;
+    auto endLine = [&](bool emptyLineAfter) {
+        while (!line.empty() && line.back() == ' ')
+            line.pop_back();
+        if (!out.empty() || !line.empty())
+            out += line + "\n";
+        if (emptyLineAfter && !out.empty() && !line.empty())
+            out += "\n";
+        line.clear();
+    };
+    for (const OverviewRun& r : runs) {
+        if (r.isBreak()) {
+            endLine(r.breakSize > 0);
+            continue;
+        }
+        for (char ch : r.text) {
+            if (ch == '\t')
+                line.append(line.size() < valueColumn ? valueColumn - line.size() : 1, ' ');
+            else
+                line += ch;
+        }
+    }
+    if (!line.empty())
+        endLine(false);
+    while (out.size() >= 2 && out.compare(out.size() - 2, 2, "\n\n") == 0)
+        out.pop_back();
+    return out;
+}
+
+OverviewFacts readOverviewFacts() {
+    // The window has always primed the two rate samplers before the report (a first reading
+    // only sets a baseline) and let 100 ms pass; the report itself uses neither.
+    GetNetworkRate();
+    GetCpuLoad();
+    platform().clock->Sleep(100);
+    OverviewFacts f;
+    f.osName = GetOsName();
+    f.productText = readOsProductText();
+    f.totalPhys = GetTotalPhys();
+    f.memoryLoad = int(GetMemoryLoad());
+    f.totalPageFile = GetTotalPageFile();
+    f.pageFileLoad = int(GetPageFileLoad());
+    f.cpuName = GetCpuName();
+    f.cpuClockMhz = GetCpuClockMhz();
+    f.networkConnection = DescribeNetworkConnection();
+    return f;
+}
