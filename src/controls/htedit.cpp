@@ -68,6 +68,12 @@ void THTEdit::Write(const QString& text, const ColoredFont& font, const QString&
     // Runs always go to the end, however long the text has grown.
     QTextCursor c(document());
     c.movePosition(QTextCursor::End);
+    // The stops belong to each line (block); a line end starts a block without them.
+    if (!tabs_.isEmpty() && c.blockFormat().tabPositions() != tabs_) {
+        QTextBlockFormat block = c.blockFormat();
+        block.setTabPositions(tabs_);
+        c.setBlockFormat(block);
+    }
     c.insertText(text, charFormat(font));
     if (!key.isEmpty()) {
         QRect at = cursorRect(c).translated(scrollOffset());
@@ -113,12 +119,9 @@ QPoint THTEdit::scrollOffset() const {
 }
 
 void THTEdit::setTabStops(const std::vector<double>& points) {
-    QList<QTextOption::Tab> tabs;
+    tabs_.clear();
     for (double pt : points)
-        tabs << QTextOption::Tab(pt * logicalDpiX() / 72.0, QTextOption::LeftTab);
-    QTextOption option = document()->defaultTextOption();
-    option.setTabs(tabs);
-    document()->setDefaultTextOption(option);
+        tabs_ << QTextOption::Tab(pt * logicalDpiX() / 72.0, QTextOption::LeftTab);
 }
 
 QString THTEdit::FindLink(int x, int y) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QTextEdit>
+#include <QTextOption>
 #include <array>
 #include <functional>
 #include <optional>
@@ -74,4 +75,5 @@ private:
     QPoint scrollOffset() const;
     std::array<std::optional<ColoredFont>, 6> fonts_;
     std::vector<Link> links_;
+    QList<QTextOption::Tab> tabs_;
 };

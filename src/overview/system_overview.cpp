@@ -144,12 +144,22 @@ std::vector<OverviewRun> composeSystemOverview(const OverviewFacts& f, const Ove
 std::string overviewPlainText(const std::vector<OverviewRun>& runs) {
     // Values start in this column, as the view's first tab stop lines them up.
     constexpr size_t valueColumn = 22;
+    // Longer lines (the actions' notes) wrap at a blank and go on in the value column.
+    constexpr size_t width = 79;
     std::string out, line;
     auto endLine = [&](bool emptyLineAfter) {
         while (!line.empty() && line.back() == ' ')
             line.pop_back();
-        if (!out.empty() || !line.empty())
-            out += line + "\n";
+        std::string rest = line;
+        while (rest.size() > width) {
+            size_t cut = rest.rfind(' ', width);
+            if (cut == std::string::npos || cut <= valueColumn)
+                break;
+            out += rest.substr(0, cut) + "\n";
+            rest = std::string(valueColumn, ' ') + rest.substr(cut + 1);
+        }
+        if (!out.empty() || !rest.empty())
+            out += rest + "\n";
         if (emptyLineAfter && !out.empty() && !line.empty())
             out += "\n";
         line.clear();

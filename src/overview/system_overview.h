@@ -61,7 +61,8 @@ constexpr int MaxRecommendedActions = 3;
 std::vector<OverviewRun> composeSystemOverview(const OverviewFacts& facts, const OverviewChoices& choices);
 
 // The report as plain text for a terminal: each line's runs one after another, a tab as blanks
-// up to the value column, links as their plain text, no trailing blanks and no leading empty lines.
+// up to the value column, links as their plain text, lines longer than 79 characters wrapped into
+// the value column, no trailing blanks and no leading empty lines.
 std::string overviewPlainText(const std::vector<OverviewRun>& runs);
 
 // Reads the facts from the monitors. As the window does before composing, it first takes one

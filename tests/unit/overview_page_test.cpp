@@ -1,7 +1,9 @@
 // The Overview page: the report composed from the pages' choices, its links and the caret.
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 #include "app/pages/overview_page.h"
 #include "controls/aa_label.h"
@@ -143,6 +145,36 @@ TEST_F(OverviewPage, OperationLinksRunTheirOperationAndComposeAgain) {
     clickLink("free ram");
     EXPECT_TRUE(view->toPlainText().contains("(Used: 30%)")) << view->toPlainText().toStdString();
     EXPECT_EQ(linkKeys().front(), "alert page");
+    form->hide();
+}
+
+} // namespace
+
+namespace {
+
+// Where, in pixels from the left of the text, the value after a label's tab starts.
+qreal valueColumn(THTEdit* view, const QString& label) {
+    for (QTextBlock b = view->document()->begin(); b.isValid(); b = b.next()) {
+        const int tab = b.text().indexOf('\t');
+        if (!b.text().startsWith(label) || tab < 0)
+            continue;
+        QTextLayout* layout = b.layout();
+        return layout->lineForTextPosition(tab + 1).cursorToX(tab + 1);
+    }
+    ADD_FAILURE() << "no line " << label.toStdString();
+    return -1;
+}
+
+TEST_F(OverviewPage, ValuesLineUpAtTheFirstTabStopWhateverTheLabelsLength) {
+    form->show();
+    form->PageMenu->setItemIndex(0);
+    form->PageMenuClick();
+    const qreal stop = 140 * view->logicalDpiX() / 72.0;
+    for (const char* label : {"Operating System:", "Physical Memory:", "Page File:", "CPU Type:",
+                              "CPU Clock Frequency:", "Network Connection:", "Internet Connection:"}) {
+        SCOPED_TRACE(label);
+        EXPECT_NEAR(valueColumn(view, label), stop, 1.0);
+    }
     form->hide();
 }
 

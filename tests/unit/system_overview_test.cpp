@@ -165,6 +165,12 @@ TEST(SystemOverview, PlainTextLinesUpTheValuesAndNamesTheSystem) {
     EXPECT_NE(text.find("Internet Connection:  Cable/DSL 512 Kbps\n\nRecommended Actions\n\nSet Page File Alarm"),
               std::string::npos)
         << text;
+    EXPECT_NE(text.find("Set Page File Alarm   By enabling the page file monitor you will be alerted\n"
+                        "                      before your run out of paging resources."),
+              std::string::npos)
+        << text;
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, 79u) << text.substr(start, end - start);
     EXPECT_EQ(text.back(), '\n');
     EXPECT_NE(text.substr(text.size() - 2), "\n\n");
 

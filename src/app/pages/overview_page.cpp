@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include "app/main_form.h"
 #include "app/pages/anti_crash_page.h"
@@ -76,6 +77,9 @@ void TOverviewPage::ShowSystemOverview() {
             v.Write(QString::fromStdString(r.text), r.font, QString::fromStdString(r.key));
     }
     caretToStart();
+    // Composed while the window is being shown, the view gets its final size only afterwards and
+    // would keep the end in view: back to the top once that is done.
+    QTimer::singleShot(0, system_info, [this] { caretToStart(); });
 }
 
 void TOverviewPage::caretToStart() {
