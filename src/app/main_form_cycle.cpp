@@ -4,6 +4,7 @@
 #include <QSystemTrayIcon>
 
 #include "app/main_form.h"
+#include "app/pages/popup_page.h"
 #include "app/tray/tray_info.h"
 #include "app/tray/tray_refresh.h"
 #include "app/ui_support.h"
@@ -65,7 +66,11 @@ void TMainForm::warnPageFile(const std::string& warning) {
     showModalMessage(warning);
 }
 
+// The pop-up blocker and its log live on the Popup page.
+void TMainForm::blockPopups(bool allowSelected) {
+    page<TPopupPage>().blockPopups(allowSelected);
+}
+
 // Connected by the subsystems that own them; until then they change nothing.
-void TMainForm::blockPopups(bool) {}
 void TMainForm::stopListedSpyware() {}
 void TMainForm::watchSecurityThreats() {}

@@ -14,6 +14,10 @@ struct WindowRect {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// What a window says it is (the desktop's window types). A window that names no type is Normal;
+// one that names only types the program does not know is Other.
+enum class WindowType : uint8_t { Normal, Dialog, Other };
+
 // One top-level window of the desktop as the program sees it.
 struct WindowInfo {
     uint64_t handle = 0;
@@ -26,6 +30,10 @@ struct WindowInfo {
     bool foreground = false; // the active window
     WindowRect window;       // frame included
     WindowRect client;       // the client area, in screen coordinates
+    WindowType type = WindowType::Normal;
+    uint64_t transientFor = 0; // the window it belongs to (a dialog's owner), 0 for none
+    bool modal = false;        // it keeps the user from its owner until it is answered
+    std::string role;          // what its program calls it among its own windows ("pop-up", ...)
 };
 
 // What ShowWindow does with a window, numbered as the program has always numbered them.
@@ -56,4 +64,8 @@ public:
     // Asks the window to close, as its close button would; the program may still ask the user
     // first. False when the window is gone or there is no display.
     virtual bool PostClose(uint64_t handle) = 0;
+    // Asks the window's own program to close it and nothing more: never through the window
+    // manager, which may cut off a program that does not take the request. False when the window
+    // takes no such request, is gone, or there is no display.
+    virtual bool PostCloseRequest(uint64_t handle) = 0;
 };

@@ -7,3 +7,5 @@ bool fileExists(const std::string& path);
 std::string readWholeFile(const std::string& path);
 // Moves a file to a new name, replacing what is there; false when it cannot.
 bool renameFile(const std::string& from, const std::string& to);
+// Deletes a file; false when it cannot (already gone counts as done).
+bool removeFile(const std::string& path);

@@ -486,11 +486,92 @@ TEST_F(DesktopWindowsTest, CloseAsksTheProgramWhenItTakesTheRequest) {
     EXPECT_TRUE(viewable(desk, w)) << "the program decides";
 }
 
+// What the pop-up blocker tells windows apart by: the type a window names (the first the
+// program knows), the window it belongs to, the modal state and the role its program gives it.
+TEST_F(DesktopWindowsTest, TypeOwnerModalAndRole) {
+    auto types = [&](std::initializer_list<const char*> names) {
+        std::vector<uint32_t> out;
+        for (const char* n : names)
+            out.push_back(desk.atom(n));
+        return out;
+    };
+    const xcb_window_t plain = desk.create(10, 10, 200, 150);
+    desk.set(plain, "WM_WINDOW_ROLE", XCB_ATOM_STRING, std::string("pop-up"));
+    const xcb_window_t dialog = desk.create(60, 60, 120, 90);
+    desk.set(dialog, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM,
+             types({"_VT_TEST_UNKNOWN_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_NORMAL"}));
+    desk.set(dialog, "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW, std::vector<uint32_t>{plain});
+    desk.set(dialog, "_NET_WM_STATE", XCB_ATOM_ATOM, types({"_NET_WM_STATE_MODAL"}));
+    const xcb_window_t normal = desk.create(300, 10, 100, 100);
+    desk.set(normal, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, types({"_NET_WM_WINDOW_TYPE_NORMAL"}));
+    const xcb_window_t utility = desk.create(300, 200, 100, 100);
+    desk.set(utility, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, types({"_NET_WM_WINDOW_TYPE_UTILITY"}));
+    const xcb_window_t unknown = desk.create(500, 200, 100, 100);
+    desk.set(unknown, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, types({"_VT_TEST_UNKNOWN_TYPE"}));
+    ASSERT_TRUE(desk.mapAndWait({plain, dialog, normal, utility, unknown}));
+
+    auto service = makeLinuxDesktopWindows();
+    const auto list = service->EnumWindows();
+    struct Case {
+        const char* what;
+        xcb_window_t w;
+        WindowType type;
+        uint64_t owner;
+        bool modal;
+        const char* role;
+    } cases[] = {
+        {"no type named", plain, WindowType::Normal, 0, false, "pop-up"},
+        {"a modal dialog after an unknown type", dialog, WindowType::Dialog, plain, true, ""},
+        {"normal", normal, WindowType::Normal, 0, false, ""},
+        {"utility", utility, WindowType::Other, 0, false, ""},
+        {"only an unknown type", unknown, WindowType::Other, 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        const WindowInfo* i = find(list, c.w);
+        ASSERT_TRUE(i) << c.what;
+        EXPECT_EQ(i->type, c.type) << c.what;
+        EXPECT_EQ(i->transientFor, c.owner) << c.what;
+        EXPECT_EQ(i->modal, c.modal) << c.what;
+        EXPECT_EQ(i->role, c.role) << c.what;
+    }
+}
+
+// The blocker's close asks the program alone: a window that takes no such request is left as it
+// is, never handed to the window manager, which would cut its program off.
+TEST_F(DesktopWindowsTest, ACloseRequestGoesToTheProgramOnly) {
+    const xcb_window_t deaf = desk.create(40, 40, 100, 80);
+    const xcb_window_t polite = desk.create(200, 40, 100, 80);
+    const xcb_atom_t del = desk.atom("WM_DELETE_WINDOW");
+    desk.set(polite, "WM_PROTOCOLS", XCB_ATOM_ATOM, std::vector<uint32_t>{del});
+    ASSERT_TRUE(desk.mapAndWait({deaf, polite}));
+    auto service = makeLinuxDesktopWindows();
+    EXPECT_FALSE(service->PostCloseRequest(deaf));
+    EXPECT_TRUE(service->PostCloseRequest(polite));
+    const xcb_atom_t protocols = desk.atom("WM_PROTOCOLS");
+    bool asked = false;
+    waitFor([&] {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(desk.c)) {
+            if ((e->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
+                auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
+                asked |= m->window == polite && m->type == protocols && m->data.data32[0] == del;
+            }
+            std::free(e);
+        }
+        return asked;
+    });
+    EXPECT_TRUE(asked);
+    desk.sync();
+    EXPECT_TRUE(viewable(desk, deaf));
+    EXPECT_TRUE(Desk::contains(desk.clientList(), deaf));
+    EXPECT_FALSE(service->PostCloseRequest(0x7FFFFFF0)) << "no such window";
+}
+
 TEST(DesktopWindowsNoDisplay, ActionsFail) {
     ScopedEnv noDisplay("DISPLAY", nullptr);
     auto service = makeLinuxDesktopWindows();
     EXPECT_FALSE(service->ShowWindow(0x400001, SW_SHOW));
     EXPECT_FALSE(service->PostClose(0x400001));
+    EXPECT_FALSE(service->PostCloseRequest(0x400001));
 }
 
 } // namespace

@@ -1,18 +1,117 @@
 #include "app/pages/popup_page.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QTreeWidget>
 
 #include "app/pages/page_builder.h"
+#include "app/ui_support.h"
+#include "controls/img_button.h"
 #include "cycle/update_cycle.h"
+#include "protection/popups.h"
+#include "run/run_context.h"
+
+namespace {
+
+// The log's picture of a blocked pop-up: a small window crossed out.
+QIcon blockedPopupIcon() {
+    QImage img(32, 32, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(2);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 90, 90), 1));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(1.5, 2.5, 12, 10));
+    p.fillRect(QRectF(2, 3, 11, 2.5), QColor(90, 110, 160));
+    p.setPen(QPen(QColor(200, 30, 30), 1.6));
+    p.drawLine(QPointF(4, 6), QPointF(11, 12));
+    p.drawLine(QPointF(11, 6), QPointF(4, 12));
+    p.end();
+    return QIcon(QPixmap::fromImage(img));
+}
+
+} // namespace
+
+TPopupPage::TPopupPage(TMainForm& form)
+    : TPage(form), blocker_(std::make_unique<PopupBlocker>(run().AppDir + "apops.dat")) {}
+
+TPopupPage::~TPopupPage() = default;
 
 void TPopupPage::build(PageBuilder& b) {
     block_pops = b.check("block_pops", "Enable Popup Blocking");
     allow_pops = b.check("allow_pops", "Allow Selected Popups");
     b.row({block_pops});
     b.row({allow_pops});
+
+    pops_title = new QLabel("  Popup Title", b.page);
+    pops_title->setObjectName("pops_title");
+    pops_title->setFrameShape(QFrame::Panel);
+    pops_title->setFrameShadow(QFrame::Raised);
+    pops_title->setFixedSize(TitleWidth, 18);
+    pops_log = new QTreeWidget(b.page);
+    pops_log->setObjectName("pops_log");
+    pops_log->setColumnCount(1);
+    pops_log->setHeaderLabels({"Popup Title"});
+    pops_log->setColumnWidth(0, 500);
+    // The panel above stands for the header.
+    pops_log->setHeaderHidden(true);
+    pops_log->setRootIsDecorated(false);
+    pops_log->setIndentation(0);
+    pops_log->setUniformRowHeights(true);
+    pops_log->setSelectionMode(QAbstractItemView::SingleSelection);
+    pops_log->setFixedSize(TitleWidth + 4, RowsShown * 17 + 4);
+    rowIcon_ = blockedPopupIcon();
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
+    column->addWidget(pops_title);
+    column->addWidget(pops_log);
+    b.column->addLayout(column);
+
+    auto* blockedCaption = new QLabel("Popups Blocked:", b.page);
+    pops_blocked = new QLabel("0", b.page);
+    pops_blocked->setObjectName("pops_blocked");
+    b.row({blockedCaption, pops_blocked});
+    ImgButton1 = b.button("ImgButton1", "Allow Selected Popup");
+    ImgButton2 = b.button("ImgButton2", "Clear Allowed List");
+    b.row({ImgButton1, ImgButton2});
+    connect(ImgButton1, &TImgButton::OnClick, this, [this] { runGuarded([this] { ImgButton1Click(); }); });
+    connect(ImgButton2, &TImgButton::OnClick, this, [this] { runGuarded([this] { ImgButton2Click(); }); });
+
+    // The allowed list the user chose in earlier runs.
+    blocker_->LoadAllowed();
 }
 
 void TPopupPage::readChoices(CycleChoices& c) const {
     c.blockPopups = block_pops->isChecked();
     c.allowPopups = allow_pops->isChecked();
+}
+
+void TPopupPage::blockPopups(bool allowSelected) {
+    if (blocker_->BlockPopups(allowSelected) != 0) {
+        // The records not yet listed, oldest first, each on top: the newest stands first.
+        for (int i = pops_log->topLevelItemCount(); i < blocker_->BlockedCount(); ++i) {
+            auto* row = new QTreeWidgetItem({QString::fromStdString(blocker_->BlockedTitle(i))});
+            row->setIcon(0, rowIcon_);
+            pops_log->insertTopLevelItem(0, row);
+        }
+        pops_blocked->setText(QString::number(blocker_->BlockedCount()));
+    }
+    if (pops_log->topLevelItemCount() > RowsShown)
+        pops_title->setFixedWidth(NarrowTitleWidth);
+}
+
+void TPopupPage::ImgButton1Click() {
+    QTreeWidgetItem* selected = pops_log->currentItem();
+    if (!selected || !selected->isSelected())
+        return;
+    const int rows = pops_log->topLevelItemCount();
+    blocker_->AllowBlockedPopup(rows - pops_log->indexOfTopLevelItem(selected) - 1);
+}
+
+void TPopupPage::ImgButton2Click() {
+    blocker_->ClearAllowedPopups();
 }

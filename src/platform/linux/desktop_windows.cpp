@@ -110,6 +110,8 @@ constexpr uint32_t classLongs = 4096;
 constexpr uint32_t iconLongs = 1u << 22;
 constexpr uint32_t listLongs = 1u << 20;
 constexpr uint32_t stateLongs = 64;
+constexpr uint32_t typeLongs = 16;
+constexpr uint32_t roleLongs = 64;
 constexpr uint32_t iconicState = 3; // WM_STATE's IconicState
 // Who asks the window manager: a pager or task list, which it obeys more readily than a program.
 constexpr uint32_t sourcePager = 2;
@@ -131,6 +133,24 @@ enum AtomId {
     WmDeleteWindow,
     WmChangeState,
     NetCloseWindow,
+    NetWmStateModal,
+    WmWindowRole,
+    NetWmWindowType,
+    // The window types, Normal and Dialog first; the rest are told apart from none of them.
+    TypeNormal,
+    TypeDialog,
+    TypeDesktop,
+    TypeDock,
+    TypeToolbar,
+    TypeMenu,
+    TypeUtility,
+    TypeSplash,
+    TypeDropdownMenu,
+    TypePopupMenu,
+    TypeTooltip,
+    TypeNotification,
+    TypeCombo,
+    TypeDnd,
     AtomCount
 };
 const char* const atomNames[AtomCount] = {"_NET_CLIENT_LIST",
@@ -148,7 +168,24 @@ const char* const atomNames[AtomCount] = {"_NET_CLIENT_LIST",
                                           "WM_PROTOCOLS",
                                           "WM_DELETE_WINDOW",
                                           "WM_CHANGE_STATE",
-                                          "_NET_CLOSE_WINDOW"};
+                                          "_NET_CLOSE_WINDOW",
+                                          "_NET_WM_STATE_MODAL",
+                                          "WM_WINDOW_ROLE",
+                                          "_NET_WM_WINDOW_TYPE",
+                                          "_NET_WM_WINDOW_TYPE_NORMAL",
+                                          "_NET_WM_WINDOW_TYPE_DIALOG",
+                                          "_NET_WM_WINDOW_TYPE_DESKTOP",
+                                          "_NET_WM_WINDOW_TYPE_DOCK",
+                                          "_NET_WM_WINDOW_TYPE_TOOLBAR",
+                                          "_NET_WM_WINDOW_TYPE_MENU",
+                                          "_NET_WM_WINDOW_TYPE_UTILITY",
+                                          "_NET_WM_WINDOW_TYPE_SPLASH",
+                                          "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
+                                          "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+                                          "_NET_WM_WINDOW_TYPE_TOOLTIP",
+                                          "_NET_WM_WINDOW_TYPE_NOTIFICATION",
+                                          "_NET_WM_WINDOW_TYPE_COMBO",
+                                          "_NET_WM_WINDOW_TYPE_DND"};
 
 // The replies one window's reading waits for; all requests of all windows go out before the
 // first reply is awaited, so an enumeration costs about one round trip.
@@ -156,7 +193,7 @@ struct WindowAsk {
     xcb_get_window_attributes_cookie_t attributes;
     xcb_get_geometry_cookie_t geometry;
     xcb_translate_coordinates_cookie_t origin;
-    xcb_get_property_cookie_t pid, netName, name, wmClass, wmState, netState, extents;
+    xcb_get_property_cookie_t pid, netName, name, wmClass, wmState, netState, extents, type, transientFor, role;
 };
 
 class XcbDesktopWindows : public DesktopWindows {
@@ -168,8 +205,13 @@ public:
     bool GetSmallIcon(uint64_t handle, IconImage& out) override;
     bool ShowWindow(uint64_t handle, int cmd) override;
     bool PostClose(uint64_t handle) override;
+    bool PostCloseRequest(uint64_t handle) override;
 
 private:
+    // Sends WM_DELETE_WINDOW to the program of window w when the window takes it.
+    bool askProgramToClose(xcb_window_t w);
+    // The first of the types the window names that the program knows.
+    WindowType typeOf(const xcb_get_property_reply_t* r) const;
     bool ensureConnected();
     bool connect();
     void disconnect();
@@ -270,6 +312,9 @@ WindowInfo XcbDesktopWindows::readWindow(xcb_window_t w, const WindowAsk& ask, x
     auto wmState = takeProperty(link_.c, ask.wmState);
     auto netState = takeProperty(link_.c, ask.netState);
     auto extents = takeProperty(link_.c, ask.extents);
+    auto type = takeProperty(link_.c, ask.type);
+    auto transientFor = takeProperty(link_.c, ask.transientFor);
+    auto role = takeProperty(link_.c, ask.role);
 
     WindowInfo info;
     ok = attributes && geometry && origin;
@@ -303,7 +348,12 @@ WindowInfo XcbDesktopWindows::readWindow(xcb_window_t w, const WindowAsk& ask, x
         info.iconic |= states[i] == atoms_[NetWmStateHidden];
         maxVert |= states[i] == atoms_[NetWmStateMaxVert];
         maxHorz |= states[i] == atoms_[NetWmStateMaxHorz];
+        info.modal |= states[i] == atoms_[NetWmStateModal];
     }
+    info.type = typeOf(type.get());
+    if (auto [v, n] = longsOf(transientFor.get()); n >= 1)
+        info.transientFor = v[0];
+    info.role = std::string(trimNuls(bytesOf(role.get())));
     info.zoomed = maxVert && maxHorz;
     // A minimised window is unmapped by the window manager yet still one the user has open.
     info.visible = attributes->map_state == XCB_MAP_STATE_VIEWABLE || info.iconic;
@@ -335,13 +385,17 @@ WindowAsk XcbDesktopWindows::askWindow(xcb_window_t w) {
     a.wmState = askProperty(link_.c, w, atoms_[WmState], atoms_[WmState], 2);
     a.netState = askProperty(link_.c, w, atoms_[NetWmState], XCB_ATOM_ATOM, stateLongs);
     a.extents = askProperty(link_.c, w, atoms_[NetFrameExtents], XCB_ATOM_CARDINAL, 4);
+    a.type = askProperty(link_.c, w, atoms_[NetWmWindowType], XCB_ATOM_ATOM, typeLongs);
+    a.transientFor = askProperty(link_.c, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
+    a.role = askProperty(link_.c, w, atoms_[WmWindowRole], XCB_GET_PROPERTY_TYPE_ANY, roleLongs);
     return a;
 }
 
 void XcbDesktopWindows::discard(const WindowAsk& a) {
     for (unsigned int sequence : {a.attributes.sequence, a.geometry.sequence, a.origin.sequence, a.pid.sequence,
                                   a.netName.sequence, a.name.sequence, a.wmClass.sequence, a.wmState.sequence,
-                                  a.netState.sequence, a.extents.sequence})
+                                  a.netState.sequence, a.extents.sequence, a.type.sequence,
+                                  a.transientFor.sequence, a.role.sequence})
         xcb_discard_reply(link_.c, sequence);
 }
 
@@ -576,29 +630,58 @@ bool XcbDesktopWindows::ShowWindow(uint64_t handle, int cmd) {
     return finish();
 }
 
+WindowType XcbDesktopWindows::typeOf(const xcb_get_property_reply_t* r) const {
+    auto [types, count] = longsOf(r);
+    if (count == 0)
+        return WindowType::Normal;
+    for (size_t i = 0; i < count; ++i) {
+        if (types[i] == XCB_ATOM_NONE)
+            continue;
+        if (types[i] == atoms_[TypeNormal])
+            return WindowType::Normal;
+        if (types[i] == atoms_[TypeDialog])
+            return WindowType::Dialog;
+        if (std::find(atoms_ + TypeDesktop, atoms_ + AtomCount, types[i]) != atoms_ + AtomCount)
+            return WindowType::Other;
+    }
+    return WindowType::Other;
+}
+
+bool XcbDesktopWindows::askProgramToClose(xcb_window_t w) {
+    auto protocols =
+        takeProperty(link_.c, askProperty(link_.c, w, atoms_[WmProtocols], XCB_ATOM_ATOM, stateLongs));
+    auto [list, count] = longsOf(protocols.get());
+    if (std::find(list, list + count, atoms_[WmDeleteWindow]) == list + count)
+        return false;
+    // To the program itself: an empty event mask sends it to the window's creator.
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = w;
+    e.type = atoms_[WmProtocols];
+    e.data.data32[0] = atoms_[WmDeleteWindow];
+    e.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(link_.c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+    return true;
+}
+
 bool XcbDesktopWindows::PostClose(uint64_t handle) {
     SigpipeHold hold;
     if (!target(handle))
         return false;
     const xcb_window_t w = xcb_window_t(handle);
-    auto protocols =
-        takeProperty(link_.c, askProperty(link_.c, w, atoms_[WmProtocols], XCB_ATOM_ATOM, stateLongs));
-    auto [list, count] = longsOf(protocols.get());
-    if (std::find(list, list + count, atoms_[WmDeleteWindow]) != list + count) {
-        // To the program itself: an empty event mask sends it to the window's creator.
-        xcb_client_message_event_t e{};
-        e.response_type = XCB_CLIENT_MESSAGE;
-        e.format = 32;
-        e.window = w;
-        e.type = atoms_[WmProtocols];
-        e.data.data32[0] = atoms_[WmDeleteWindow];
-        e.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(link_.c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
-    } else {
-        // The window manager closes the rest its own way, if need be by cutting the program off.
+    // The window manager closes the rest its own way, if need be by cutting the program off.
+    if (!askProgramToClose(w))
         tellManager(w, atoms_[NetCloseWindow], {XCB_CURRENT_TIME, sourcePager});
-    }
     return finish();
+}
+
+bool XcbDesktopWindows::PostCloseRequest(uint64_t handle) {
+    SigpipeHold hold;
+    if (!target(handle))
+        return false;
+    const bool asked = askProgramToClose(xcb_window_t(handle));
+    return finish() && asked;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 
 bool fileExists(const std::string& path) {
     struct stat st {};
@@ -22,4 +23,8 @@ std::string readWholeFile(const std::string& path) {
 
 bool renameFile(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool removeFile(const std::string& path) {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -56,10 +57,23 @@ public:
         return std::erase_if(windows, [&](const WindowInfo& w) { return w.handle == handle; }) != 0;
     }
 
+    // The program closes the window at once, unless it is one that never closes.
+    bool PostCloseRequest(uint64_t handle) override {
+        closeRequests.push_back(handle);
+        if (!find(handle) || unrequestable.count(handle))
+            return false;
+        if (!stubborn.count(handle))
+            std::erase_if(windows, [&](const WindowInfo& w) { return w.handle == handle; });
+        return true;
+    }
+
     std::vector<WindowInfo> windows;
     std::map<uint64_t, IconImage> icons;
     std::vector<std::pair<uint64_t, int>> shows; // every ShowWindow asked for, in order
     std::vector<uint64_t> closes;                // every PostClose asked for, in order
+    std::vector<uint64_t> closeRequests;         // every PostCloseRequest, in order
+    std::set<uint64_t> stubborn;                 // windows whose program takes the request and stays
+    std::set<uint64_t> unrequestable;            // windows that take no close request at all
 
 private:
     WindowInfo* find(uint64_t handle) {
