@@ -18,6 +18,7 @@
 #include "app/windows/options_form.h"
 #include "app/windows/status_form.h"
 #include "cli/action_modes.h"
+#include "cli/disk_test_mode.h"
 #include "cli/free_ram_mode.h"
 #include "cli/linux_run.h"
 #include "cli/monitor_mode.h"
@@ -39,6 +40,7 @@ const char* const usage =
     "       velocitrone --action CMD ID [ARG]\n"
     "       velocitrone --optimize internet|browser\n"
     "       velocitrone --free-ram [--deep]\n"
+    "       velocitrone --disk-test [DIR]\n"
     "       velocitrone --help | --version\n"
     "\n"
     "  (no argument)  start, or show the running instance\n"
@@ -65,7 +67,10 @@ const char* const usage =
     "                 needs administrator rights\n"
     "  --free-ram     recover RAM as the window's \"Free RAM\" does (three passes with --deep)\n"
     "                 and print each finished step and \"RAM Recovered: N MB\"; Ctrl+C stops it\n"
-    "                 early (memory is given back and the result printed), status 1 then\n";
+    "                 early (memory is given back and the result printed), status 1 then\n"
+    "  --disk-test    write a 256 MB file in DIR (default: the program's folder), push it out of\n"
+    "                 the file cache and read it back; print each step, then \"Write speed: N\n"
+    "                 MB/s\" and \"Read speed: N MB/s\"; status 1 when the test could not run\n";
 
 void reportFatal(const char* what) {
     std::fprintf(stderr, "velocitrone: %s\n", what);
@@ -135,6 +140,8 @@ int velocitroneMain(int argc, char** argv) {
         return optimizeMain(argc, argv);
     if (first == "--free-ram")
         return freeRamMain(argc, argv);
+    if (first == "--disk-test")
+        return diskTestMain(argc, argv);
     // Anything else that looks like an option is a mistake, not a start: a plain word still
     // starts the program as before.
     if (!first.empty() && first[0] == '-') {

@@ -124,8 +124,10 @@ bool runLongOperation(TMainForm& form, bool& busy, const LongOperation& op,
 
         DialogReport report(form, d);
         ResultLines lines = body(report);
-        report.results(lines);
-        d.cancel->setCaption("Close");
+        if (!op.resultsOnlyWhenAny || !lines.empty()) {
+            report.results(lines);
+            d.cancel->setCaption("Close");
+        }
         closingWait(form, d);
 
         if (!op.quiet)

@@ -12,6 +12,9 @@ struct LongOperation {
     // Started by the program itself in the background (automatic RAM recovery): the dialog stays
     // hidden and the update cycle keeps running.
     bool quiet = false;
+    // An operation whose outcome shows elsewhere (the disk test raises the Disk page's peaks):
+    // when body returns no lines, no "Results" are written and the button keeps "Cancel".
+    bool resultsOnlyWhenAny = false;
 };
 
 // Runs body on the main window's progress dialog by the protocol every long operation shares:

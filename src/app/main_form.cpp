@@ -14,7 +14,7 @@
 #include <QWindow>
 #include <cstdio>
 
-#include "app/own_priority.h"
+#include "run/own_priority.h"
 #include "app/pages/page_builder.h"
 #include "app/pages/page_table.h"
 #include "app/product.h"

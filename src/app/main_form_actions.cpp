@@ -2,7 +2,7 @@
 // cycle's automatic rule all start.
 #include "app/long_operation.h"
 #include "app/main_form.h"
-#include "app/own_priority.h"
+#include "run/own_priority.h"
 #include "optimizers/ram_recovery.h"
 #include "platform/processes.h"
 

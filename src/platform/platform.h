@@ -7,6 +7,7 @@
 #include "platform/desktop_windows.h"
 #include "platform/heap.h"
 #include "platform/keyboard.h"
+#include "platform/large_files.h"
 #include "platform/memory.h"
 #include "platform/mutexes.h"
 #include "platform/network_table.h"
@@ -34,6 +35,7 @@ struct Platform {
     std::unique_ptr<Heap> heap;
     std::unique_ptr<Shell> shell;
     std::unique_ptr<Cpu> cpu;
+    std::unique_ptr<LargeFiles> largeFiles;
 };
 
 Platform& platform();

@@ -5,8 +5,14 @@
 #include <QLineEdit>
 
 #include "app/graph_links.h"
+#include "app/long_operation.h"
 #include "app/pages/page_builder.h"
+#include "app/ui_support.h"
+#include "benchmarks/disk_test.h"
+#include "controls/img_button.h"
 #include "cycle/update_cycle.h"
+#include "platform/processes.h"
+#include "run/run_context.h"
 
 void TDiskPage::build(PageBuilder& b) {
     const TScale sq = TScale::Square;
@@ -17,12 +23,23 @@ void TDiskPage::build(PageBuilder& b) {
     max_w = b.edit("max_w", 60);
     max_rw = b.edit("max_rw", 60);
     log_scale_disk = b.check("log_scale_disk", "Logarithmic Scale");
+    ImgButton3 = b.button("ImgButton3", "Test Disk Performance");
     b.row({new QLabel("Maximum Read Speed:", b.page), max_r, new QLabel("MB/s", b.page)});
     b.row({new QLabel("Maximum Write Speed:", b.page), max_w, new QLabel("MB/s", b.page), max_rw});
     max_rw->setVisible(false);
     b.row({log_scale_disk});
+    b.row({ImgButton3});
     connect(log_scale_disk, &QCheckBox::toggled, this, &TDiskPage::log_scale_diskClick);
+    connect(ImgButton3, &TImgButton::OnClick, this, [this] { runGuarded([this] { ImgButton3Click(); }); });
     log_scale_diskClick();
+}
+
+void TDiskPage::ImgButton3Click() {
+    runLongOperation(form, diskTestBusy_, {"Testing Disk Performance", false, true}, [](ProgressReport& report) {
+        // The result is the raised peaks, which the update cycle shows when it runs again;
+        // only a test that could not run says why.
+        return runDiskTest(report, run().AppDir, HIGH_PRIORITY_CLASS).failure;
+    });
 }
 
 void TDiskPage::log_scale_diskClick() {

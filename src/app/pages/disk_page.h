@@ -3,6 +3,7 @@
 
 class QCheckBox;
 class QLineEdit;
+class TImgButton;
 class TLGraph;
 
 // The Disk page: read, write and total load graphs and the speeds they are measured against.
@@ -15,6 +16,9 @@ public:
     void addMinutePoints(const MinutePoints& p) override;
     void showDiskMaxima(const std::array<std::string, 3>& shown) override;
     void log_scale_diskClick();
+    // "Test Disk Performance": drives the disk as hard as it can in the program's folder, so the
+    // read and write peaks rise to what the drive achieves.
+    void ImgButton3Click();
 
     QLineEdit* max_r = nullptr;
     QLineEdit* max_w = nullptr;
@@ -23,4 +27,8 @@ public:
     TLGraph* disk_read_graph = nullptr;
     TLGraph* disk_write_graph = nullptr;
     TLGraph* disk_rw_graph = nullptr; // one-minute points
+    TImgButton* ImgButton3 = nullptr;
+
+private:
+    bool diskTestBusy_ = false;
 };

@@ -17,5 +17,6 @@ std::unique_ptr<Platform> makeLinuxPlatform() {
     p->heap = makeLinuxHeap();
     p->shell = makeLinuxShell();
     p->cpu = makeLinuxCpu();
+    p->largeFiles = makeLinuxLargeFiles();
     return p;
 }

@@ -99,4 +99,5 @@ SimPlatform::SimPlatform() {
     heap = std::make_unique<SimHeap>();
     shell = std::make_unique<SimShell>();
     cpu = std::make_unique<SimCpu>();
+    largeFiles = std::make_unique<SimLargeFiles>();
 }

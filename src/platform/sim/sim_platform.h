@@ -8,6 +8,7 @@
 #include "platform/sim/sim_desktop_shell.h"
 #include "platform/sim/sim_heap.h"
 #include "platform/sim/sim_keyboard.h"
+#include "platform/sim/sim_large_files.h"
 #include "platform/sim/sim_monitors.h"
 #include "platform/sim/sim_registry.h"
 #include "platform/sim/sim_shell.h"
@@ -125,6 +126,7 @@ public:
     SimHeap& simHeap() { return static_cast<SimHeap&>(*heap); }
     SimShell& simShell() { return static_cast<SimShell&>(*shell); }
     SimCpu& simCpu() { return static_cast<SimCpu&>(*cpu); }
+    SimLargeFiles& simLargeFiles() { return static_cast<SimLargeFiles&>(*largeFiles); }
 };
 
 // Installs a fresh simulated machine for the life of the object.

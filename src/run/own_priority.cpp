@@ -1,4 +1,4 @@
-#include "app/own_priority.h"
+#include "run/own_priority.h"
 
 #include "platform/platform.h"
 

@@ -1,0 +1,172 @@
+#include "benchmarks/disk_test.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "monitors/disk_info.h"
+#include "platform/platform.h"
+#include "run/own_priority.h"
+
+namespace {
+
+constexpr int64_t MinReserve = 256ll << 20;
+
+// The three samplers in the order the test reads them; their loads are not needed here, only
+// the peaks they keep.
+void readDiskSamplers() {
+    GetDiskWriteLoad();
+    GetDiskReadLoad();
+    GetDiskTotalLoad();
+}
+
+// The program's priority for the test's length, put back however the test ends.
+class NormalPriority {
+public:
+    explicit NormalPriority(uint32_t usual) : usual_(usual) { setOwnPriority(NORMAL_PRIORITY_CLASS); }
+    ~NormalPriority() { setOwnPriority(usual_); }
+    NormalPriority(const NormalPriority&) = delete;
+    NormalPriority& operator=(const NormalPriority&) = delete;
+
+private:
+    uint32_t usual_;
+};
+
+// The cache-clearing blocks, given back however the test ends.
+class CacheBlocks {
+public:
+    CacheBlocks(Heap& heap, uint64_t each) : heap_(heap), each_(each) {
+        for (void*& b : blocks_)
+            b = each ? heap_.allocate(each) : nullptr;
+    }
+    ~CacheBlocks() {
+        for (void* b : blocks_)
+            if (b)
+                heap_.release(b, each_);
+    }
+    CacheBlocks(const CacheBlocks&) = delete;
+    CacheBlocks& operator=(const CacheBlocks&) = delete;
+    void* operator[](int i) const { return blocks_[size_t(i)]; }
+
+private:
+    Heap& heap_;
+    uint64_t each_;
+    std::array<void*, DiskTestCacheBlocks> blocks_{};
+};
+
+std::string percentLine(const std::string& text, int block) {
+    return text + std::to_string((block * 100 + 100) / DiskTestBlocks) + "%";
+}
+
+double rate(int64_t bytes, int64_t ticks, int64_t frequency) {
+    return ticks > 0 && frequency > 0 ? double(bytes) * double(frequency) / double(ticks) : 0.0;
+}
+
+} // namespace
+
+int64_t diskTestCacheClearing(const MemoryStatus& memory) {
+    const int64_t total = int64_t(memory.totalPhys), avail = int64_t(memory.availPhys);
+    const int64_t wanted = int64_t(double(avail) + 0.1 * double(std::max<int64_t>(total - avail, 0)));
+    const int64_t budget = std::max<int64_t>(avail - std::max(MinReserve, total / 20), 0);
+    return std::min(wanted, budget);
+}
+
+std::string wholeMegabytes(double rate) {
+    return std::to_string(int64_t(rate / 1048576.0));
+}
+
+DiskTestResult runDiskTest(ProgressReport& report, const std::string& dir, uint32_t usualClass) {
+    Platform& sys = platform();
+    Clock& clock = *sys.clock;
+    const int64_t frequency = clock.QueryPerformanceFrequency();
+    DiskTestResult result;
+    NormalPriority priority(usualClass);
+    report.status();
+
+    const int64_t clearing = diskTestCacheClearing(sys.memory->GlobalMemoryStatus());
+    readDiskSamplers();
+
+    const int64_t free = sys.largeFiles->FreeSpace(dir);
+    if (free >= 0 && free < DiskTestSpaceNeeded) {
+        result.failure = {{"Not enough free disk space", 3}};
+        return result;
+    }
+    std::unique_ptr<ScratchFile> file = sys.largeFiles->CreateScratch(dir);
+    if (!file) {
+        result.failure = {{"Unable to Create Test File", 3}};
+        return result;
+    }
+    std::vector<char> buffer(DiskTestBlockBytes, 0);
+
+    const std::string writing = "Testing Write Speed ";
+    report.beginStep(writing);
+    bool writeFailed = false, readFailed = false;
+    int64_t written = 0;
+    const int64_t writeStart = clock.QueryPerformanceCounter();
+    for (int i = 0; i < DiskTestBlocks && !report.cancelled(); ++i) {
+        if (!file->write(buffer.data(), buffer.size())) {
+            writeFailed = true; // a full disk ends the phase; the test goes on with what was written
+            break;
+        }
+        written += int64_t(buffer.size());
+        report.progress(percentLine(writing, i));
+        report.letMessagesRun();
+    }
+    // The write is measured until the disk holds everything, and only what is on the disk can
+    // leave the cache: the read phase then reads the disk, not memory.
+    if (!file->sync())
+        writeFailed = true;
+    result.writeRate = rate(written, clock.QueryPerformanceCounter() - writeStart, frequency);
+    file->dropCache();
+    readDiskSamplers();
+    report.stepDone();
+
+    const std::string clearingText = "Clearing File Cache ";
+    report.beginStep(clearingText);
+    {
+        const uint64_t each = uint64_t(clearing / DiskTestCacheBlocks);
+        CacheBlocks blocks(*sys.heap, each);
+        auto stop = [&report] { return report.cancelled(); };
+        for (int b = 0; b < DiskTestCacheBlocks && !report.cancelled(); ++b) {
+            clock.Sleep(10);
+            if (blocks[b])
+                sys.heap->touch(blocks[b], each, DiskTestTouchStride, stop);
+            if (b % 5 == 4)
+                report.progress(clearingText + std::to_string(b + 1) + "%");
+            report.letMessagesRun();
+        }
+        report.stepDone();
+    }
+
+    const std::string reading = "Testing Read Speed ";
+    report.beginStep("Reading from Disk ");
+    int64_t readBytes = 0;
+    const int64_t readStart = clock.QueryPerformanceCounter();
+    if (!file->rewind())
+        readFailed = true;
+    for (int j = 0; j < DiskTestBlocks && !readFailed && !report.cancelled(); ++j) {
+        int64_t n = file->read(buffer.data(), buffer.size());
+        if (n <= 0) {
+            readFailed = true; // a read error, or the end of a file the disk cut short, ends the phase
+            break;
+        }
+        readBytes += n;
+        report.progress(percentLine(reading, j));
+        report.letMessagesRun();
+    }
+    result.readRate = rate(readBytes, clock.QueryPerformanceCounter() - readStart, frequency);
+    file.reset();
+    readDiskSamplers();
+    report.stepDone();
+    const bool wroteAll = !writeFailed && written == int64_t(DiskTestBlocks * DiskTestBlockBytes);
+    const bool readAll = !readFailed && readBytes == written;
+    // The samplers' last reading spans the cache clearing as well, and a phase shorter than their
+    // half-second step may fall between two readings: the peaks also rise to the rates the test
+    // measured itself over each whole phase.
+    if (wroteAll)
+        RaiseDiskWritePeak(result.writeRate);
+    if (wroteAll && readAll && !report.cancelled())
+        RaiseDiskReadPeak(result.readRate);
+    result.complete = wroteAll && readAll && !report.cancelled();
+    return result;
+}

@@ -1,0 +1,35 @@
+#include "cli/disk_test_mode.h"
+
+#include <cstdio>
+#include <string>
+
+#include "benchmarks/disk_test.h"
+#include "cli/linux_run.h"
+#include "cli/terminal_progress.h"
+#include "platform/platform.h"
+#include "platform/termination_signals.h"
+#include "run/run_context.h"
+
+int diskTestMain(int argc, char** argv) {
+    if (argc > 3 || (argc == 3 && argv[2][0] == '-')) {
+        std::fprintf(stderr, "velocitrone: --disk-test: unexpected argument \"%s\"\n", argv[argc - 1]);
+        return 2;
+    }
+    std::string dir = argc == 3 ? argv[2] : "";
+    LinuxRun machine(dir.empty() ? LinuxRun::ServicesAndRunContext : LinuxRun::ServicesOnly);
+    if (dir.empty())
+        dir = run().AppDir;
+    // Ctrl+C stops the phase that runs; the file is still deleted and the memory given back.
+    watchTerminationSignals();
+    Processes& processes = *platform().processes;
+    const uint32_t usual = processes.GetPriorityClass(processes.GetCurrentProcessId());
+    TerminalProgress report(stdout);
+    DiskTestResult result = runDiskTest(report, dir, usual);
+    if (!result.failure.empty()) {
+        report.results(result.failure);
+        return 1;
+    }
+    report.results({{"Write speed: " + wholeMegabytes(result.writeRate) + " MB/s"},
+                    {"Read speed: " + wholeMegabytes(result.readRate) + " MB/s"}});
+    return result.complete && report.written() && !terminationRequested() ? 0 : 1;
+}
