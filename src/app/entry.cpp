@@ -25,6 +25,7 @@
 #include "cli/optimize_mode.h"
 #include "cli/processes_mode.h"
 #include "cli/restore_mode.h"
+#include "cli/speed_test_mode.h"
 #include "platform/app_dir.h"
 #include "platform/platform.h"
 #include "platform/termination_signals.h"
@@ -41,6 +42,7 @@ const char* const usage =
     "       velocitrone --optimize internet|browser\n"
     "       velocitrone --free-ram [--deep]\n"
     "       velocitrone --disk-test [DIR]\n"
+    "       velocitrone --speed-test\n"
     "       velocitrone --help | --version\n"
     "\n"
     "  (no argument)  start, or show the running instance\n"
@@ -70,7 +72,11 @@ const char* const usage =
     "                 early (memory is given back and the result printed), status 1 then\n"
     "  --disk-test    write a 256 MB file in DIR (default: the program's folder), push it out of\n"
     "                 the file cache and read it back; print each step, then \"Write speed: N\n"
-    "                 MB/s\" and \"Read speed: N MB/s\"; status 1 when the test could not run\n";
+    "                 MB/s\" and \"Read speed: N MB/s\"; status 1 when the test could not run\n"
+    "  --speed-test   measure the download speed from the speed-test server of links.ini (or\n"
+    "                 the built-in one) as the window's \"Detect Internet Speed\" does; print each\n"
+    "                 step, then \"Current Bandwidth: N Kbps\" or \"Unable to Connect to Server\"\n"
+    "                 (status 1)\n";
 
 void reportFatal(const char* what) {
     std::fprintf(stderr, "velocitrone: %s\n", what);
@@ -142,6 +148,8 @@ int velocitroneMain(int argc, char** argv) {
         return freeRamMain(argc, argv);
     if (first == "--disk-test")
         return diskTestMain(argc, argv);
+    if (first == "--speed-test")
+        return speedTestMain(argc, argv);
     // Anything else that looks like an option is a mistake, not a start: a plain word still
     // starts the program as before.
     if (!first.empty() && first[0] == '-') {

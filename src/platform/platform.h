@@ -6,6 +6,7 @@
 #include "platform/desktop_shell.h"
 #include "platform/desktop_windows.h"
 #include "platform/heap.h"
+#include "platform/http.h"
 #include "platform/keyboard.h"
 #include "platform/large_files.h"
 #include "platform/memory.h"
@@ -36,6 +37,7 @@ struct Platform {
     std::unique_ptr<Shell> shell;
     std::unique_ptr<Cpu> cpu;
     std::unique_ptr<LargeFiles> largeFiles;
+    std::unique_ptr<Http> http;
 };
 
 Platform& platform();

@@ -8,11 +8,15 @@
 #include "app/graph_links.h"
 #include "app/long_operation.h"
 #include "app/pages/page_builder.h"
+#include "app/product_links.h"
 #include "app/ui_support.h"
+#include "benchmarks/speed_test.h"
 #include "controls/img_button.h"
 #include "cycle/update_cycle.h"
+#include "monitors/net_info.h"
 #include "monitors/os_name.h"
 #include "optimizers/optimizer.h"
+#include "platform/app_dir.h"
 #include "run/run_context.h"
 
 namespace {
@@ -55,6 +59,33 @@ void TInternetPage::opt_httpClick() {
     runOptimizerOn(form, *this, optHttpBusy_, BrowserOptimizer, opt_http);
 }
 
+void TInternetPage::NetSpeedTestClick() {
+    if (speedTestBusy_)
+        return;
+    const std::string appDir = run().AppDir;
+    const SpeedTestLinks links = readSpeedTestLinks(productWebHost(), appDir, findDeliveredFile("links.ini"));
+    runLongOperation(form, speedTestBusy_, {"Detecting Internet Speed", false, true},
+                     [&](ProgressReport& report) -> ResultLines {
+                         SpeedTestOutcome outcome = runSpeedTest(report, links, appDir);
+                         if (outcome.end == SpeedTestEnd::Cancelled)
+                             return {}; // nothing changes and the dialog closes at once
+                         if (outcome.end == SpeedTestEnd::Failed) {
+                             // Empty, so the next test that succeeds fills the speed in again.
+                             con_speed->setText("");
+                             return {{"Unable to Connect to Server", 3}};
+                         }
+                         SpeedFigures f = speedFigures(double(outcome.bitsPerSecond), DescribeNetworkConnection(),
+                                                       con_speed->text().toStdString());
+                         if (f.fill) {
+                             con_speed->setText(QString::fromStdString(f.conSpeed));
+                             con_speed_unit->setCurrentIndex(f.unit);
+                             con_type->setCurrentIndex(f.type);
+                         }
+                         a_con_speed->setText(QString::fromStdString(f.shown));
+                         return {{"Current Bandwidth: " + f.shown, 3}};
+                     });
+}
+
 void TInternetPage::showOptimizerCaptions() {
     setCaption(opt_tcpip, InternetOptimizer, optimizerIsOptimized(InternetOptimizer, run().AppDir));
     setCaption(opt_http, BrowserOptimizer, optimizerIsOptimized(BrowserOptimizer, run().AppDir));
@@ -81,15 +112,20 @@ void TInternetPage::build(PageBuilder& b) {
     log_scale_net = b.check("log_scale_net", "Logarithmic Scale");
     opt_tcpip = b.button("opt_tcpip", "Optimize Internet Settings");
     opt_http = b.button("opt_http", "Optimize Browser Settings");
+    NetSpeedTest = b.button("NetSpeedTest", "Detect Internet Speed");
+    a_con_speed = new QLabel("N/A", b.page);
+    a_con_speed->setObjectName("a_con_speed");
     // Wide enough for the longer "Restore ..." captions.
     for (TImgButton* button : {opt_tcpip, opt_http})
         button->setFixedWidth(190);
     b.row({new QLabel("Connection Type:", b.page), con_type});
     b.row({new QLabel("Connection Speed:", b.page), con_speed, con_speed_unit});
+    b.row({new QLabel("Actual Internet Speed:", b.page), a_con_speed, NetSpeedTest});
     b.row({opt_tcpip, opt_http});
     b.row({log_scale_net});
     connect(opt_tcpip, &TImgButton::OnClick, this, [this] { runGuarded([this] { opt_tcpipClick(); }); });
     connect(opt_http, &TImgButton::OnClick, this, [this] { runGuarded([this] { opt_httpClick(); }); });
+    connect(NetSpeedTest, &TImgButton::OnClick, this, [this] { runGuarded([this] { NetSpeedTestClick(); }); });
     connect(log_scale_net, &QCheckBox::toggled, this, &TInternetPage::log_scale_netClick);
     log_scale_netClick();
 }

@@ -3,6 +3,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class TImgButton;
 class TLGraph;
@@ -29,6 +30,10 @@ public:
     // Whether a button offers to restore.
     bool offersRestore() const;
     void log_scale_netClick();
+    // "Detect Internet Speed": measures the download speed from the speed-test server, shows it
+    // after "Actual Internet Speed:" and fills in the connection when none was entered. Also the
+    // overview's speed test link.
+    void NetSpeedTestClick();
 
     QLineEdit* con_speed = nullptr;
     QComboBox* con_type = nullptr;
@@ -36,10 +41,13 @@ public:
     QCheckBox* log_scale_net = nullptr;
     TImgButton* opt_tcpip = nullptr;
     TImgButton* opt_http = nullptr;
+    TImgButton* NetSpeedTest = nullptr;
+    QLabel* a_con_speed = nullptr;
     TLGraph* net_graph = nullptr;
     TLGraph* net_graph2 = nullptr;
 
 private:
     bool optTcpipBusy_ = false;
     bool optHttpBusy_ = false;
+    bool speedTestBusy_ = false;
 };

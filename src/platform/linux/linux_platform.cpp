@@ -18,5 +18,6 @@ std::unique_ptr<Platform> makeLinuxPlatform() {
     p->shell = makeLinuxShell();
     p->cpu = makeLinuxCpu();
     p->largeFiles = makeLinuxLargeFiles();
+    p->http = makeLinuxHttp();
     return p;
 }

@@ -34,6 +34,8 @@ std::unique_ptr<Keyboard> makeLinuxKeyboard(const char* display = nullptr);
 std::unique_ptr<DesktopShell> makeLinuxDesktopShell(const std::string& procRoot = "/proc");
 std::unique_ptr<Heap> makeLinuxHeap();
 std::unique_ptr<LargeFiles> makeLinuxLargeFiles();
+// libcurl's client.
+std::unique_ptr<Http> makeLinuxHttp();
 // The desktop's default programs (through Qt, so only with a QGuiApplication) and its tray host,
 // asked on the D-Bus bus at busAddress (the session bus when empty).
 std::unique_ptr<Shell> makeLinuxShell(const std::string& busAddress = "");

@@ -100,4 +100,5 @@ SimPlatform::SimPlatform() {
     shell = std::make_unique<SimShell>();
     cpu = std::make_unique<SimCpu>();
     largeFiles = std::make_unique<SimLargeFiles>();
+    http = std::make_unique<SimHttp>();
 }

@@ -7,6 +7,7 @@
 #include "platform/sim/sim_cpu.h"
 #include "platform/sim/sim_desktop_shell.h"
 #include "platform/sim/sim_heap.h"
+#include "platform/sim/sim_http.h"
 #include "platform/sim/sim_keyboard.h"
 #include "platform/sim/sim_large_files.h"
 #include "platform/sim/sim_monitors.h"
@@ -127,6 +128,7 @@ public:
     SimShell& simShell() { return static_cast<SimShell&>(*shell); }
     SimCpu& simCpu() { return static_cast<SimCpu&>(*cpu); }
     SimLargeFiles& simLargeFiles() { return static_cast<SimLargeFiles&>(*largeFiles); }
+    SimHttp& simHttp() { return static_cast<SimHttp&>(*http); }
 };
 
 // Installs a fresh simulated machine for the life of the object.
