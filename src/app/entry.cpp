@@ -18,11 +18,13 @@
 #include "app/windows/options_form.h"
 #include "app/windows/status_form.h"
 #include "cli/action_modes.h"
+#include "cli/describe_mode.h"
 #include "cli/disk_test_mode.h"
 #include "cli/free_ram_mode.h"
 #include "cli/linux_run.h"
 #include "cli/monitor_mode.h"
 #include "cli/optimize_mode.h"
+#include "cli/overview_mode.h"
 #include "cli/processes_mode.h"
 #include "cli/restore_mode.h"
 #include "cli/speed_test_mode.h"
@@ -43,6 +45,8 @@ const char* const usage =
     "       velocitrone --free-ram [--deep]\n"
     "       velocitrone --disk-test [DIR]\n"
     "       velocitrone --speed-test\n"
+    "       velocitrone --overview\n"
+    "       velocitrone --describe NAME...\n"
     "       velocitrone --help | --version\n"
     "\n"
     "  (no argument)  start, or show the running instance\n"
@@ -70,13 +74,20 @@ const char* const usage =
     "  --free-ram     recover RAM as the window's \"Free RAM\" does (three passes with --deep)\n"
     "                 and print each finished step and \"RAM Recovered: N MB\"; Ctrl+C stops it\n"
     "                 early (memory is given back and the result printed), status 1 then\n"
+    "  --describe     print, for each program name or path, its file name, description and\n"
+    "                 keywords from the process description database (a description the\n"
+    "                 program's own files give ends with \"*\"), separated by tabs; status 1\n"
+    "                 when the database cannot be read\n"
     "  --disk-test    write a 256 MB file in DIR (default: the program's folder), push it out of\n"
     "                 the file cache and read it back; print each step, then \"Write speed: N\n"
     "                 MB/s\" and \"Read speed: N MB/s\"; status 1 when the test could not run\n"
     "  --speed-test   measure the download speed from the speed-test server of links.ini (or\n"
     "                 the built-in one) as the window's \"Detect Internet Speed\" does; print each\n"
     "                 step, then \"Current Bandwidth: N Kbps\" or \"Unable to Connect to Server\"\n"
-    "                 (status 1)\n";
+    "                 (status 1)\n"
+    "  --overview     print the System Overview as the Overview page shows it: the system, its\n"
+    "                 memory, processor and connections, and up to three recommended actions\n"
+    "                 for the choices saved in settings.dat\n";
 
 void reportFatal(const char* what) {
     std::fprintf(stderr, "velocitrone: %s\n", what);
@@ -146,10 +157,14 @@ int velocitroneMain(int argc, char** argv) {
         return optimizeMain(argc, argv);
     if (first == "--free-ram")
         return freeRamMain(argc, argv);
+    if (first == "--describe")
+        return describeMain(argc, argv);
     if (first == "--disk-test")
         return diskTestMain(argc, argv);
     if (first == "--speed-test")
         return speedTestMain(argc, argv);
+    if (first == "--overview")
+        return overviewMain(argc, argv);
     // Anything else that looks like an option is a mistake, not a start: a plain word still
     // starts the program as before.
     if (!first.empty() && first[0] == '-') {

@@ -4,6 +4,8 @@
 #include <QSystemTrayIcon>
 
 #include "app/main_form.h"
+#include "app/pages/security_page.h"
+#include "app/pages/spyware_page.h"
 #include "app/pages/popup_page.h"
 #include "app/tray/tray_info.h"
 #include "app/tray/tray_refresh.h"
@@ -72,5 +74,12 @@ void TMainForm::blockPopups(bool allowSelected) {
 }
 
 // Connected by the subsystems that own them; until then they change nothing.
-void TMainForm::stopListedSpyware() {}
-void TMainForm::watchSecurityThreats() {}
+// The spyware stop list and the threat watcher live on their pages.
+void TMainForm::stopListedSpyware() {
+    auto& spyware = page<TSpywarePage>();
+    spyware.refreshProbeForPasses(cycle_.state.ruleFlags, page<TSecurityPage>().det_sec->isChecked());
+    spyware.StopListedSpyware();
+}
+void TMainForm::watchSecurityThreats() {
+    page<TSecurityPage>().WatchSecurityThreats();
+}

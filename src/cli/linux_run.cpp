@@ -1,12 +1,15 @@
 #include "cli/linux_run.h"
 
 #include "platform/app_dir.h"
+#include "platform/linux/file_version_info.h"
 #include "platform/platform.h"
 #include "probe/psys_probe.h"
 #include "run/run_context.h"
 
 LinuxRun::LinuxRun(Needs needs) : platform_(makeLinuxPlatform()) {
     setPlatform(platform_.get());
+    versionInfo_ = makeLinuxFileVersionInfo();
+    setFileVersionInfo(versionInfo_.get());
     if (needs == ServicesAndRunContext) {
         startRun(chooseAppDir(executablePath()));
         runStarted_ = true;
@@ -18,5 +21,6 @@ LinuxRun::~LinuxRun() {
         endRun();
     else
         P_SYS_ROOT = nullptr; // a probe of the mode's own is gone with it
+    setFileVersionInfo(nullptr);
     setPlatform(nullptr);
 }

@@ -9,3 +9,5 @@ std::string readWholeFile(const std::string& path);
 bool renameFile(const std::string& from, const std::string& to);
 // Deletes a file; false when it cannot (already gone counts as done).
 bool removeFile(const std::string& path);
+// When the file's content last changed, in nanoseconds since 1970; -1 when it is not there.
+long long fileModifiedNs(const std::string& path);

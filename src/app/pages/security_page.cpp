@@ -1,12 +1,97 @@
 #include "app/pages/security_page.h"
 
 #include <QCheckBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLocale>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
+#include "app/long_operation.h"
+#include "app/main_form.h"
 #include "app/pages/page_builder.h"
+#include "app/ui_support.h"
+#include "protection/pdesc.h"
+#include "protection/spyware.h"
+#include "protection/threats.h"
 
 void TSecurityPage::build(PageBuilder& b) {
     det_sec = b.check("det_sec", "Detect and Remove Security Threats");
     ask_sec = b.check("ask_sec", "Show Popup when Security Threat is Detected");
     b.row({det_sec});
     b.row({ask_sec});
+
+    sec_title = new QLabel("  Name                                        Time", b.page);
+    sec_title->setObjectName("sec_title");
+    sec_title->setFrameShape(QFrame::Panel);
+    sec_title->setFrameShadow(QFrame::Raised);
+    sec_title->setFixedSize(TitleWidth, 18);
+    sec_list = new QTreeWidget(b.page);
+    sec_list->setObjectName("sec_list");
+    sec_list->setColumnCount(3);
+    sec_list->setHeaderLabels({"Name", "Time", "Path"});
+    sec_list->setColumnWidth(0, 300);
+    sec_list->setColumnWidth(1, 500);
+    sec_list->setHeaderHidden(true);
+    sec_list->setRootIsDecorated(false);
+    sec_list->setIndentation(0);
+    sec_list->setUniformRowHeights(true);
+    sec_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    sec_list->setFixedSize(TitleWidth + 4, (RowsShown + 1) * 17 + 4);
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
+    column->addWidget(sec_title);
+    column->addWidget(sec_list);
+    b.column->addLayout(column);
+    sec_name = new QLabel(b.page);
+    sec_name->setObjectName("sec_name");
+    sec_desc = new QLabel(b.page);
+    sec_desc->setObjectName("sec_desc");
+    sec_desc->setWordWrap(true);
+    sec_desc->setFixedWidth(TitleWidth);
+    b.row({sec_name});
+    b.row({sec_desc});
+    connect(sec_list, &QTreeWidget::itemSelectionChanged, this, [this] { runGuarded([this] { sec_listClick(); }); });
+}
+
+void TSecurityPage::WatchSecurityThreats() {
+    // Another operation's report (a quiet RAM recovery whose wait let this cycle run) keeps the
+    // progress window: the threats wait for the next cycle.
+    if (!det_sec->isChecked() || ThreatPassRunning || form.operationRunning())
+        return;
+    ThreatPassRunning = true;
+    struct Clear {
+        bool& flag;
+        ~Clear() { flag = false; }
+    } clear{ThreatPassRunning};
+    const QIcon icon = sec_list->style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    for (const SecurityThreat& threat : findSecurityThreats()) {
+        // The end of the program cuts the pass short, as it does every long operation.
+        if (form.isClosing())
+            break;
+        bool busy = false;
+        LongOperation op{"Security Threat Detected"};
+        op.quiet = !ask_sec->isChecked();
+        runLongOperation(form, busy, op, [&threat](ProgressReport& report) {
+            return removeSecurityThreat(report, threat);
+        });
+        const QString when = QLocale().toString(QDateTime::currentDateTime().date(), QLocale::ShortFormat) + " " +
+                             QLocale().toString(QDateTime::currentDateTime().time(), QLocale::LongFormat);
+        auto* row = new QTreeWidgetItem({QString::fromStdString(GetProcessFileName(threat.path)), when,
+                                         QString::fromStdString(threat.path)});
+        row->setIcon(0, icon);
+        sec_list->insertTopLevelItem(0, row);
+    }
+    if (sec_list->topLevelItemCount() > RowsShown)
+        sec_title->setFixedWidth(NarrowTitleWidth);
+}
+
+void TSecurityPage::sec_listClick() {
+    QTreeWidgetItem* row = sec_list->currentItem();
+    if (!row || !row->isSelected())
+        return;
+    const std::string name = selectedProgramName(row->text(2).toStdString());
+    sec_name->setText(QString::fromStdString(GetProcessFileName(name)));
+    sec_desc->setText(QString::fromStdString(GetProcessDescription(name)));
 }

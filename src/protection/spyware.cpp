@@ -1,0 +1,124 @@
+#include "protection/spyware.h"
+
+#include "platform/atomic_file.h"
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "probe/pcmd.h"
+#include "probe/psys_probe.h"
+#include "protection/guard.h"
+#include "protection/pdesc.h"
+#include "text/text_values.h"
+
+void SpywareStopList::load(const std::string& path) {
+    lines_.clear();
+    set_.clear();
+    if (!fileExists(path))
+        return;
+    const std::string text = readWholeFile(path);
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t nl = text.find('\n', pos);
+        size_t end = nl == std::string::npos ? text.size() : nl;
+        size_t cut = end > pos && text[end - 1] == '\r' ? end - 1 : end;
+        add(text.substr(pos, cut - pos));
+        pos = nl == std::string::npos ? text.size() : nl + 1;
+    }
+}
+
+void SpywareStopList::save(const std::string& path) const {
+    std::string text;
+    for (const auto& l : lines_)
+        text += l + "\r\n";
+    writeFileAtomically(path, text);
+}
+
+void SpywareStopList::add(const std::string& path) {
+    lines_.push_back(path);
+    if (!path.empty())
+        set_.insert(path);
+}
+
+bool SpywareStopList::lists(const std::string& path) const {
+    return !path.empty() && set_.count(path) != 0;
+}
+
+std::vector<int32_t> StopListedSpyware(const SpywareStopList& list) {
+    std::vector<int32_t> stopped;
+    if (list.empty() || !sysProbe || !sysProbe->getRoot())
+        return stopped;
+    // The ids first: a stop may change nothing of the tree now, but the walk stays on a copy.
+    std::vector<std::pair<int32_t, std::string>> listed;
+    for (const auto& child : sysProbe->getRoot()->children)
+        // A process the last update found gone keeps its node for one update: its id may
+        // already belong to another program.
+        if (child->type == P_PROCESS && child->state != P_GONE) {
+            const auto& p = static_cast<const PProcess&>(*child);
+            if (list.lists(p.path))
+                listed.push_back({p.id, p.path});
+        }
+    for (const auto& [id, path] : listed)
+        if (!leftAloneByProtection(id, path)) {
+            PAction("stop", id, "");
+            stopped.push_back(id);
+        }
+    return stopped;
+}
+
+ResultLines scanForSpyware(ProgressReport& report, const SpywareFindings& findings) {
+    Clock& clock = *platform().clock;
+    report.status();
+    report.beginStep("Gathering Information");
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            clock.Sleep(200);
+        sysProbe->update();
+    }
+    report.stepDone();
+    const std::string step = "Identifying Spywares";
+    report.beginStep(step);
+    findings.clear();
+    // A copy: letting messages run below may let something else update the probe's tree.
+    struct Seen {
+        bool process;
+        std::string path;
+    };
+    std::vector<Seen> seen;
+    for (const auto& child : sysProbe->getRoot()->children) {
+        const bool running = child->type == P_PROCESS && child->state != P_GONE;
+        seen.push_back({running, running ? static_cast<const PProcess&>(*child).path : std::string()});
+    }
+    const size_t n = seen.size();
+    for (size_t i = 0; i < n && !report.cancelled(); ++i) {
+        if (seen[i].process && GetProcessKeywords(seen[i].path).find("Spy") != std::string::npos)
+            findings.add(seen[i].path);
+        report.progress(step + " " + std::to_string((i * 100 + 100) / n) + "%");
+        report.letMessagesRun();
+        clock.Sleep(50);
+    }
+    report.stepDone();
+    return {{std::to_string(findings.count()) + " Spywares Found", 3}};
+}
+
+ResultLines removeSpyware(ProgressReport& report, const std::vector<std::string>& findings, SpywareStopList& list,
+                          const std::string& listPath) {
+    Clock& clock = *platform().clock;
+    report.status();
+    const std::string step = "Terminating Spyware Processes";
+    report.beginStep(step);
+    const size_t rows = findings.size();
+    for (size_t r = 0; r < rows; ++r) {
+        list.add(findings[r]);
+        report.progress(step + " " + std::to_string((r + 1) * 100 / rows) + "%");
+        report.letMessagesRun();
+        clock.Sleep(50);
+    }
+    report.stepDone();
+    report.beginStep("Updating Spyware Database");
+    // Saved at once: the list must outlive a crash or a power cut right after the removal.
+    list.save(listPath);
+    return {{std::to_string(rows) + " Spywares Removed", 3}};
+}
+
+std::string selectedProgramName(const std::string& path) {
+    return getfile(lowerCase(trimBlanks(path)));
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The spyware scanner: running processes whose keywords contain "Spy" are findings; removing
+// them puts their paths on the stop list, and every update stops each process whose path is on
+// it, after restarts too.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "optimizers/progress_report.h"
+
+// The stop list kept in spwl.dat: one executable path per line, in the order added, duplicates
+// kept, nothing ever removed by the program.
+class SpywareStopList {
+public:
+    // Reads the file's lines (ended by CR LF or LF; any bytes, NULs included, are kept). A
+    // missing file gives an empty list; an unreadable one throws std::runtime_error.
+    void load(const std::string& path);
+    // Writes every line ended by CR LF, replacing the file in one step. Throws when it cannot.
+    void save(const std::string& path) const;
+    void add(const std::string& path);
+    const std::vector<std::string>& lines() const { return lines_; }
+    bool empty() const { return lines_.empty(); }
+    // Whether path equals a listed line exactly; an empty path or line matches nothing.
+    bool lists(const std::string& path) const;
+
+private:
+    std::vector<std::string> lines_;
+    std::unordered_set<std::string> set_;
+};
+
+// The update's step: each running process whose path the list holds is stopped, unless the
+// session or the system stands on it. Returns the ids asked to stop.
+std::vector<int32_t> StopListedSpyware(const SpywareStopList& list);
+
+// What the scan tells its page: the list is emptied, a finding is added (the process's path).
+struct SpywareFindings {
+    std::function<void()> clear;
+    std::function<void(const std::string& path)> add;
+    std::function<size_t()> count;
+};
+
+// The scan: three probe updates 200 ms apart, then each running process's keywords, with the
+// progress in percent and a 50 ms pause after each; stops early when the report is cancelled.
+// Results: "N Spywares Found".
+ResultLines scanForSpyware(ProgressReport& report, const SpywareFindings& findings);
+
+// The removal: each finding's path joins the list (with a 50 ms pause after each), then the
+// list is saved to listPath. Results: "N Spywares Removed".
+ResultLines removeSpyware(ProgressReport& report, const std::vector<std::string>& findings, SpywareStopList& list,
+                          const std::string& listPath);
+
+// The file name a selected row stands for: its path's part after the last folder, in lower case.
+std::string selectedProgramName(const std::string& path);

@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/atomic_file.h"
+#include "platform/files.h"
+#include "platform/sim/sim_file_version.h"
+#include "platform/sim/sim_platform.h"
+#include "probe/psys_probe.h"
+#include "protection/packing.h"
+#include "protection/pdesc.h"
+#include "protection/process_store.h"
+#include "support/fixture_tree.h"
+
+namespace {
+
+const StorePassPhrases phrases{"ab12345678", "cde87654321"};
+constexpr uint32_t quickRounds = 1000;
+
+std::string sampleImage() {
+    return makeStoreImage({{"bash", "The GNU command shell", ""},
+                           {"updnotify", "Tells about updates", "Optional"},
+                           {"vt-spy-demo", "A test entry", "Spy"},
+                           {"vt-threat-demo", "A test entry", "Security"},
+                           {"quiet", "", "lower security spyware"},
+                           {"o'brien\"; DROP TABLE qx_exe_lib; --", "Hostile name", "Spy"}});
+}
+
+// A folder with the program's files and the simulated machine with a probe over its processes.
+struct ProcessDatabaseTest : ::testing::Test {
+    void SetUp() override {
+        appDir = tree.root() + "/";
+        sysProbe = std::make_unique<PSysProbe>();
+    }
+    void TearDown() override {
+        CloseProcessDatabase();
+        sysProbe.reset();
+        P_SYS_ROOT = nullptr;
+    }
+    void deliver(const std::string& image, const std::string& phrase = phrases.unpack) {
+        writeFileAtomically(appDir + "pld.dat", packStoreImage(image, phrase, quickRounds));
+    }
+    StoreOpening open(const std::string& delivered = "") { return OpenProcessDatabase(appDir, delivered, phrases); }
+    void addProcess(int32_t pid, const char* exe) {
+        SimProcess p;
+        p.exeFile = exe;
+        plat.sim.simProcesses().table[pid] = p;
+        sysProbe->update();
+    }
+
+    FixtureTree tree;
+    std::string appDir;
+    ScopedSimPlatform plat;
+    ScopedSimFileVersionInfo version;
+};
+
+TEST(StorePacking, RoundTripsAndRefusesWhatItDidNotMake) {
+    const std::string image = sampleImage();
+    const std::string packed = packStoreImage(image, "ab12345678", quickRounds);
+    EXPECT_EQ(unpackStoreImage(packed, "ab12345678"), image);
+    EXPECT_LT(packed.size(), image.size());
+    const std::string sealed = sealStoreImage(image, "cde87654321", quickRounds);
+    EXPECT_EQ(openSealedStoreImage(sealed, "cde87654321"), image);
+    // Two packings of one image differ (fresh salt and nonce) and both read back.
+    EXPECT_NE(packStoreImage(image, "ab12345678", quickRounds), packed);
+
+    std::string flipped = packed;
+    flipped[flipped.size() / 2] ^= 1;
+    std::string header = packed;
+    header[13] ^= 1; // the round count: covered by the tag
+    std::string random(4096, '\0');
+    for (size_t i = 0; i < random.size(); ++i)
+        random[i] = char((i * 2654435761u) >> 13);
+    const struct {
+        const char* what;
+        std::string data;
+        std::string phrase;
+    } bad[] = {
+        {"another pass phrase", packed, "ab12345679"},
+        {"a changed byte", flipped, "ab12345678"},
+        {"a changed header", header, "ab12345678"},
+        {"cut short", packed.substr(0, packed.size() - 1), "ab12345678"},
+        {"only the header", packed.substr(0, 40), "ab12345678"},
+        {"empty", "", "ab12345678"},
+        {"random bytes", random, "ab12345678"},
+        {"a sealed store", sealed, "cde87654321"},
+    };
+    for (const auto& b : bad)
+        EXPECT_THROW(unpackStoreImage(b.data, b.phrase), std::runtime_error) << b.what;
+    EXPECT_THROW(openSealedStoreImage(packed, "ab12345678"), std::runtime_error);
+}
+
+TEST(ProcessStoreTable, ChecksColumnsAndBindsNames) {
+    ProcessStore s;
+    s.open(sampleImage());
+    EXPECT_EQ(s.field("bash", "Description"), "The GNU command shell");
+    EXPECT_EQ(s.field("bash", "dEsCrIpTiOn"), "The GNU command shell");
+    EXPECT_EQ(s.field("BASH", "Description"), std::nullopt); // the key matches exactly
+    EXPECT_EQ(s.field("bas", "Description"), std::nullopt);
+    EXPECT_EQ(s.field("o'brien\"; DROP TABLE qx_exe_lib; --", "Keywords"), "Spy");
+    EXPECT_EQ(s.field("bash", "Author"), std::nullopt);
+    EXPECT_EQ(s.field("bash", "Description FROM qx_exe_lib --"), std::nullopt);
+    EXPECT_EQ(s.field("vt-spy-demo", "Keywords"), "Spy"); // the table is still whole
+
+    EXPECT_NO_THROW(ProcessStore::check(makeStoreImage({})));
+    EXPECT_THROW(ProcessStore::check("SQLite format 3\0 but nothing more"), std::runtime_error);
+    EXPECT_THROW(ProcessStore::check(""), std::runtime_error);
+}
+
+TEST_F(ProcessDatabaseTest, StartUpUnpacksEnciphersAndDeletesTheDeliveredStore) {
+    EXPECT_EQ(GetProcessDescription("bash"), "Unable to Access Process Database");
+    EXPECT_EQ(GetProcessFileName("bash"), "Unable to Access Process Database");
+    EXPECT_EQ(GetProcessKeywords("bash"), "Unable to Access Process Database");
+    EXPECT_EQ(ProcessKeywordsOf("bash"), std::nullopt);
+
+    deliver(sampleImage());
+    StoreOpening o = open();
+    EXPECT_TRUE(o.ready) << o.problem;
+    EXPECT_FALSE(fileExists(appDir + "pld.dat"));
+    const std::string onDisk = readWholeFile(appDir + "pldt.dat");
+    EXPECT_NE(onDisk.rfind("SQLite format 3", 0), 0u);
+    EXPECT_EQ(onDisk.find("The GNU command shell"), std::string::npos);
+    EXPECT_EQ(GetProcessDescription("/usr/bin/BASH "), "The GNU command shell");
+    EXPECT_EQ(GetProcessKeywords("vt-threat-demo"), "Security");
+    EXPECT_EQ(ProcessKeywordsOf("updnotify"), "Optional");
+    EXPECT_TRUE(HasProcessKeyword("updnotify", "Optional"));
+    EXPECT_FALSE(HasProcessKeyword("quiet", "Security")); // case counts
+    EXPECT_FALSE(HasProcessKeyword("quiet", "Spy"));
+
+    // The next start opens the unpacked store alone.
+    CloseProcessDatabase();
+    o = open();
+    EXPECT_TRUE(o.ready) << o.problem;
+    EXPECT_EQ(GetProcessKeywords("vt-spy-demo"), "Spy");
+}
+
+TEST_F(ProcessDatabaseTest, ADamagedDeliveryIsKeptAndAnswersNothing) {
+    std::string lacking;
+    {
+        // An image whose table lacks Keywords.
+        lacking = makeStoreImage({{"bash", "x", ""}});
+        const std::string marker = "Keywords TEXT NOT NULL DEFAULT ''";
+        size_t at = lacking.find(marker);
+        ASSERT_NE(at, std::string::npos);
+        // Renaming the column in the schema text keeps the file valid while the name is gone.
+        lacking.replace(at, 8, "Keyw0rds");
+    }
+    std::string random(3000, 'x');
+    for (size_t i = 0; i < random.size(); ++i)
+        random[i] = char(i * 7919 >> 3);
+    const std::string good = packStoreImage(sampleImage(), phrases.unpack, quickRounds);
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"random bytes", random},
+        {"another pass phrase", packStoreImage(sampleImage(), "zz99999999", quickRounds)},
+        {"a table without Keywords", packStoreImage(lacking, phrases.unpack, quickRounds)},
+        {"not a database", packStoreImage(std::string(8192, 'q'), phrases.unpack, quickRounds)},
+    };
+    for (const auto& c : cases) {
+        CloseProcessDatabase();
+        removeFile(appDir + "pldt.dat");
+        writeFileAtomically(appDir + "pld.dat", c.file);
+        StoreOpening o = open();
+        EXPECT_FALSE(o.ready) << c.what;
+        EXPECT_FALSE(o.problem.empty()) << c.what;
+        EXPECT_EQ(readWholeFile(appDir + "pld.dat"), c.file) << c.what;
+        EXPECT_FALSE(fileExists(appDir + "pldt.dat")) << c.what;
+        EXPECT_EQ(GetProcessKeywords("vt-threat-demo"), "Unable to Access Process Database") << c.what;
+    }
+    // A damaged new delivery leaves the store already unpacked in use.
+    CloseProcessDatabase();
+    removeFile(appDir + "pld.dat");
+    deliver(sampleImage());
+    ASSERT_TRUE(open().ready);
+    writeFileAtomically(appDir + "pld.dat", random);
+    CloseProcessDatabase();
+    StoreOpening o = open();
+    EXPECT_TRUE(o.ready);
+    EXPECT_FALSE(o.problem.empty());
+    EXPECT_TRUE(fileExists(appDir + "pld.dat"));
+    EXPECT_EQ(GetProcessKeywords("vt-threat-demo"), "Security");
+    // An unpacked store of another pass phrase: nothing answers.
+    CloseProcessDatabase();
+    removeFile(appDir + "pld.dat");
+    writeFileAtomically(appDir + "pldt.dat", sealStoreImage(sampleImage(), "other999999", quickRounds));
+    EXPECT_FALSE(open().ready);
+    EXPECT_EQ(GetProcessDescription("bash"), "Unable to Access Process Database");
+}
+
+TEST_F(ProcessDatabaseTest, AnInstalledDeliveryIsNeverDeletedAndRenewsTheStoreWhenNewer) {
+    FixtureTree share;
+    const std::string installed = share.path("pld.dat");
+    writeFileAtomically(installed, packStoreImage(sampleImage(), phrases.unpack, quickRounds));
+    ASSERT_TRUE(open(installed).ready);
+    EXPECT_TRUE(fileExists(installed));
+    EXPECT_TRUE(fileExists(appDir + "pldt.dat"));
+    const std::string first = readWholeFile(appDir + "pldt.dat");
+
+    // Not newer: the unpacked store stays as it is.
+    CloseProcessDatabase();
+    ASSERT_TRUE(open(installed).ready);
+    EXPECT_EQ(readWholeFile(appDir + "pldt.dat"), first);
+
+    // A newer delivery replaces the store.
+    writeFileAtomically(installed,
+                        packStoreImage(makeStoreImage({{"bash", "Renewed", ""}}), phrases.unpack, quickRounds));
+    const long long later = fileModifiedNs(appDir + "pldt.dat") + 2000000000LL;
+    struct timespec times[2] = {{later / 1000000000LL, 0}, {later / 1000000000LL, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, installed.c_str(), times, 0), 0);
+    CloseProcessDatabase();
+    ASSERT_TRUE(open(installed).ready);
+    EXPECT_EQ(GetProcessDescription("bash"), "Renewed");
+    EXPECT_TRUE(fileExists(installed));
+}
+
+TEST_F(ProcessDatabaseTest, LookupsAreCachedForTheRun) {
+    deliver(sampleImage());
+    ASSERT_TRUE(open().ready);
+    // An empty description is an answer: shown as none, and not asked of the file again.
+    EXPECT_EQ(LookupProcessField("quiet", "Description"), "");
+    EXPECT_EQ(GetProcessDescription("quiet"), "No description available");
+    EXPECT_TRUE(version.sim.asked.empty());
+    EXPECT_EQ(GetProcessDescription("Bash"), "The GNU command shell");
+
+    // Replacing the unpacked store on disk changes no answer.
+    writeFileAtomically(appDir + "pldt.dat", "garbage");
+    EXPECT_EQ(GetProcessDescription("bash"), "The GNU command shell");
+    EXPECT_EQ(GetProcessKeywords("vt-spy-demo"), "Spy");
+
+    // A program the table lacks is asked of its file once.
+    version.sim.pathFiles["gedit"] = "/usr/bin/gedit";
+    version.sim.strings["/usr/bin/gedit"] = {{"FileDescription", "Edit text files"}};
+    EXPECT_EQ(GetProcessDescription("gedit"), "Edit text files*");
+    EXPECT_EQ(GetProcessDescription("GEDIT"), "Edit text files*");
+    EXPECT_EQ(version.sim.asked, (std::vector<std::string>{"/usr/bin/gedit|FileDescription"}));
+    version.sim.asked.clear();
+    EXPECT_EQ(GetProcessDescription("nothing-known"), "No description available");
+    EXPECT_EQ(GetProcessDescription("nothing-known"), "No description available");
+    EXPECT_TRUE(version.sim.asked.empty()); // no file found: nothing to ask
+}
+
+TEST_F(ProcessDatabaseTest, VersionInformationAnswersWithAStar) {
+    deliver(sampleImage());
+    ASSERT_TRUE(open().ready);
+    addProcess(300, "evince");
+    addProcess(301, "copied");
+    version.sim.processFiles[300] = "/usr/bin/evince";
+    version.sim.processFiles[301] = "/tmp/x/copied";
+    version.sim.pathFiles["evince"] = "/elsewhere/evince";
+    version.sim.pathFiles["onlyname"] = "/usr/bin/onlyname";
+    version.sim.strings["/usr/bin/evince"] = {{"FileDescription", "View documents"},
+                                              {"ProductName", "Document Viewer"},
+                                              {"FileVersion", "43.1"},
+                                              {"Keywords", "Security"}};
+    version.sim.strings["/usr/bin/onlyname"] = {{"ProductName", "Only A Name"}};
+    const struct {
+        const char* name;
+        const char* field;
+        const char* answer;
+    } cases[] = {
+        {"evince", "Description", "View documents*"}, // the running process's file, not PATH's
+        {"evince", "Name", "Document Viewer*"},
+        {"evince", "PartOf", "Document Viewer*"},
+        {"evince", "Version", "43.1*"},
+        {"evince", "Author", ""},
+        {"evince", "Keywords", ""}, // never from version information
+        {"evince", "FileName", "evince"},
+        {"onlyname", "Description", "Only A Name*"}, // the product name stands in
+        {"copied", "Description", ""},
+        {"bash", "Description", "The GNU command shell"}, // the table first
+        {"bash", "Version", ""},
+        {"bash", "SomeFieldNameLongerThanTwenty", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LookupProcessField(c.name, c.field), c.answer) << c.name << " " << c.field;
+    EXPECT_EQ(GetProcessFileName("/opt/Evince"), "evince"); // no star on a bare file name
+    EXPECT_EQ(GetProcessKeywords("evince"), "");
+    EXPECT_FALSE(HasProcessKeyword("evince", "Security"));
+    EXPECT_EQ(ResolveProcessPath("evince"), "evince");
+    EXPECT_EQ(ResolveProcessPath("/a/evince"), "/a/evince");
+}
+
+} // namespace
