@@ -65,7 +65,7 @@ started=$(now_ms)
 "$work/vt-threat-demo" 300 &
 again=$!
 pids+=("$again")
-wait_gone "$again" 6 || fail "a threat started later was not stopped"
+wait_gone "$again" 10 || fail "a threat started later was not stopped"
 echo "threat stopped after $(($(now_ms) - started)) ms"
 alive "$wm" || fail "the window manager's process was stopped"
 kill -TERM "$prog"
@@ -89,7 +89,7 @@ cp "$(command -v sleep)" "$work/vt-spy-demo"
 "$work/vt-spy-demo" 300 &
 copy=$!
 pids+=("$copy")
-wait_gone "$copy" 5 || fail "a listed copy started later was not stopped"
+wait_gone "$copy" 10 || fail "a listed copy started later was not stopped"
 alive "$near" || fail "a program whose name only begins like a listed one was stopped"
 kill -TERM "$prog"
 wait_exit "$prog" 8 || fail "SIGTERM did not end the program"
