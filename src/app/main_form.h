@@ -11,6 +11,7 @@
 #include "app/quick_keys.h"
 #include "app/tray/tray_bars.h"
 #include "cycle/update_cycle.h"
+#include "startup/startup_loader.h"
 
 class QAction;
 class QCheckBox;
@@ -186,6 +187,8 @@ private:
     // The web addresses: built in on the web host, or replaced by links.ini at the start.
     ProductLinks Links = builtInLinks(productWebHost());
     UpdateCycle cycle_{*this};
+    // The shortcuts the desktop starts at log-on, the program's own among them.
+    StartupLoader StartupList;
     // The programs the spyware pass stops, read at the start.
     std::vector<std::string> SpywareStopList;
 

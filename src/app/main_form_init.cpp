@@ -7,6 +7,7 @@
 
 #include "app/main_form.h"
 #include "app/pages/internet_page.h"
+#include "app/pages/spyware_page.h"
 #include "app/product.h"
 #include "app/settings.h"
 #include "app/windows/options_form.h"
@@ -18,6 +19,7 @@
 #include "platform/platform.h"
 #include "probe/pcmd.h"
 #include "probe/psys_probe.h"
+#include "protection/store_startup.h"
 #include "run/run_context.h"
 
 void TMainForm::InitTimerTimer() {
@@ -64,7 +66,13 @@ void TMainForm::restoreSequence() {
 // Steps of other subsystems. Each is connected when its subsystem is built; until then it
 // leaves the program as it is.
 void TMainForm::recordWindowsStartup() {}
-void TMainForm::loadSpywareStopList() {}
+// The spyware stop list of earlier runs; a file that cannot be read leaves it empty.
+void TMainForm::loadSpywareStopList() {
+    try {
+        page<TSpywarePage>().loadStopList();
+    } catch (const std::exception&) {
+    }
+}
 void TMainForm::enableDisabledAutostarts() {
     switchOnDisabledAutostarts();
 }
@@ -88,5 +96,22 @@ void TMainForm::updateProbeAndMarkKnown() {
 void TMainForm::runRestoreOptimizers() {
     page<TInternetPage>().restoreOptimizedSettings();
 }
-void TMainForm::openProcessDatabase() {}
-void TMainForm::UpdateStartupShortcut() {}
+// The process description store: unpacked when a new one was delivered, then opened read-only.
+// A store that cannot be read leaves every lookup answering that the database is unavailable.
+void TMainForm::openProcessDatabase() {
+    openProgramProcessDatabase(run().AppDir);
+}
+void TMainForm::UpdateStartupShortcut() {
+    if (!OptionsForm)
+        return;
+    StartupList.Reload();
+    if (!OptionsForm->load_at_startup->isChecked()) {
+        StartupList.RemoveShortcut(OwnShortcutName);
+        return;
+    }
+    // The desktop starts this very executable, hidden behind the tray icon.
+    const std::string exe = executablePath();
+    const size_t slash = exe.rfind('/');
+    StartupList.AddShortcut({OwnShortcutName, exe.substr(slash + 1), exe.substr(0, slash),
+                             platform().startupShortcuts->currentUser(), "traybar"});
+}

@@ -13,6 +13,7 @@
 #include "probe/pcmd.h"
 #include "probe/psys_probe.h"
 #include "run/run_context.h"
+#include "startup/startup_loader.h"
 
 std::vector<std::string> switchOnDisabledAutostarts() {
     sysProbe->update();
@@ -51,6 +52,10 @@ int runRestoreMode(const std::string& appDir, std::FILE* out, std::FILE* err) {
         std::fprintf(err, "velocitrone: %s\n", e.what());
         return 1;
     }
+    // As the window's restore does: the desktop no longer starts the program at log-on.
+    StartupLoader shortcuts;
+    shortcuts.Reload();
+    shortcuts.RemoveShortcut(OwnShortcutName);
     return status;
 }
 

@@ -16,6 +16,7 @@
 #include "platform/processes.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
+#include "platform/startup_shortcuts.h"
 #include "platform/version.h"
 
 // The operating-system services the program uses. main() installs the Linux set; tests install
@@ -38,6 +39,7 @@ struct Platform {
     std::unique_ptr<Cpu> cpu;
     std::unique_ptr<LargeFiles> largeFiles;
     std::unique_ptr<Http> http;
+    std::unique_ptr<StartupShortcuts> startupShortcuts;
 };
 
 Platform& platform();

@@ -1,5 +1,6 @@
 #include "platform/linux/linux_services.h"
 #include "platform/linux/registry.h"
+#include "platform/linux/startup_shortcuts.h"
 
 std::unique_ptr<Platform> makeLinuxPlatform() {
     auto p = std::make_unique<Platform>();
@@ -19,5 +20,6 @@ std::unique_ptr<Platform> makeLinuxPlatform() {
     p->cpu = makeLinuxCpu();
     p->largeFiles = makeLinuxLargeFiles();
     p->http = makeLinuxHttp();
+    p->startupShortcuts = makeStartupShortcuts(processStartupRoots());
     return p;
 }

@@ -101,4 +101,5 @@ SimPlatform::SimPlatform() {
     cpu = std::make_unique<SimCpu>();
     largeFiles = std::make_unique<SimLargeFiles>();
     http = std::make_unique<SimHttp>();
+    startupShortcuts = std::make_unique<SimStartupShortcuts>();
 }

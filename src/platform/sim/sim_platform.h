@@ -8,6 +8,7 @@
 #include "platform/sim/sim_desktop_shell.h"
 #include "platform/sim/sim_heap.h"
 #include "platform/sim/sim_http.h"
+#include "platform/sim/sim_startup_shortcuts.h"
 #include "platform/sim/sim_keyboard.h"
 #include "platform/sim/sim_large_files.h"
 #include "platform/sim/sim_monitors.h"
@@ -129,6 +130,7 @@ public:
     SimCpu& simCpu() { return static_cast<SimCpu&>(*cpu); }
     SimLargeFiles& simLargeFiles() { return static_cast<SimLargeFiles&>(*largeFiles); }
     SimHttp& simHttp() { return static_cast<SimHttp&>(*http); }
+    SimStartupShortcuts& simStartupShortcuts() { return static_cast<SimStartupShortcuts&>(*startupShortcuts); }
 };
 
 // Installs a fresh simulated machine for the life of the object.

@@ -1,0 +1,163 @@
+#include "platform/linux/startup_shortcuts.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/atomic_file.h"
+#include "platform/linux/autostart_binding.h"
+#include "platform/linux/desktop_entry.h"
+#include "platform/linux/exec_line.h"
+#include "platform/linux/file_text.h"
+
+namespace {
+
+const char* const AllUsers = "All Users";
+const char* const Extension = ".desktop";
+
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string baseName(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Makes each missing folder of an absolute path, as mkdir -p does.
+bool makeFolders(const std::string& path) {
+    for (size_t at = 1; at <= path.size(); ++at) {
+        if (at < path.size() && path[at] != '/')
+            continue;
+        std::string part = path.substr(0, at);
+        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+    }
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+class DesktopEntryShortcuts : public StartupShortcuts {
+public:
+    explicit DesktopEntryShortcuts(StartupShortcutRoots roots) : roots_(std::move(roots)) {}
+
+    std::optional<std::string> StartupFolder(const std::string& owner) override {
+        std::string folder;
+        if (owner == AllUsers) {
+            std::vector<std::string> system = systemAutostartFolders(roots_.xdgConfigDirs, roots_.etcRoot);
+            if (!system.empty())
+                folder = system.front();
+        } else if (owner == roots_.user) {
+            folder = userAutostartFolder(roots_.xdgConfigHome, roots_.home);
+        } else if (roots_.homeOf) {
+            // Another user's own folder: their home's default configuration folder.
+            if (std::optional<std::string> home = roots_.homeOf(owner); home && !home->empty() && (*home)[0] == '/')
+                folder = *home + "/.config/autostart";
+        }
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        if (folder.empty())
+            return std::nullopt;
+        return folder;
+    }
+
+    std::vector<std::string> shortcutFiles(const std::string& folder) override {
+        std::vector<std::string> names;
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir)
+            return names;
+        while (dirent* e = ::readdir(dir)) {
+            std::string name = e->d_name;
+            if (endsWith(name, Extension) && name[0] != '.')
+                names.push_back(name);
+        }
+        ::closedir(dir);
+        return names;
+    }
+
+    std::optional<ShortcutTarget> readShortcut(const std::string& file) override {
+        struct stat st {};
+        // Shortcuts are small; anything else (a device, a huge file) is not one.
+        if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (1 << 20))
+            return std::nullopt;
+        std::optional<std::string> text = readTextFile(file);
+        if (!text || !isDesktopEntryText(*text))
+            return std::nullopt;
+        std::optional<std::string> exec = desktopEntryValue(*text, "Exec");
+        if (!exec)
+            return std::nullopt;
+        std::vector<std::string> words = splitExecLine(*exec);
+        if (words.empty())
+            return std::nullopt;
+        ShortcutTarget t;
+        t.path = words.front();
+        for (size_t i = 1; i < words.size(); ++i)
+            t.arguments += (i > 1 ? " " : "") + words[i];
+        return t;
+    }
+
+    bool writeShortcut(const std::string& file, const ShortcutTarget& target) override {
+        size_t slash = file.rfind('/');
+        if (slash == std::string::npos || !makeFolders(file.substr(0, slash)))
+            return false;
+        std::vector<std::string> args;
+        if (!target.arguments.empty())
+            args = splitExecLine("x " + target.arguments);
+        if (!args.empty())
+            args.erase(args.begin());
+        std::string name = baseName(file);
+        if (endsWith(name, Extension))
+            name.resize(name.size() - std::string(Extension).size());
+        std::string text = minimalDesktopEntry(name, joinExecLine(target.path, args));
+        text = setDesktopEntryValue(text, "Icon", "velocitrone");
+        text = setDesktopEntryValue(text, "X-GNOME-Autostart-enabled", "true");
+        try {
+            writeFileAtomically(file, text);
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
+    }
+
+    bool deleteShortcut(const std::string& file) override { return ::unlink(file.c_str()) == 0; }
+
+    std::string currentUser() override { return roots_.user; }
+
+private:
+    StartupShortcutRoots roots_;
+};
+
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+} // namespace
+
+StartupShortcutRoots processStartupRoots() {
+    StartupShortcutRoots r;
+    r.xdgConfigDirs = env("XDG_CONFIG_DIRS");
+    r.xdgConfigHome = env("XDG_CONFIG_HOME");
+    r.home = env("HOME");
+    if (passwd* pw = ::getpwuid(::geteuid())) {
+        r.user = pw->pw_name ? pw->pw_name : "";
+        if (r.home.empty() && pw->pw_dir)
+            r.home = pw->pw_dir;
+    }
+    if (r.user.empty())
+        r.user = env("USER");
+    r.homeOf = [](const std::string& user) -> std::optional<std::string> {
+        passwd* pw = user.empty() ? nullptr : ::getpwnam(user.c_str());
+        if (!pw || !pw->pw_dir)
+            return std::nullopt;
+        return std::string(pw->pw_dir);
+    };
+    return r;
+}
+
+std::unique_ptr<StartupShortcuts> makeStartupShortcuts(StartupShortcutRoots roots) {
+    return std::make_unique<DesktopEntryShortcuts>(std::move(roots));
+}
