@@ -145,6 +145,17 @@ TEST_F(OverviewPage, OperationLinksRunTheirOperationAndComposeAgain) {
     clickLink("free ram");
     EXPECT_TRUE(view->toPlainText().contains("(Used: 30%)")) << view->toPlainText().toStdString();
     EXPECT_EQ(linkKeys().front(), "alert page");
+
+    // No speed entered: the detection link runs the speed test, which cannot reach its server
+    // here, and the report offers the link again.
+    form->page<TInternetPage>().con_speed->clear();
+    form->page<TOverviewPage>().ShowSystemOverview();
+    ASSERT_EQ(linkKeys().front(), "speed test");
+    const QString before = view->toPlainText();
+    clickLink("speed test");
+    EXPECT_FALSE(sim.simHttp().requests().empty()) << "the speed test did not run";
+    EXPECT_EQ(linkKeys().front(), "speed test");
+    EXPECT_EQ(view->textCursor().position(), 0);
     form->hide();
 }
 

@@ -95,7 +95,10 @@ void TOverviewPage::showPageOf(int menuIndex) {
 
 void TOverviewPage::system_infoLinkClick(const QString& key) {
     auto& inet = form.page<TInternetPage>();
-    if (key == "opt inet") {
+    if (key == "speed test") {
+        inet.NetSpeedTestClick();
+        ShowSystemOverview();
+    } else if (key == "opt inet") {
         inet.opt_tcpipClick();
         ShowSystemOverview();
     } else if (key == "free ram") {
