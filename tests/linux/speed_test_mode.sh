@@ -8,6 +8,7 @@ set -euo pipefail
 exe=$1
 server="$(dirname "$exe")/tools/speed_test_server"
 [ -x "$server" ] || { echo "no speed_test_server beside the program"; exit 77; }
+command -v ip >/dev/null || { echo "no ip command"; exit 77; }
 if [ -z "${VT_SPEED_NETNS:-}" ]; then
     unshare -n true 2>/dev/null || { echo "no network namespaces here"; exit 77; }
     exec unshare -n env VT_SPEED_NETNS=1 bash "$0" "$@"
