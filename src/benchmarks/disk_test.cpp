@@ -127,9 +127,17 @@ DiskTestResult runDiskTest(ProgressReport& report, const std::string& dir, uint3
         const uint64_t each = uint64_t(clearing / DiskTestCacheBlocks);
         CacheBlocks blocks(*sys.heap, each);
         auto stop = [&report] { return report.cancelled(); };
+        // The amount was measured once, but other programs may grow meanwhile: a block is
+        // touched only while the system still has it to spare beyond the reserve, so the test
+        // never wakes the out-of-memory killer.
+        auto roomFor = [&sys](uint64_t bytes) {
+            const MemoryStatus m = sys.memory->GlobalMemoryStatus();
+            const int64_t reserve = std::max(MinReserve, int64_t(m.totalPhys) / 20);
+            return int64_t(m.availPhys) - reserve >= int64_t(bytes);
+        };
         for (int b = 0; b < DiskTestCacheBlocks && !report.cancelled(); ++b) {
             clock.Sleep(10);
-            if (blocks[b])
+            if (blocks[b] && roomFor(each))
                 sys.heap->touch(blocks[b], each, DiskTestTouchStride, stop);
             if (b % 5 == 4)
                 report.progress(clearingText + std::to_string(b + 1) + "%");

@@ -156,6 +156,24 @@ TEST_F(DiskTestRun, WritesFlushesDropsTheCacheClearsMemoryAndReadsBack) {
     EXPECT_GT(RaiseDiskTotalPeak(0), 200.0 * MiB) << "the total sampler saw the transfers";
 }
 
+TEST_F(DiskTestRun, MemoryThatOthersTakeMeanwhileIsNotTouched) {
+    // After the tenth block another program takes the memory: available falls to the reserve
+    // plus exactly one more block, then below it.
+    const int64_t each = diskTestCacheClearing(sim.simMemory().status) / 100;
+    MemoryStatus& m = sim.simMemory().status;
+    const int64_t reserve = std::max<int64_t>(256ll << 20, int64_t(m.totalPhys) / 20);
+    heap.onTouch = [&](size_t n) {
+        if (n == 10)
+            m.availPhys = uint64_t(reserve + each);
+        if (n == 11)
+            m.availPhys = uint64_t(reserve + each - 1);
+    };
+    DiskTestResult r = runIn();
+    EXPECT_TRUE(r.complete);
+    EXPECT_EQ(heap.touches.size(), 11u) << "the block that fits exactly is touched, none after it";
+    EXPECT_EQ(heap.released.size(), 100u);
+}
+
 TEST_F(DiskTestRun, CancelInTheWritePhaseSkipsTheRestButClosesReleasesAndRestores) {
     onTransfer = [this](const std::string&) {
         if (transfers == 10)
