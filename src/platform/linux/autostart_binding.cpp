@@ -513,3 +513,12 @@ std::vector<std::string> systemAutostartFolders(const std::string& xdgConfigDirs
         folders.push_back(etcRoot + "/xdg/autostart");
     return folders;
 }
+
+std::vector<std::string> autostartEntryFiles(const std::string& folder) {
+    return entryFileNames(folder);
+}
+
+bool writeAutostartEntry(const std::string& folder, const std::string& fileName, const std::string& text,
+                         unsigned mode) {
+    return writeEntry(folder, fileName, text, mode_t(mode));
+}

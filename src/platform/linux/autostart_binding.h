@@ -25,6 +25,14 @@ std::unique_ptr<RegistryBinding> makeUserRunBinding(const std::string& userFolde
 std::unique_ptr<RegistryBinding> makeSystemRunBinding(const std::string& userFolder,
                                                       std::vector<std::string> systemFolders);
 
+// The file names of the desktop entries in folder (regular files, sorted); none when it cannot be
+// read.
+std::vector<std::string> autostartEntryFiles(const std::string& folder);
+// Writes an entry atomically, making the missing folders with mode (root gives the ones it makes
+// in a user's home to that user); false when it cannot.
+bool writeAutostartEntry(const std::string& folder, const std::string& fileName, const std::string& text,
+                         unsigned mode);
+
 // $XDG_CONFIG_HOME/autostart, the config home being home + "/.config" when the variable is empty
 // or not absolute; empty (no folder: no values, no writes) when neither is known.
 std::string userAutostartFolder(const std::string& xdgConfigHome, const std::string& home);

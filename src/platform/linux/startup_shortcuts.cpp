@@ -1,13 +1,10 @@
 #include "platform/linux/startup_shortcuts.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/atomic_file.h"
 #include "platform/linux/autostart_binding.h"
 #include "platform/linux/desktop_entry.h"
 #include "platform/linux/exec_line.h"
@@ -25,19 +22,6 @@ bool endsWith(const std::string& s, const std::string& tail) {
 std::string baseName(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// Makes each missing folder of an absolute path, as mkdir -p does.
-bool makeFolders(const std::string& path) {
-    for (size_t at = 1; at <= path.size(); ++at) {
-        if (at < path.size() && path[at] != '/')
-            continue;
-        std::string part = path.substr(0, at);
-        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-    }
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 class DesktopEntryShortcuts : public StartupShortcuts {
@@ -65,17 +49,7 @@ public:
     }
 
     std::vector<std::string> shortcutFiles(const std::string& folder) override {
-        std::vector<std::string> names;
-        DIR* dir = ::opendir(folder.c_str());
-        if (!dir)
-            return names;
-        while (dirent* e = ::readdir(dir)) {
-            std::string name = e->d_name;
-            if (endsWith(name, Extension) && name[0] != '.')
-                names.push_back(name);
-        }
-        ::closedir(dir);
-        return names;
+        return autostartEntryFiles(folder);
     }
 
     std::optional<ShortcutTarget> readShortcut(const std::string& file) override {
@@ -100,8 +74,8 @@ public:
     }
 
     bool writeShortcut(const std::string& file, const ShortcutTarget& target) override {
-        size_t slash = file.rfind('/');
-        if (slash == std::string::npos || !makeFolders(file.substr(0, slash)))
+        const size_t slash = file.rfind('/');
+        if (slash == std::string::npos)
             return false;
         std::vector<std::string> args;
         if (!target.arguments.empty())
@@ -114,12 +88,10 @@ public:
         std::string text = minimalDesktopEntry(name, joinExecLine(target.path, args));
         text = setDesktopEntryValue(text, "Icon", "velocitrone");
         text = setDesktopEntryValue(text, "X-GNOME-Autostart-enabled", "true");
-        try {
-            writeFileAtomically(file, text);
-        } catch (const std::exception&) {
-            return false;
-        }
-        return true;
+        // A user's own folders are private; the shared one is read by every session.
+        const std::string folder = file.substr(0, slash);
+        const unsigned mode = folder == StartupFolder(AllUsers) ? 0755 : 0700;
+        return writeAutostartEntry(folder, file.substr(slash + 1), text, mode);
     }
 
     bool deleteShortcut(const std::string& file) override { return ::unlink(file.c_str()) == 0; }
