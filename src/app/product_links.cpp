@@ -5,7 +5,7 @@
 
 #include "platform/files.h"
 #include "probe/pautostart.h"
-#include "text/text_values.h"
+#include "text/links_ini.h"
 
 #ifndef VELOCITRONE_WEB_HOST
 #error "VELOCITRONE_WEB_HOST comes from the build settings"
@@ -25,35 +25,16 @@ ProductLinks builtInLinks(const std::string& host) {
 }
 
 ProductLinks applyLinksIni(ProductLinks links, std::string iniText) {
-    struct Entry {
-        const char* key;
-        std::string ProductLinks::*address;
-        bool seen;
-    } entries[] = {
-        {"PRODUCT_LINK", &ProductLinks::product, false},
-        {"SITE_LINK", &ProductLinks::site, false},
-        {"UPDATE_LINK", &ProductLinks::update, false},
-        {"TUTORIAL_LINK", &ProductLinks::tutorial, false},
+    const std::pair<const char*, std::string ProductLinks::*> entries[] = {
+        {"PRODUCT_LINK", &ProductLinks::product},
+        {"SITE_LINK", &ProductLinks::site},
+        {"UPDATE_LINK", &ProductLinks::update},
+        {"TUTORIAL_LINK", &ProductLinks::tutorial},
     };
-    // Editors on other systems often begin a UTF-8 file with a byte-order mark.
-    const std::string bom = "\xEF\xBB\xBF";
-    if (iniText.compare(0, bom.size(), bom) == 0)
-        iniText.erase(0, bom.size());
-    for (const std::string& line : splitLines(iniText)) {
-        size_t eq = line.find('=');
-        if (eq == std::string::npos)
-            continue;
-        const std::string key = lowerCase(line.substr(0, eq));
-        for (Entry& e : entries) {
-            if (e.seen || key != lowerCase(e.key))
-                continue;
-            // A later line never overrides the first, even when the first one is empty.
-            e.seen = true;
-            std::string value = trimBlanks(line.substr(eq + 1));
-            if (!value.empty())
-                links.*e.address = value;
-        }
-    }
+    // An absent or empty key keeps the built-in address.
+    for (const auto& [key, address] : entries)
+        if (std::string value = linksIniValue(iniText, key); !value.empty())
+            links.*address = value;
     return links;
 }
 
