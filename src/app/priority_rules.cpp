@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/main_form.h"
+#include "metrics/remedy_counters.h"
 #include "platform/platform.h"
 #include "probe/pcmd.h"
 #include "probe/priority_name.h"
@@ -23,6 +24,12 @@ std::string chosenProgram(const std::string& listText, bool on) {
         text = cut == std::string::npos ? "" : text.substr(0, cut);
     }
     return text;
+}
+
+// A rule's change of a process's priority, counted when the system made it.
+void changePriority(int32_t id, const char* priority) {
+    if (PAction("priority", id, priority))
+        ++remedyCounters().rulePriorityChanges;
 }
 
 bool has(const std::string& text, const char* part) {
@@ -60,11 +67,11 @@ void TMainForm::runPriorityRules(const CycleChoices& choices) {
         bool matched = false;
         if (choices.raiseHighApp && path == lowerCase(trimBlanks(high))) {
             if (!has(band, "High"))
-                PAction("priority", id, "high");
+                changePriority(id, "high");
             matched = true;
         } else if (choices.lowerLowApp && path == lowerCase(trimBlanks(low)) && !systemTask) {
             if (!has(band, "Low"))
-                PAction("priority", id, "low");
+                changePriority(id, "low");
             for (const auto& w : p.children)
                 if (w->type == P_WINDOW && static_cast<const PWindow&>(*w).visible) {
                     if (desktop)
@@ -75,7 +82,7 @@ void TMainForm::runPriorityRules(const CycleChoices& choices) {
             matched = true;
         } else if ((cycle_.state.ruleFlags & (RuleLowApp | RuleHighApp)) && !systemTask) {
             if (!has(band, "Normal"))
-                PAction("priority", id, "normal");
+                changePriority(id, "normal");
         }
         if (choices.crashRecovery && !run().KnownProcesses[id]) {
             run().KnownProcesses[id] = true;
@@ -84,9 +91,9 @@ void TMainForm::runPriorityRules(const CycleChoices& choices) {
         }
         if (systemTask) {
             if (choices.prioritizeSystem && float(limit) <= cpu && !has(band, "High"))
-                PAction("priority", id, "high");
+                changePriority(id, "high");
             else if (!has(band, "Normal") && float(limit) > cpu && !matched)
-                PAction("priority", id, "normal");
+                changePriority(id, "normal");
         }
     }
     forgetGoneProcesses();

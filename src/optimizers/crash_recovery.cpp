@@ -1,5 +1,6 @@
 #include "optimizers/crash_recovery.h"
 
+#include "metrics/remedy_counters.h"
 #include "monitors/mem_info.h"
 #include "platform/platform.h"
 #include "probe/pcmd.h"
@@ -56,6 +57,7 @@ std::string percentText(const std::string& step, size_t done, size_t of) {
 ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput& in) {
     Clock& clock = *platform().clock;
     std::vector<std::pair<std::string, int32_t>> stopped;
+    ++remedyCounters().crashRecoveries;
     report.status();
     if (in.terminateSuspicious) {
         // A process's first sample only sets its baseline: three updates give every process a
@@ -76,8 +78,10 @@ ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput& in) {
             const Candidate& p = all[i];
             if (p.id > 0 && !leftAlone(in, p.id, p.path)) {
                 PAction("priority", p.id, "normal");
-                if ((p.cpuUsage > 50 || double(p.memUsage) > memoryLimit) && PAction("stop", p.id, ""))
+                if ((p.cpuUsage > 50 || double(p.memUsage) > memoryLimit) && PAction("stop", p.id, "")) {
                     stopped.push_back({p.path, p.id});
+                    ++remedyCounters().crashStopped;
+                }
             }
             report.progress(percentText(terminating, i + 1, all.size()));
             report.letMessagesRun();
@@ -102,8 +106,10 @@ ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput& in) {
             PInfo* node = sysProbe->getRoot()->getChild(id);
             if (node && node->type == P_PROCESS && static_cast<PProcess*>(node)->path == name &&
                 !leftAlone(in, id, name)) {
-                if (PAction("stop", id, ""))
+                if (PAction("stop", id, "")) {
                     stopped.push_back({name, id});
+                    ++remedyCounters().crashStopped;
+                }
                 clock.Sleep(500);
             }
             report.progress(percentText(recovering, k + 1, n));

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "metrics/remedy_counters.h"
 #include "platform/platform.h"
 
 namespace {
@@ -112,6 +113,10 @@ ResultLines recoverRam(ProgressReport& report, bool deep) {
         clock.Sleep(500);
     }
 
-    int64_t gain = (int64_t(sys.memory->GlobalMemoryStatus().availPhys) - plan.freeBefore) / 1048576;
+    const int64_t gainBytes = int64_t(sys.memory->GlobalMemoryStatus().availPhys) - plan.freeBefore;
+    RemedyCounters& counted = remedyCounters();
+    ++counted.ramRecoveries;
+    counted.ramRecoveredBytes += uint64_t(std::max<int64_t>(gainBytes, 0));
+    int64_t gain = gainBytes / 1048576;
     return {{"RAM Recovered: " + std::to_string(gain) + " MB", 3}};
 }

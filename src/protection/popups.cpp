@@ -6,6 +6,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "metrics/remedy_counters.h"
 #include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -279,5 +280,6 @@ int PopupBlocker::BlockPopups(bool allowSelected) {
             ++count;
         }
     }
+    remedyCounters().popupsBlocked += uint64_t(count);
     return count;
 }

@@ -1,5 +1,6 @@
 #include "protection/spyware.h"
 
+#include "metrics/remedy_counters.h"
 #include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -58,7 +59,8 @@ std::vector<int32_t> StopListedSpyware(const SpywareStopList& list) {
         }
     for (const auto& [id, path] : listed)
         if (!leftAloneByProtection(id, path)) {
-            PAction("stop", id, "");
+            if (PAction("stop", id, ""))
+                ++remedyCounters().spywareStopped;
             stopped.push_back(id);
         }
     return stopped;

@@ -1,5 +1,6 @@
 #include "protection/threats.h"
 
+#include "metrics/remedy_counters.h"
 #include "platform/platform.h"
 #include "probe/pcmd.h"
 #include "probe/psys_probe.h"
@@ -29,6 +30,8 @@ ResultLines removeSecurityThreat(ProgressReport& report, const SecurityThreat& t
     report.stepDone();
     report.beginStep("Removing Security Threat");
     const bool stopped = PAction("stop", threat.id, "");
+    if (stopped)
+        ++remedyCounters().threatsStopped;
     sysProbe->update();
     clock.Sleep(300);
     sysProbe->update();

@@ -1,0 +1,110 @@
+#include "metrics/metrics_feed.h"
+
+#include <algorithm>
+
+#include "metrics/remedy_counters.h"
+#include "monitors/disk_info.h"
+#include "platform/own_usage.h"
+#include "platform/platform.h"
+#include "probe/psys_probe.h"
+
+#ifndef VELOCITRONE_VERSION
+#define VELOCITRONE_VERSION ""
+#endif
+
+void MetricsBoard::publish(MetricsSnapshot snapshot) {
+    auto next = std::make_shared<const MetricsSnapshot>(std::move(snapshot));
+    std::lock_guard<std::mutex> lock(mutex_);
+    current_.swap(next);
+}
+
+std::shared_ptr<const MetricsSnapshot> MetricsBoard::current() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return current_;
+}
+
+std::string MetricsBoard::text() const {
+    auto s = current();
+    return s ? formatMetrics(*s) : std::string();
+}
+
+double newestProcessSample(const PComputer& root) {
+    double newest = 0;
+    for (const auto& child : root.children)
+        if (child->type == P_PROCESS)
+            newest = std::max(newest, static_cast<const PProcess&>(*child).lastSampleTime);
+    return newest;
+}
+
+void takeProcessFigures(const PComputer& root, MetricsSnapshot& s) {
+    struct Busy {
+        float cpu;
+        int32_t id;
+        const PProcess* p;
+    };
+    Busy top[TopProcessCount];
+    size_t held = 0;
+    int64_t count = 0;
+    const auto before = [](const Busy& a, const Busy& b) { return a.cpu > b.cpu || (a.cpu == b.cpu && a.id < b.id); };
+    for (const auto& child : root.children) {
+        // A process the last update found gone keeps its node for one more update.
+        if (child->type != P_PROCESS || child->state == P_GONE)
+            continue;
+        ++count;
+        const auto& p = static_cast<const PProcess&>(*child);
+        if (p.cpuUsage < 0)
+            continue; // not measured yet
+        const Busy b{p.cpuUsage, p.id, &p};
+        if (held == TopProcessCount && !before(b, top[held - 1]))
+            continue;
+        // Kept in order by insertion: the fifth place drops out when a busier one comes.
+        size_t k = held < TopProcessCount ? held++ : held - 1;
+        while (k > 0 && before(b, top[k - 1])) {
+            top[k] = top[k - 1];
+            --k;
+        }
+        top[k] = b;
+    }
+    s.processCount = count;
+    s.topProcesses.clear();
+    for (size_t i = 0; i < held; ++i)
+        s.topProcesses.push_back({getfile(top[i].p->path), std::clamp(double(top[i].cpu) / 100.0, 0.0, 1.0)});
+}
+
+MetricsSnapshot takeSnapshot(const Loads& smoothed, double connectionSpeed, const PComputer* processes,
+                             bool withRemedies) {
+    MetricsSnapshot s;
+    s.loads = smoothed;
+    const MemoryStatus m = platform().memory->GlobalMemoryStatus();
+    s.memoryTotal = m.totalPhys;
+    s.memoryAvailable = m.availPhys;
+    s.pageFileTotal = m.totalPageFile;
+    s.pageFileAvailable = m.availPageFile;
+    // Raising by 0 reads a peak without changing it.
+    s.diskReadPeak = RaiseDiskReadPeak(0);
+    s.diskWritePeak = RaiseDiskWritePeak(0);
+    s.diskTotalPeak = RaiseDiskTotalPeak(0);
+    s.connectionBitsPerSecond = connectionSpeed;
+    if (processes)
+        takeProcessFigures(*processes, s);
+    if (withRemedies) {
+        const RemedyCounters& c = remedyCounters();
+        s.remedies = RemedyCounts{c.ramRecoveries,  c.ramRecoveredBytes, c.crashRecoveries, c.crashStopped,
+                                  c.rulePriorityChanges, c.spywareStopped, c.threatsStopped,  c.popupsBlocked};
+    }
+    s.version = VELOCITRONE_VERSION;
+    const OwnUsage own = ownProcessUsage();
+    s.ownCpuSeconds = own.cpuSeconds;
+    s.ownResidentBytes = own.residentBytes;
+    return s;
+}
+
+void MetricsFeed::cycleDone(const Loads& smoothed, double connectionSpeed, PSysProbe* probe) {
+    if (probe) {
+        const double age = probe->getRoot() ? platform().clock->Now() - newestProcessSample(*probe->getRoot()) : 1e9;
+        // A clock set back makes the age negative: the figures are taken afresh then too.
+        if (!(age >= 0 && age * 86400000.0 < double(probeRefreshMs_)) || probeRefreshMs_ == 0)
+            probe->update();
+    }
+    board_.publish(takeSnapshot(smoothed, connectionSpeed, probe ? probe->getRoot() : nullptr, withRemedies_));
+}

@@ -1,0 +1,53 @@
+#pragma once
+// How a cycle's figures reach the endpoint and the textfile: the cycle takes a snapshot and
+// publishes it; the server's threads read the latest one and never wait on the cycle.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "metrics/exposition.h"
+
+class PComputer;
+class PSysProbe;
+
+// The latest published snapshot.
+class MetricsBoard {
+public:
+    void publish(MetricsSnapshot snapshot);
+    std::shared_ptr<const MetricsSnapshot> current() const;
+    // The exposition of the latest snapshot; empty before the first.
+    std::string text() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::shared_ptr<const MetricsSnapshot> current_;
+};
+
+// The process figures of the probe's tree: how many processes it holds (gone ones aside) and
+// the busiest, most first (equal shares by lower id), at most TopProcessCount.
+void takeProcessFigures(const PComputer& root, MetricsSnapshot& s);
+
+// The snapshot of one cycle from its smoothed loads and connection speed (bits per second), the
+// installed platform's memory and disk peaks, the probe's tree (none: no process figures) and,
+// where the remedies run in this program, their counters.
+MetricsSnapshot takeSnapshot(const Loads& smoothed, double connectionSpeed, const PComputer* processes,
+                             bool withRemedies);
+
+// What a cycle does for the metrics: refreshes the probe when its figures are older than
+// probeRefreshMs (the window's own passes update it often enough while they run), takes the
+// snapshot and publishes it.
+class MetricsFeed {
+public:
+    MetricsFeed(MetricsBoard& board, bool withRemedies, uint32_t probeRefreshMs)
+        : board_(board), withRemedies_(withRemedies), probeRefreshMs_(probeRefreshMs) {}
+    void cycleDone(const Loads& smoothed, double connectionSpeed, PSysProbe* probe);
+
+private:
+    MetricsBoard& board_;
+    bool withRemedies_;
+    uint32_t probeRefreshMs_;
+};
+
+// When the probe last sampled its processes, in days as the clock's Now gives them; 0 before.
+double newestProcessSample(const PComputer& root);
