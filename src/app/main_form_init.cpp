@@ -21,6 +21,7 @@
 #include "probe/psys_probe.h"
 #include "protection/store_startup.h"
 #include "run/run_context.h"
+#include "startup/startup_log.h"
 
 void TMainForm::InitTimerTimer() {
     InitTimer->stop();
@@ -65,7 +66,9 @@ void TMainForm::restoreSequence() {
 
 // Steps of other subsystems. Each is connected when its subsystem is built; until then it
 // leaves the program as it is.
-void TMainForm::recordWindowsStartup() {}
+void TMainForm::recordWindowsStartup() {
+    RecordWindowsStartup(run().AppDir);
+}
 // The spyware stop list of earlier runs; a file that cannot be read leaves it empty.
 void TMainForm::loadSpywareStopList() {
     try {
