@@ -4,10 +4,11 @@
 #include <vector>
 
 // What a startup shortcut says: the program it starts (a full path) and that program's
-// arguments as one text.
+// arguments as one text; when read, also the name it shows the user (a desktop entry's Name).
 struct ShortcutTarget {
     std::string path;
     std::string arguments;
+    std::string name = {};
 };
 
 // The folders whose shortcuts the desktop starts at log-on, and the shortcut files in them. On

@@ -14,6 +14,7 @@
 #include "app/pages/memory_page.h"
 #include "app/pages/page_builder.h"
 #include "app/pages/security_page.h"
+#include "app/pages/startup_page.h"
 #include "app/ui_support.h"
 #include "controls/htedit.h"
 #include "controls/img_button.h"
@@ -26,7 +27,6 @@ namespace {
 
 // The page menu's entries the links switch to.
 constexpr int MemoryEntry = 2;
-constexpr int StartupEntry = 5;
 constexpr int AntiCrashEntry = 6;
 constexpr int SecurityEntry = 9;
 
@@ -114,8 +114,8 @@ void TOverviewPage::system_infoLinkClick(const QString& key) {
         form.page<TMemoryPage>().free_ram_auto->setChecked(true);
         showPageOf(MemoryEntry);
     } else if (key == "opt startup") {
-        // The startup optimizer lives on the Startup page.
-        showPageOf(StartupEntry);
+        form.page<TStartupPage>().OptStartupClick();
+        ShowSystemOverview();
     } else if (key == "quick keys") {
         form.page<TAntiCrashPage>().quick_keys->setChecked(true);
         showPageOf(AntiCrashEntry);

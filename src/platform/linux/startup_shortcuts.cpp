@@ -70,6 +70,7 @@ public:
         t.path = words.front();
         for (size_t i = 1; i < words.size(); ++i)
             t.arguments += (i > 1 ? " " : "") + words[i];
+        t.name = desktopEntryValue(*text, "Name").value_or("");
         return t;
     }
 

@@ -1,0 +1,165 @@
+#include "startup/startup_list.h"
+
+#include <exception>
+
+#include "platform/linux/exec_line.h"
+#include "platform/platform.h"
+#include "platform/registry.h"
+#include "probe/pcmd.h"
+#include "probe/pinfo.h"
+#include "probe/psys_probe.h"
+#include "protection/pdesc.h"
+#include "startup/startup_loader.h"
+#include "text/text_values.h"
+
+namespace {
+
+const char* const RunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+bool isRunKey(const PAutostart& e) {
+    return lowerCase(e.keyPath) == lowerCase(RunKey);
+}
+
+// The value name of the program's own entry: its file name without ".desktop".
+std::string ownValueName() {
+    std::string name = OwnShortcutName;
+    return name.substr(0, name.rfind('.'));
+}
+
+} // namespace
+
+std::string startupProgramPath(const std::string& command) {
+    // Read as the desktop reads an Exec line: the same words it would start.
+    const std::vector<std::string> words = splitExecLine(command);
+    size_t first = 0;
+    if (!words.empty() && getfile(words[0]) == "env")
+        for (first = 1; first < words.size() && words[first].find('=') != std::string::npos; ++first) {
+        }
+    return first < words.size() ? words[first] : std::string();
+}
+
+std::string startupProgramName(const std::string& command) {
+    return lowerCase(getfile(startupProgramPath(command)));
+}
+
+bool isOwnAutostartEntry(const PAutostart& e, const std::string& ownExecutable) {
+    if (uint32_t(e.rootKey) == HKEY_CURRENT_USER && isRunKey(e) && e.valueName == ownValueName())
+        return true;
+    return !ownExecutable.empty() && startupProgramPath(e.command) == ownExecutable;
+}
+
+std::string autostartEntryTitle(const PAutostart& e) {
+    if (!isRunKey(e))
+        return {};
+    StartupShortcuts& s = *platform().startupShortcuts;
+    std::string owner;
+    if (uint32_t(e.rootKey) == HKEY_CURRENT_USER)
+        owner = s.currentUser();
+    else if (uint32_t(e.rootKey) == HKEY_LOCAL_MACHINE)
+        owner = "All Users";
+    else
+        return {};
+    // A value name never holds a folder; one that would leave the folder names no entry.
+    if (e.valueName.empty() || e.valueName.find('/') != std::string::npos || e.valueName == "." ||
+        e.valueName == "..")
+        return {};
+    const std::optional<std::string> folder = s.StartupFolder(owner);
+    if (!folder)
+        return {};
+    const std::optional<ShortcutTarget> t = s.readShortcut(*folder + "/" + e.valueName + ".desktop");
+    return t ? t->name : std::string();
+}
+
+std::vector<StartupRow> startupRows(const PComputer& root, const std::vector<std::string>& appsLines,
+                                    const std::string& ownExecutable) {
+    std::vector<StartupRow> rows;
+    for (const auto& child : root.children) {
+        if (child->type != P_AUTOSTART || child->state == P_GONE)
+            continue;
+        const auto& e = static_cast<const PAutostart&>(*child);
+        if (isOwnAutostartEntry(e, ownExecutable))
+            continue;
+        StartupRow row;
+        row.id = e.id;
+        row.command = e.name;
+        row.program = startupProgramName(e.command);
+        row.title = autostartEntryTitle(e);
+        row.enabled = e.enabled;
+        // The pairs of the file; an odd last line has no time to give.
+        for (size_t i = 0; i + 1 < appsLines.size(); i += 2) {
+            const std::string exe = lowerCase(getfile(appsLines[i]));
+            if (!exe.empty() && exe == row.program)
+                row.times.push_back(appsLines[i + 1] + " Seconds");
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+bool MayDisableAtStartup(const std::string& name) {
+    return HasProcessKeyword(name, "Optional");
+}
+
+int autostartEntryState(const PComputer& root, int32_t id) {
+    for (const auto& child : root.children)
+        if (child->type == P_AUTOSTART && child->id == id && child->state != P_GONE)
+            return static_cast<const PAutostart&>(*child).enabled ? 1 : 0;
+    return -1;
+}
+
+ResultLines optimizeStartup(ProgressReport& report, const StartupListAccess& list) {
+    Clock& clock = *platform().clock;
+    report.status();
+    report.beginStep("Gathering Information");
+    report.letMessagesRun();
+    clock.Sleep(500);
+    report.stepDone();
+
+    report.beginStep("Optimizing Settings");
+    for (int i = 0; i < 50; ++i) {
+        if (report.cancelled())
+            break; // ends the animation only; the entries are still switched
+        clock.Sleep(20);
+        report.progress("Optimizing Settings " + std::to_string(2 * i + 2) + "%");
+        report.letMessagesRun();
+    }
+    report.stepDone();
+
+    report.beginStep("Updating Registry Entries");
+    report.letMessagesRun();
+    clock.Sleep(500);
+    // The rows as they stand now: a click during the animation counts.
+    std::vector<int32_t> tried;
+    for (const StartupRow& row : list.rows()) {
+        if (!row.enabled || !MayDisableAtStartup(row.program))
+            continue;
+        // Only an entry the probe still holds switched on is switched off (and counted).
+        if (!P_SYS_ROOT || autostartEntryState(*P_SYS_ROOT, row.id) != 1)
+            continue;
+        tried.push_back(row.id);
+        try {
+            PAction("disable", row.id, "");
+        } catch (const std::exception&) {
+            // Told apart below by what the system shows afterwards.
+        }
+    }
+    sysProbe->update();
+    int switchedOff = 0, refused = 0;
+    for (int32_t id : tried) {
+        const int state = autostartEntryState(*sysProbe->getRoot(), id);
+        if (state == 0)
+            ++switchedOff;
+        else if (state == 1)
+            ++refused; // an entry that vanished meanwhile is neither
+    }
+    if (list.refresh)
+        list.refresh();
+    report.stepDone();
+
+    ResultLines lines;
+    lines.push_back({std::to_string(switchedOff) + " Autostarted Applications Switched Off", 3});
+    if (refused > 0)
+        lines.push_back({"Unable to Switch Off " + std::to_string(refused) + " Autostarted Applications", 2});
+    lines.push_back({"Your Startup Settings have been Optimized", 3});
+    return lines;
+}
