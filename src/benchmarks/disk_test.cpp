@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
+#include <cstring>
+#include <memory>
+#include <new>
 
 #include "monitors/disk_info.h"
 #include "platform/platform.h"
@@ -54,6 +56,12 @@ private:
     std::array<void*, DiskTestCacheBlocks> blocks_{};
 };
 
+static_assert(DiskTestBlockBytes % ScratchAlignment == 0, "a block is read past the cache whole");
+
+struct AlignedDelete {
+    void operator()(char* p) const { ::operator delete[](p, std::align_val_t(ScratchAlignment)); }
+};
+
 std::string percentLine(const std::string& text, int block) {
     return text + std::to_string((block * 100 + 100) / DiskTestBlocks) + "%";
 }
@@ -96,7 +104,10 @@ DiskTestResult runDiskTest(ProgressReport& report, const std::string& dir, uint3
         result.failure = {{"Unable to Create Test File", 3}};
         return result;
     }
-    std::vector<char> buffer(DiskTestBlockBytes, 0);
+    // Placed and sized so the read phase can bypass the cache.
+    std::unique_ptr<char[], AlignedDelete> buffer(
+        static_cast<char*>(::operator new[](DiskTestBlockBytes, std::align_val_t(ScratchAlignment))));
+    std::memset(buffer.get(), 0, DiskTestBlockBytes);
 
     const std::string writing = "Testing Write Speed ";
     report.beginStep(writing);
@@ -104,11 +115,11 @@ DiskTestResult runDiskTest(ProgressReport& report, const std::string& dir, uint3
     int64_t written = 0;
     const int64_t writeStart = clock.QueryPerformanceCounter();
     for (int i = 0; i < DiskTestBlocks && !report.cancelled(); ++i) {
-        if (!file->write(buffer.data(), buffer.size())) {
+        if (!file->write(buffer.get(), DiskTestBlockBytes)) {
             writeFailed = true; // a full disk ends the phase; the test goes on with what was written
             break;
         }
-        written += int64_t(buffer.size());
+        written += int64_t(DiskTestBlockBytes);
         report.progress(percentLine(writing, i));
         report.letMessagesRun();
     }
@@ -153,7 +164,7 @@ DiskTestResult runDiskTest(ProgressReport& report, const std::string& dir, uint3
     if (!file->rewind())
         readFailed = true;
     for (int j = 0; j < DiskTestBlocks && !readFailed && !report.cancelled(); ++j) {
-        int64_t n = file->read(buffer.data(), buffer.size());
+        int64_t n = file->read(buffer.get(), DiskTestBlockBytes);
         if (n <= 0) {
             readFailed = true; // a read error, or the end of a file the disk cut short, ends the phase
             break;

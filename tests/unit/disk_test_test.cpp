@@ -115,6 +115,7 @@ TEST_F(DiskTestRun, WritesFlushesDropsTheCacheClearsMemoryAndReadsBack) {
     EXPECT_DOUBLE_EQ(r.readRate, 1000.0 * MiB);
     EXPECT_EQ(wholeMegabytes(r.writeRate), "500");
     EXPECT_EQ(files.open, 0) << "the file is closed (and with it gone) at the end";
+    EXPECT_EQ(files.unalignedReads, 0) << "every block is read into a buffer that can bypass the cache";
     // Free space asked of the folder, the file made there, flushed before its cache is dropped,
     // read from its start.
     EXPECT_EQ(files.log, (std::vector<std::string>{"free /data/", "create /data/", "sync", "drop", "rewind", "close"}));

@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
@@ -30,16 +31,34 @@ public:
         return true;
     }
     bool sync() override { return fsync(fd_) == 0; }
-    // Only clean pages can be dropped: the caller syncs first.
-    void dropCache() override { posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED); }
+    // Dropping the cached pages alone is not enough: the kernel's read-ahead, and on a virtual
+    // machine the host's own cache of the virtual disk, still make buffered reads several times
+    // faster than the disk. Direct reads wait for the disk block by block, as fio --direct=1
+    // does. A file system that has no direct transfers (ramfs, some FUSE) refuses the flag; its
+    // reads stay buffered, from a cache that was just emptied. Only clean pages can be dropped:
+    // the caller syncs first.
+    void dropCache() override {
+        posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
+        const int flags = fcntl(fd_, F_GETFL);
+        direct_ = flags >= 0 && fcntl(fd_, F_SETFL, flags | O_DIRECT) == 0;
+    }
     bool rewind() override { return lseek(fd_, 0, SEEK_SET) == 0; }
     int64_t read(void* data, size_t bytes) override {
         char* p = static_cast<char*>(data);
+        if (direct_ && !aligned(p, bytes))
+            leaveDirect();
         size_t got = 0;
         while (got < bytes) {
             ssize_t n = ::read(fd_, p + got, bytes - got);
             if (n < 0 && errno == EINTR)
                 continue;
+            if (n < 0 && errno == EINVAL && direct_) {
+                // A disk whose blocks are larger than the buffer's alignment, a file system that
+                // took the flag but not the transfer, or the unaligned rest after a short read:
+                // the same bytes through the cache.
+                leaveDirect();
+                continue;
+            }
             if (n < 0)
                 return -1;
             if (n == 0)
@@ -50,14 +69,27 @@ public:
     }
 
 private:
+    static bool aligned(const char* p, size_t bytes) {
+        return reinterpret_cast<uintptr_t>(p) % ScratchAlignment == 0 && bytes % ScratchAlignment == 0;
+    }
+    void leaveDirect() {
+        const int flags = fcntl(fd_, F_GETFL);
+        if (flags >= 0)
+            fcntl(fd_, F_SETFL, flags & ~O_DIRECT);
+        direct_ = false;
+    }
+
     int fd_;
+    bool direct_ = false;
 };
 
 class LinuxLargeFiles : public LargeFiles {
 public:
     int64_t FreeSpace(const std::string& dir) override {
         struct statvfs s{};
-        if (statvfs(dir.c_str(), &s) != 0)
+        // A file system that keeps no size figures (ramfs) gives 0 blocks in all: its room is
+        // unknown, not nil.
+        if (statvfs(dir.c_str(), &s) != 0 || s.f_blocks == 0)
             return -1;
         return int64_t(s.f_bavail) * int64_t(s.f_frsize);
     }

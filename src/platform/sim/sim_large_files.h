@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -29,6 +30,7 @@ public:
     int64_t written = 0;
     int64_t readBack = 0;
     int open = 0;
+    int unalignedReads = 0; // reads into a buffer that could not bypass the cache on a real disk
 };
 
 class SimScratchFile : public ScratchFile {
@@ -60,6 +62,8 @@ public:
     int64_t read(void* data, size_t bytes) override {
         if (owner_.onTransfer)
             owner_.onTransfer("read", bytes);
+        if (reinterpret_cast<uintptr_t>(data) % ScratchAlignment != 0 || bytes % ScratchAlignment != 0)
+            ++owner_.unalignedReads;
         if (owner_.readFails)
             return -1;
         int64_t n = std::min<int64_t>(int64_t(bytes), size_ - at_);
