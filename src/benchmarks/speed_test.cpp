@@ -194,7 +194,11 @@ SpeedTestOutcome runSpeedTest(ProgressReport& report, const SpeedTestLinks& link
         writeFileAtomically(saved, text);
 
         worker = std::make_unique<A>(*http, testFile);
-        for (int i = 0; i < 1000 && GetNetworkRate() < 10000; ++i) {
+        // The wait lets the downloads get going before the bandwidth is taken. The network
+        // monitor counts only the machine's adapters, not loopback or a container's virtual
+        // links, so the traffic of a server on this machine never shows there: a finished
+        // download says as surely that the transfers run.
+        for (int i = 0; i < 1000 && GetNetworkRate() < 10000 && worker->downloads() == 0; ++i) {
             if (report.cancelled())
                 break;
             clock.Sleep(10);

@@ -4,6 +4,7 @@
 #include "platform/termination_signals.h"
 
 void TerminalProgress::status(const std::string& suffix) {
+    open_ = false;
     line("Status" + suffix);
 }
 
@@ -13,6 +14,7 @@ void TerminalProgress::stepDone() {
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     line(text);
+    open_ = false;
 }
 
 bool TerminalProgress::cancelled() {
@@ -20,6 +22,8 @@ bool TerminalProgress::cancelled() {
 }
 
 void TerminalProgress::results(const ResultLines& lines) {
+    if (open_)
+        stepDone();
     line("Results");
     for (const ResultLine& l : lines)
         line(l.text);

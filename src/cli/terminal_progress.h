@@ -4,13 +4,17 @@
 #include "optimizers/progress_report.h"
 
 // A long operation's report as lines on a terminal: the "Status" heading, each step once it is
-// finished (as its line last read), then "Results" and the result lines. A termination signal
+// finished (as its line last read), then "Results" and the result lines. A step that an error
+// cut short is printed before "Results", as the dialog keeps its line. A termination signal
 // (Ctrl+C) is the cancel.
 class TerminalProgress : public ProgressReport {
 public:
     explicit TerminalProgress(std::FILE* out) : out_(out) {}
     void status(const std::string& suffix) override;
-    void beginStep(const std::string& text) override { running_ = text; }
+    void beginStep(const std::string& text) override {
+        running_ = text;
+        open_ = true;
+    }
     void progress(const std::string& text) override { running_ = text; }
     void stepDone() override;
     void letMessagesRun() override {}
@@ -23,5 +27,6 @@ private:
     void line(const std::string& text);
     std::FILE* out_;
     std::string running_;
+    bool open_ = false; // a step begun and not yet printed
     bool ok_ = true;
 };

@@ -2,8 +2,8 @@
 # velocitrone --speed-test against our own speed-test server, in a private network namespace
 # with only loopback: the served page is saved and the test file fetched over and over (none
 # after the program ended), the figure is close to curl's own for the same file; a garbage or
-# one-line page leaves speed_test.dat as it was and says "Unable to Connect to Server" with
-# status 1, and a server that never answers ends within the timeouts.
+# one-line page leaves speed_test.dat as it was and says "Unable to Connect to Server" after the
+# step that failed with status 1, and a server that never answers ends within the timeouts.
 set -euo pipefail
 exe=$1
 server="$(dirname "$exe")/tools/speed_test_server"
@@ -62,13 +62,18 @@ awk -v a="$ours" -v b="$theirs" 'BEGIN { exit !(a >= 0.8 * b && a <= 1.2 * b) }'
     fail "our $ours bit/s against curl's $theirs bit/s"
 
 cp "$dir/speed_test.dat" "$dir/kept"
+# As the dialog shows it: the step that failed stays, then the result.
+failed="Status
+Connecting to Remote Host
+Results
+Unable to Connect to Server"
 for mode in garbage one-line 404; do
     serve --mode $mode
     status=0
     "$dir/velocitrone" --speed-test >"$dir/out" 2>"$dir/err" || status=$?
     [ $status = 1 ] || fail "$mode: status $status"
     [ -s "$dir/err" ] || fail "$mode: no reason on standard error"
-    [ "$(tail -n 1 "$dir/out")" = "Unable to Connect to Server" ] || fail "$mode: $(cat "$dir/out")"
+    [ "$(cat "$dir/out")" = "$failed" ] || fail "$mode: $(cat "$dir/out")"
     cmp -s "$dir/kept" "$dir/speed_test.dat" || fail "$mode: speed_test.dat changed"
 done
 
@@ -79,7 +84,7 @@ timeout 40 "$dir/velocitrone" --speed-test >"$dir/out" 2>"$dir/err" || status=$?
 took=$(( $(date +%s) - start ))
 [ $status = 1 ] || fail "hang: status $status after $took s"
 (( took <= 25 )) || fail "hang: took $took s"
-[ "$(tail -n 1 "$dir/out")" = "Unable to Connect to Server" ] || fail "hang: $(cat "$dir/out")"
+[ "$(cat "$dir/out")" = "$failed" ] || fail "hang: $(cat "$dir/out")"
 cmp -s "$dir/kept" "$dir/speed_test.dat" || fail "hang: speed_test.dat changed"
 
 # A page whose first line names another link page: the next test starts there.

@@ -117,11 +117,13 @@ public:
     bool GetIfTable(std::vector<IfRow>& rows) override {
         for (int i = 0; armed && i < 2000 && http_.count(url_) < 2; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        octets_ += 1000000;
+        if (visible)
+            octets_ += 1000000;
         rows = {{"eth0", IF_TYPE_ETHERNET_CSMACD, 100000000, octets_}};
         return true;
     }
     bool armed = true;
+    bool visible = true; // false: the downloads come over loopback, which the adapter never shows
 
 private:
     SimHttp& http_;
@@ -247,6 +249,23 @@ TEST_F(SpeedTestRun, APageThatDoesNotDecipherIsNeverSavedAndTheTestFails) {
         EXPECT_EQ(http().count(TestFile), 0) << "no worker started";
         EXPECT_EQ(http().clientsAlive, 0);
     }
+}
+
+// A server on this machine: the adapters the monitor counts never show its traffic, so the wait
+// for traffic ends with the first finished download instead of running its full ten seconds.
+TEST_F(SpeedTestRun, TheWaitForTrafficEndsWithTheFirstDownloadWhereTheAdaptersShowNone) {
+    traffic->visible = false;
+    const uint32_t start = sim.simClock().GetTickCount();
+    uint32_t detecting = 0;
+    report.onProgress = [&](const std::string& t) {
+        if (t == "Detecting Bandwidth 0%")
+            detecting = sim.simClock().GetTickCount();
+    };
+    SpeedTestOutcome o = runTest();
+    EXPECT_EQ(o.end, SpeedTestEnd::Measured);
+    EXPECT_EQ(o.bitsPerSecond, 1152000);
+    EXPECT_GT(detecting, start);
+    EXPECT_LT(detecting - start, 1000u) << "the wait ran on after the first download";
 }
 
 TEST_F(SpeedTestRun, NoFinishedDownloadOfTheTestFileIsAFailure) {
