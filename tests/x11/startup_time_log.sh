@@ -19,13 +19,17 @@ apps=$work/startup_apps.txt
 start_at() {
     local up
     up=$(cut -d. -f1 /proc/uptime)
-    unshare --time --boottime $(($1 - up)) --fork "$exe" $2 2>/dev/null &
-    pids+=("$!")
+    # The program goes with unshare, however the test ends.
+    unshare --time --boottime $(($1 - up)) --fork --kill-child "$exe" $2 2>/dev/null &
     unshared=$!
+    pids+=("$unshared")
     prog=
     for _ in $(seq 50); do
         prog=$(pgrep -P "$unshared" || true)
-        [ -n "$prog" ] && return 0
+        if [ -n "$prog" ]; then
+            pids+=("$prog")
+            return 0
+        fi
         sleep 0.1
     done
     fail "the program did not start"
