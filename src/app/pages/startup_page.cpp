@@ -28,6 +28,7 @@ namespace {
 constexpr int IdRole = Qt::UserRole;
 constexpr int PictureRole = Qt::UserRole + 1;
 constexpr int ProgramRole = Qt::UserRole + 2;
+constexpr int FirstColumnWidth = 300;
 
 // The pictures of the autostart list: a green tick for an entry that is switched on, a grey
 // cross for one that is switched off.
@@ -57,12 +58,16 @@ QIcon switchIcon(bool on) {
     return QIcon(QPixmap::fromImage(img));
 }
 
-QLabel* headerPanel(QWidget* page, const char* name, const char* text, int width) {
-    auto* l = new QLabel(text, page);
+// A list's header panel: the first column's caption, and the time column's over that column.
+QLabel* headerPanel(QWidget* page, const char* name, const char* first, int width) {
+    auto* l = new QLabel(QString("  ") + first, page);
     l->setObjectName(name);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Raised);
     l->setFixedSize(width, 18);
+    auto* time = new QLabel("Startup Time", l);
+    time->move(FirstColumnWidth + 6, 1);
+    time->resize(160, 16);
     return l;
 }
 
@@ -100,11 +105,10 @@ void TStartupPage::build(PageBuilder& b) {
 
     auto* logCaption = new QLabel("Recent Startup Times", b.page);
     logCaption->setObjectName("log_caption");
-    titl1 = headerPanel(b.page, "titl1", "  Startup                                                                Startup Time",
-                        TitleWidth);
+    titl1 = headerPanel(b.page, "titl1", "Startup", TitleWidth);
     startup_log = new QTreeWidget(b.page);
     styleList(startup_log, "startup_log", {"Startup", "Startup Time"}, LogRows, TitleWidth);
-    startup_log->setColumnWidth(0, 300);
+    startup_log->setColumnWidth(0, FirstColumnWidth);
     startup_log->setColumnWidth(1, TimeWidth);
     auto* logColumn = new QVBoxLayout;
     logColumn->setSpacing(0);
@@ -115,11 +119,10 @@ void TStartupPage::build(PageBuilder& b) {
 
     auto* appsCaption = new QLabel("Autostarted Applications", b.page);
     appsCaption->setObjectName("apps_caption");
-    titl2 = headerPanel(b.page, "titl2", "  Application                                                        Startup Time",
-                        TitleWidth);
+    titl2 = headerPanel(b.page, "titl2", "Application", TitleWidth);
     startup_apps = new TStartupAppsList(b.page);
     styleList(startup_apps, "startup_apps", {"Application", "Startup Time"}, RowsShown, TitleWidth);
-    startup_apps->setColumnWidth(0, 300);
+    startup_apps->setColumnWidth(0, FirstColumnWidth);
     startup_apps->setColumnWidth(1, TimeWidth);
     startup_apps->viewport()->installEventFilter(this);
     auto* appsColumn = new QVBoxLayout;
