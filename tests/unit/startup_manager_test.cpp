@@ -292,9 +292,10 @@ TEST_F(StartupPage, TheEntrysDesktopNameShowsBesideItsCommandLine) {
     writeFileAtomically(folder + "/nameless.desktop", "[Desktop Entry]\nExec=/opt/n\n");
     entry(HKEY_CURRENT_USER, "nameless", "/opt/n");
     entry(HKEY_LOCAL_MACHINE, "missing", "/opt/m");
+    entry(HKEY_CURRENT_USER, std::string(300, 'n'), "/opt/long"); // a name no file can have
     page->showStartupPage();
     EXPECT_EQ(row("/opt/agent --tray")->toolTip(0).toStdString(), "Tray Agent\n/opt/agent --tray");
-    for (const char* command : {"/opt/other", "/opt/b", "/opt/n", "/opt/m"})
+    for (const char* command : {"/opt/other", "/opt/b", "/opt/n", "/opt/m", "/opt/long"})
         EXPECT_EQ(row(command)->toolTip(0).toStdString(), command);
 }
 
