@@ -11,6 +11,7 @@
 #include "app/quick_keys.h"
 #include "app/tray/tray_bars.h"
 #include "cycle/update_cycle.h"
+#include "metrics/window_metrics.h"
 #include "startup/startup_loader.h"
 
 class QAction;
@@ -47,6 +48,8 @@ public:
     const std::string& startArg() const { return startArg_; }
     // The update cycle the timer drives, with the smoothed loads.
     UpdateCycle& cycle() { return cycle_; }
+    // The metrics endpoint of the Options window's choice, fed after every cycle.
+    const WindowMetrics& metrics() const { return metrics_; }
     // The settings as text: as settings.dat holds them, and the controls' design state.
     std::string SettingsText;
     std::string DefaultSettingsText;
@@ -182,11 +185,13 @@ private:
     void blockPopups(bool allowSelected) override;
     void stopListedSpyware() override;
     void watchSecurityThreats() override;
+    void serveMetrics();
 
     const std::string startArg_;
     // The web addresses: built in on the web host, or replaced by links.ini at the start.
     ProductLinks Links = builtInLinks(productWebHost());
     UpdateCycle cycle_{*this};
+    WindowMetrics metrics_;
     // The shortcuts the desktop starts at log-on, the program's own among them.
     StartupLoader StartupList;
     // The programs the spyware pass stops, read at the start.

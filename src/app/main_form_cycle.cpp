@@ -1,6 +1,8 @@
 // The window's side of the update cycle: the choices it reads from the controls and what it
 // shows of each cycle.
 #include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSystemTrayIcon>
 
 #include "app/main_form.h"
@@ -11,9 +13,23 @@
 #include "app/tray/tray_refresh.h"
 #include "app/ui_support.h"
 #include "app/windows/options_form.h"
+#include "probe/psys_probe.h"
 
 void TMainForm::UpdateTimerTimer() {
     cycle_.tick();
+    serveMetrics();
+}
+
+// The endpoint follows the Options window's choice; the note beside it says where it serves or
+// why it cannot, and keeps saying so until the choice changes.
+void TMainForm::serveMetrics() {
+    if (!OptionsForm)
+        return;
+    metrics_.choose(OptionsForm->metrics_serve->isChecked(), OptionsForm->metrics_port->text().toStdString());
+    const QString note = QString::fromStdString(metrics_.status());
+    if (OptionsForm->metrics_note->text() != note)
+        OptionsForm->metrics_note->setText(note);
+    metrics_.cycleDone(cycle_.loads(), cycle_.state.connectionSpeed, sysProbe.get());
 }
 
 CycleChoices TMainForm::readChoices() {

@@ -46,6 +46,9 @@ const std::vector<SettingRow>& settingTable() {
         {"load_at_startup", K::CheckBox, Options, "", "1"},
         {"RadioButton1", K::RadioButton, Options, "", "0"},
         {"draw_tray_stats", K::RadioButton, Options, "", "1"},
+        // Later additions, after everything older files hold.
+        {"metrics_serve", K::CheckBox, Options, "", "0"},
+        {"metrics_port", K::LineEdit, Options, "", "9587"},
     };
     return rows;
 }

@@ -10,4 +10,4 @@ inline const std::string DesignSettingsText =
     "con_type.Enabled=1,con_speed_unit=-1,con_speed_unit.Text=,con_speed_unit.Enabled=1,log_scale_net=0,"
     "crash_recovery=1,quick_keys=1,quick=CTRL+SHIFT+R,restart_shell=0,block_pops=0,allow_pops=0,det_sec=0,"
     "ask_sec=0,max_r=0,max_w=0,max_rw=0,log_scale_disk=1,show_tray=1,load_at_startup=1,RadioButton1=0,"
-    "draw_tray_stats=1,";
+    "draw_tray_stats=1,metrics_serve=0,metrics_port=9587,";

@@ -7,6 +7,7 @@
 #include "app/pages/spyware_page.h"
 #include "app/windows/status_form.h"
 #include "controls/htedit.h"
+#include "metrics/remedy_counters.h"
 #include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/sim/sim_file_version.h"
@@ -301,6 +302,28 @@ TEST_F(ProtectionPages, ASelectedLogRowIsLookedUpByItsFileName) {
     sec->sec_list->setCurrentItem(unknown);
     EXPECT_EQ(sec->sec_name->text().toStdString(), "unknown-tool");
     EXPECT_EQ(sec->sec_desc->text().toStdString(), "No description available");
+}
+
+// The metrics count the stops that happened: a refused stop is logged but not counted.
+TEST_F(ProtectionPages, OnlyStopsThatHappenedAreCountedForTheMetrics) {
+    const uint64_t spyware = remedyCounters().spywareStopped, threats = remedyCounters().threatsStopped;
+    add(920, "vt-spy-demo");
+    add(921, "vt-spy-demo");
+    refusing->refused.insert(921);
+    writeFileAtomically(spy->stopListPath(), "vt-spy-demo\r\n");
+    spy->loadStopList();
+    sysProbe->update();
+    spy->StopListedSpyware();
+    EXPECT_EQ(remedyCounters().spywareStopped, spyware + 1);
+
+    add(930, "vt-threat-demo");
+    add(931, "miner");
+    refusing->refused.insert(931);
+    sysProbe->update();
+    sec->det_sec->setChecked(true);
+    sec->ask_sec->setChecked(false);
+    sec->WatchSecurityThreats();
+    EXPECT_EQ(remedyCounters().threatsStopped, threats + 1);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ const std::string changedFile =
     "con_type.Enabled=0,con_speed_unit=1,con_speed_unit.Text=Mbps,con_speed_unit.Enabled=1,log_scale_net=1,"
     "crash_recovery=1,quick_keys=1,quick=ALT+*,restart_shell=1,block_pops=0,allow_pops=0,det_sec=0,"
     "ask_sec=0,max_r=120,max_w=0,max_rw=0,log_scale_disk=0,show_tray=0,load_at_startup=1,RadioButton1=1,"
-    "draw_tray_stats=0,";
+    "draw_tray_stats=0,metrics_serve=0,metrics_port=9587,";
 
 class SettingTable : public MainFormFixture {
 protected:

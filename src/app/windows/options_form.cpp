@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QShowEvent>
 
@@ -28,18 +29,28 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
     show_tray->setGeometry(32, 86, 320, 22);
     show_icon->setGeometry(52, 114, 300, 22);
     draw_tray_stats->setGeometry(52, 140, 300, 22);
+    metrics_serve = new QCheckBox("Serve Metrics for Prometheus on Port", this);
+    metrics_serve->setGeometry(32, 168, 240, 22);
+    metrics_port = new QLineEdit(QString::fromUtf8(designValue("metrics_port")), this);
+    metrics_port->setGeometry(276, 168, 60, 22);
+    metrics_port->setMaxLength(5);
+    metrics_note = new QLabel(this);
+    metrics_note->setObjectName("metrics_note");
+    metrics_note->setGeometry(32, 190, 320, 18);
     const std::pair<QWidget*, const char*> named[] = {{show_tray, "show_tray"},
                                                       {load_at_startup, "load_at_startup"},
                                                       {show_icon, "RadioButton1"},
-                                                      {draw_tray_stats, "draw_tray_stats"}};
+                                                      {draw_tray_stats, "draw_tray_stats"},
+                                                      {metrics_serve, "metrics_serve"},
+                                                      {metrics_port, "metrics_port"}};
     for (auto [w, name] : named) {
         w->setObjectName(name);
         designControls_.push_back(w);
     }
     // The design state, as the settings table gives it.
     for (auto [w, name] : named)
-        if (designFlag(name))
-            static_cast<QAbstractButton*>(w)->setChecked(true);
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && designFlag(name))
+            b->setChecked(true);
 
     cancel = new TImgButton(this, "cancel");
     cancel->setCaption("OK");

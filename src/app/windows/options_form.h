@@ -2,6 +2,8 @@
 #include <QWidget>
 
 class QCheckBox;
+class QLabel;
+class QLineEdit;
 class QRadioButton;
 class TImgButton;
 
@@ -17,6 +19,11 @@ public:
     // "Show Velocitrone Icon"; settings.dat calls it RadioButton1.
     QRadioButton* show_icon = nullptr;
     QRadioButton* draw_tray_stats = nullptr;
+    // Serves the loads and remedies to a Prometheus on this machine at the port while the
+    // program runs; metrics_note tells why it could not.
+    QCheckBox* metrics_serve = nullptr;
+    QLineEdit* metrics_port = nullptr;
+    QLabel* metrics_note = nullptr;
     TImgButton* cancel = nullptr;
 
 protected:
