@@ -3,6 +3,8 @@
 # (its update cycle every 500 ms), next to btop refreshing every 500 ms, both measured over the
 # same seconds so that both see the same machine.
 # Run by hand: bench/idle_cost.sh build/velocitrone [SECONDS] [EXTRA_PROCESSES]
+# With METRICS_PORT=N set, the Options' metrics endpoint is on at that port (the other choices at
+# their design values) and scraped every 15 s, as a fleet's Prometheus would.
 # Uses $DISPLAY, else starts a private Xvfb with openbox (scripts/xserver) for the run.
 # Needs btop and tmux (not dependencies of the program).
 set -euo pipefail
@@ -55,6 +57,13 @@ done
 # The program: a private copy, so that its files land in a temporary folder. A "traybar" start
 # waits 10 s before its windows and cycle start.
 cp "$exe" "$work/velocitrone"
+if [ -n "${METRICS_PORT:-}" ]; then
+    # The design's settings file with the endpoint ticked (a missing name would read as unticked).
+    design=$(sed -n '/DesignSettingsText =/,/;$/p' "$here/../tests/support/design_settings.h" |
+        sed -n 's/^ *"\(.*\)";\{0,1\}$/\1/p' | tr -d '\n')
+    printf '%s\0' "${design/metrics_serve=0,metrics_port=9587,/metrics_serve=1,metrics_port=$METRICS_PORT,}" \
+        >"$work/settings.dat"
+fi
 HOME=$work XDG_CONFIG_HOME=$work/.config XDG_DATA_HOME=$work/.local XDG_SESSION_ID="idle-cost-$$" \
     "$work/velocitrone" traybar >/dev/null 2>&1 &
 pid=$!
@@ -66,6 +75,12 @@ HOME=$work XDG_CONFIG_HOME=$work/.config tmux_ new-session -d -x 200 -y 50 "exec
 bpid=$(tmux_ list-panes -F '#{pane_pid}' | head -n 1)
 
 sleep 14
+if [ -n "${METRICS_PORT:-}" ]; then
+    curl -sf -o /dev/null "http://127.0.0.1:$METRICS_PORT/metrics" ||
+        { echo "idle_cost.sh: the metrics endpoint does not answer" >&2; exit 1; }
+    (while sleep 15; do curl -s -o /dev/null "http://127.0.0.1:$METRICS_PORT/metrics"; done) &
+    sleepers+=("$!")
+fi
 alive "$pid" || { echo "idle_cost.sh: the program ended before the measurement" >&2; exit 1; }
 alive "$bpid" || { echo "idle_cost.sh: btop ended before the measurement" >&2; exit 1; }
 a=$(cpu_ticks "$pid")
@@ -75,7 +90,8 @@ b=$(cpu_ticks "$pid")
 d=$(cpu_ticks "$bpid")
 rss=$(rss_kb "$pid")
 brss=$(rss_kb "$bpid")
-procs=$(ls -d /proc/[0-9]* | wc -l)
+# Processes come and go while they are counted.
+procs=$( (ls -d /proc/[0-9]* 2>/dev/null || true) | wc -l)
 
 awk -v p=$((b - a)) -v q=$((d - c)) -v t="$tick" -v s="$secs" -v r="$rss" -v br="$brss" -v n="$extra" \
     -v all="$procs" 'BEGIN {

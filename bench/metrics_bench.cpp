@@ -13,6 +13,7 @@
 #include "metrics/exposition.h"
 #include "metrics/metrics_feed.h"
 #include "platform/metrics_server.h"
+#include "platform/sim/sim_platform.h"
 #include "probe/pinfo.h"
 
 namespace {
@@ -90,4 +91,11 @@ BENCHMARK(BM_ScrapeOverLoopback)->MeasureProcessCPUTime()->Unit(benchmark::kMicr
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The probe's nodes take their clock from a platform: the simulated machine's will do.
+int main(int argc, char** argv) {
+    ScopedSimPlatform plat;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
