@@ -22,6 +22,7 @@
 #include "cli/disk_test_mode.h"
 #include "cli/free_ram_mode.h"
 #include "cli/linux_run.h"
+#include "cli/metrics_mode.h"
 #include "cli/monitor_mode.h"
 #include "cli/optimize_mode.h"
 #include "cli/overview_mode.h"
@@ -46,6 +47,9 @@ const char* const usage =
     "       velocitrone --disk-test [DIR]\n"
     "       velocitrone --speed-test\n"
     "       velocitrone --overview\n"
+    "       velocitrone --metrics [--listen ADDR:PORT] [--interval MS] [--token-file F]\n"
+    "                             [--metrics-textfile PATH]\n"
+    "       velocitrone --metrics-textfile PATH [--interval MS]\n"
     "       velocitrone --describe NAME...\n"
     "       velocitrone --help | --version\n"
     "\n"
@@ -87,7 +91,15 @@ const char* const usage =
     "                 (status 1)\n"
     "  --overview     print the System Overview as the Overview page shows it: the system, its\n"
     "                 memory, processor and connections, and up to three recommended actions\n"
-    "                 for the choices saved in settings.dat\n";
+    "                 for the choices saved in settings.dat\n"
+    "  --metrics      serve the loads, memory, disk peaks, processes and the program's own use\n"
+    "                 in Prometheus' text format at http://ADDR:PORT/metrics (default\n"
+    "                 127.0.0.1:9587), sampled every MS milliseconds (default 500), until ended;\n"
+    "                 an address other than loopback needs --token-file, a file whose first\n"
+    "                 line is the bearer token every request must bring; status 2 when it\n"
+    "                 cannot listen\n"
+    "  --metrics-textfile  write the same text to PATH after every cycle (atomically, for\n"
+    "                 node_exporter's textfile collector)\n";
 
 void reportFatal(const char* what) {
     std::fprintf(stderr, "velocitrone: %s\n", what);
@@ -165,6 +177,8 @@ int velocitroneMain(int argc, char** argv) {
         return speedTestMain(argc, argv);
     if (first == "--overview")
         return overviewMain(argc, argv);
+    if (first == "--metrics" || first == "--metrics-textfile")
+        return metricsMain(argc, argv);
     // Anything else that looks like an option is a mistake, not a start: a plain word still
     // starts the program as before.
     if (!first.empty() && first[0] == '-') {
