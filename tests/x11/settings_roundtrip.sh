@@ -17,6 +17,7 @@ entries=(
     log_scale_net=1 crash_recovery=0 quick_keys=0 quick=CTRL+SHIFT+Q restart_shell=1
     block_pops=1 allow_pops=1 det_sec=0 ask_sec=1 max_r=4000 max_w=4001 max_rw=8000
     log_scale_disk=0 show_tray=0 load_at_startup=0 RadioButton1=1 draw_tray_stats=0
+    metrics_serve=0 metrics_port=9600
 )
 expected=$(printf '%s,' "${entries[@]}")
 # The same entries backwards, one name in capitals and an entry no control knows.
