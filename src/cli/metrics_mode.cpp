@@ -67,8 +67,8 @@ bool parseMetricsArgs(const std::string& mode, const std::vector<std::string>& a
     }
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
-        const bool known = a == "--interval" || (o.serve && (a == "--listen" || a == "--token-file" ||
-                                                             a == "--metrics-textfile"));
+        const bool known = a == "--interval" ||
+                           (o.serve && (a == "--listen" || a == "--token-file" || a == "--metrics-textfile"));
         if (!known) {
             error = "unknown argument '" + a + "' for " + mode + " (see --help)";
             return false;
@@ -80,8 +80,8 @@ bool parseMetricsArgs(const std::string& mode, const std::vector<std::string>& a
         const std::string& v = args[++i];
         if (a == "--interval") {
             if (!readInterval(v, o.intervalMs)) {
-                error = "--interval needs a whole number of milliseconds from " + std::to_string(MinInterval) +
-                        " to " + std::to_string(MaxInterval);
+                error = "--interval needs a whole number of milliseconds from " +
+                        std::to_string(MinInterval) + " to " + std::to_string(MaxInterval);
                 return false;
             }
         } else if (a == "--listen") {

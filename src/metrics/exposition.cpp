@@ -46,8 +46,8 @@ void sample(std::string& out, const char* name, double v) {
 }
 
 // A sample with labels given as name, value pairs.
-void sample(std::string& out, const char* name, std::initializer_list<std::pair<const char*, std::string_view>> labels,
-            double v) {
+void sample(std::string& out, const char* name,
+            std::initializer_list<std::pair<const char*, std::string_view>> labels, double v) {
     out += name;
     out += '{';
     bool first = true;
@@ -120,7 +120,8 @@ std::string formatMetrics(const MetricsSnapshot& s) {
     family(out, "velocitrone_load_ratio", "gauge",
            "Smoothed load of a resource (page: RAM and swap together; net: share of the connection speed).");
     for (int i = 0; i < LoadCount; ++i)
-        sample(out, "velocitrone_load_ratio", {{"resource", resources[i]}}, double(s.loads.*LoadFields[i]) / 100.0);
+        sample(out, "velocitrone_load_ratio", {{"resource", resources[i]}},
+               double(s.loads.*LoadFields[i]) / 100.0);
 
     gauge(out, "velocitrone_memory_total_bytes", "Physical memory.", double(s.memoryTotal));
     gauge(out, "velocitrone_memory_available_bytes", "Physical memory available.", double(s.memoryAvailable));
@@ -144,8 +145,8 @@ std::string formatMetrics(const MetricsSnapshot& s) {
                "Share of all processors used by the busiest processes over the last probe interval.");
         for (size_t i = 0; i < s.topProcesses.size() && i < TopProcessCount; ++i) {
             const std::string rank = std::to_string(i + 1);
-            sample(out, "velocitrone_top_process_cpu_ratio", {{"rank", rank}, {"name", s.topProcesses[i].name}},
-                   s.topProcesses[i].cpuRatio);
+            sample(out, "velocitrone_top_process_cpu_ratio",
+                   {{"rank", rank}, {"name", s.topProcesses[i].name}}, s.topProcesses[i].cpuRatio);
         }
     }
 
@@ -154,11 +155,12 @@ std::string formatMetrics(const MetricsSnapshot& s) {
         counter(out, "velocitrone_ram_recovered_bytes_total", "Physical memory gained by RAM recoveries.",
                 r->ramRecoveredBytes);
         counter(out, "velocitrone_crash_recoveries_total", "Crash recoveries run.", r->crashRecoveries);
-        counter(out, "velocitrone_crash_recovery_stopped_processes_total", "Processes stopped by crash recoveries.",
-                r->crashStopped);
+        counter(out, "velocitrone_crash_recovery_stopped_processes_total",
+                "Processes stopped by crash recoveries.", r->crashStopped);
         counter(out, "velocitrone_rule_priority_changes_total", "Process priorities changed by the rules.",
                 r->rulePriorityChanges);
-        counter(out, "velocitrone_spyware_stopped_total", "Listed spyware processes stopped.", r->spywareStopped);
+        counter(out, "velocitrone_spyware_stopped_total", "Listed spyware processes stopped.",
+                r->spywareStopped);
         counter(out, "velocitrone_threats_stopped_total", "Security threats stopped.", r->threatsStopped);
         counter(out, "velocitrone_popups_blocked_total", "Pop-up windows blocked.", r->popupsBlocked);
     }

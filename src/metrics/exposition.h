@@ -16,7 +16,7 @@ inline constexpr const char* MetricsContentType = "text/plain; version=0.0.4";
 constexpr size_t TopProcessCount = 5;
 
 struct TopProcess {
-    std::string name; // executable name
+    std::string name;    // executable name
     double cpuRatio = 0; // share of all processors over the last probe interval, 0..1
 };
 
@@ -34,9 +34,9 @@ struct RemedyCounts {
 
 // One cycle's figures, as the cycle publishes them.
 struct MetricsSnapshot {
-    Loads loads; // smoothed, in percent
-    uint64_t memoryTotal = 0, memoryAvailable = 0;     // physical memory, bytes
-    uint64_t pageFileTotal = 0, pageFileAvailable = 0; // RAM and swap together, bytes
+    Loads loads;                                                   // smoothed, in percent
+    uint64_t memoryTotal = 0, memoryAvailable = 0;                 // physical memory, bytes
+    uint64_t pageFileTotal = 0, pageFileAvailable = 0;             // RAM and swap together, bytes
     double diskReadPeak = 0, diskWritePeak = 0, diskTotalPeak = 0; // bytes per second
     double connectionBitsPerSecond = 0; // what the network load is a share of; 0 when none is set
     // The processes the probe sees; absent where no probe ran.

@@ -45,7 +45,9 @@ void takeProcessFigures(const PComputer& root, MetricsSnapshot& s) {
     Busy top[TopProcessCount];
     size_t held = 0;
     int64_t count = 0;
-    const auto before = [](const Busy& a, const Busy& b) { return a.cpu > b.cpu || (a.cpu == b.cpu && a.id < b.id); };
+    const auto before = [](const Busy& a, const Busy& b) {
+        return a.cpu > b.cpu || (a.cpu == b.cpu && a.id < b.id);
+    };
     for (const auto& child : root.children) {
         // A process the last update found gone keeps its node for one more update.
         if (child->type != P_PROCESS || child->state == P_GONE)
@@ -89,8 +91,9 @@ MetricsSnapshot takeSnapshot(const Loads& smoothed, double connectionSpeed, cons
         takeProcessFigures(*processes, s);
     if (withRemedies) {
         const RemedyCounters& c = remedyCounters();
-        s.remedies = RemedyCounts{c.ramRecoveries,  c.ramRecoveredBytes, c.crashRecoveries, c.crashStopped,
-                                  c.rulePriorityChanges, c.spywareStopped, c.threatsStopped,  c.popupsBlocked};
+        s.remedies =
+            RemedyCounts{c.ramRecoveries,       c.ramRecoveredBytes, c.crashRecoveries, c.crashStopped,
+                         c.rulePriorityChanges, c.spywareStopped,    c.threatsStopped,  c.popupsBlocked};
     }
     s.version = VELOCITRONE_VERSION;
     const OwnUsage own = ownProcessUsage();
@@ -101,10 +104,12 @@ MetricsSnapshot takeSnapshot(const Loads& smoothed, double connectionSpeed, cons
 
 void MetricsFeed::cycleDone(const Loads& smoothed, double connectionSpeed, PSysProbe* probe) {
     if (probe) {
-        const double age = probe->getRoot() ? platform().clock->Now() - newestProcessSample(*probe->getRoot()) : 1e9;
+        const double age =
+            probe->getRoot() ? platform().clock->Now() - newestProcessSample(*probe->getRoot()) : 1e9;
         // A clock set back makes the age negative: the figures are taken afresh then too.
         if (!(age >= 0 && age * 86400000.0 < double(probeRefreshMs_)) || probeRefreshMs_ == 0)
             probe->update();
     }
-    board_.publish(takeSnapshot(smoothed, connectionSpeed, probe ? probe->getRoot() : nullptr, withRemedies_));
+    board_.publish(
+        takeSnapshot(smoothed, connectionSpeed, probe ? probe->getRoot() : nullptr, withRemedies_));
 }

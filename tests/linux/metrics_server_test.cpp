@@ -31,7 +31,8 @@ int connectTo(uint16_t port, bool waiting = true) {
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 && (waiting || errno != EINPROGRESS)))
+    if (fd < 0 ||
+        (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 && (waiting || errno != EINPROGRESS)))
         throw std::runtime_error("cannot connect");
     timeval tv{10, 0};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
@@ -106,9 +107,9 @@ TEST(MetricsEndpointAddress, LoopbackOrNot) {
         EXPECT_EQ(e.port, c.port) << c.text;
         EXPECT_EQ(e.loopback, c.loopback) << c.text;
     }
-    for (const char* bad : {"127.0.0.1", "127.0.0.1:", "127.0.0.1:0", "127.0.0.1:65536", "127.0.0.1:+80",
-                            "example.com:80", "::1:80", "[::1]80", "[::1:80", "127.0.0.1:80:80", "127.1:80x",
-                            ":80", "256.0.0.1:80"}) {
+    for (const char* bad :
+         {"127.0.0.1", "127.0.0.1:", "127.0.0.1:0", "127.0.0.1:65536", "127.0.0.1:+80", "example.com:80",
+          "::1:80", "[::1]80", "[::1:80", "127.0.0.1:80:80", "127.1:80x", ":80", "256.0.0.1:80"}) {
         MetricsEndpoint e;
         std::string error;
         EXPECT_FALSE(parseMetricsEndpoint(bad, e, error)) << bad;
@@ -116,7 +117,8 @@ TEST(MetricsEndpointAddress, LoopbackOrNot) {
     }
     MetricsEndpoint e;
     std::string error;
-    EXPECT_TRUE(parseMetricsEndpoint("127.0.0.1:0", e, error, true)) << "a test may let the system pick the port";
+    EXPECT_TRUE(parseMetricsEndpoint("127.0.0.1:0", e, error, true))
+        << "a test may let the system pick the port";
 }
 
 TEST(MetricsEndpointToken, ReadFromItsFile) {
@@ -159,8 +161,9 @@ TEST(MetricsServer, ServesOnlyGetMetrics) {
                              "/%2e%2e/metrics", "/METRICS", "/metricsx", "//metrics"})
         EXPECT_EQ(statusOf(get(port, path)), 404) << path;
     for (const char* method : {"POST", "PUT", "DELETE"}) {
-        const int status = statusOf(requestAnswer(port, std::string(method) + " /metrics HTTP/1.1\r\nHost: x\r\n"
-                                                                           "Content-Length: 0\r\n\r\n"));
+        const int status =
+            statusOf(requestAnswer(port, std::string(method) + " /metrics HTTP/1.1\r\nHost: x\r\n"
+                                                               "Content-Length: 0\r\n\r\n"));
         EXPECT_TRUE(status >= 400 && status < 500) << method << " " << status;
     }
 }
@@ -173,9 +176,9 @@ TEST(MetricsServer, ATokenIsRequiredWhereGiven) {
     EXPECT_EQ(statusOf(refused), 401);
     EXPECT_NE(refused.find("WWW-Authenticate: Bearer"), std::string::npos);
     EXPECT_EQ(refused.find("a 1"), std::string::npos);
-    for (const char* header : {"Authorization: Bearer s3cre\r\n", "Authorization: Bearer s3cretx\r\n",
-                               "Authorization: Basic s3cret\r\n", "Authorization: s3cret\r\n",
-                               "Authorization: Bearer \r\n"})
+    for (const char* header :
+         {"Authorization: Bearer s3cre\r\n", "Authorization: Bearer s3cretx\r\n",
+          "Authorization: Basic s3cret\r\n", "Authorization: s3cret\r\n", "Authorization: Bearer \r\n"})
         EXPECT_EQ(statusOf(get(port, "/metrics", header)), 401) << header;
     EXPECT_EQ(statusOf(get(port, "/metrics", "Authorization: Bearer s3cret\r\n")), 200);
 
@@ -204,7 +207,8 @@ TEST(MetricsServer, APortInUseIsAClearError) {
         startMetricsServer(foreign, "t", [] { return std::string(); });
         FAIL() << "an address this machine does not have";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("cannot listen on 192.0.2.1:9587: "), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("cannot listen on 192.0.2.1:9587: "), std::string::npos)
+            << e.what();
     }
     EXPECT_EQ(statusOf(get(first->port(), "/metrics")), 200) << "the first still serves";
 }
@@ -221,8 +225,8 @@ TEST(MetricsServer, OversizedRequests) {
         many += "X-" + std::to_string(i) + ": " + std::string(58, 'y') + "\r\n";
     EXPECT_NE(statusOf(get(port, "/metrics", many)), 200) << "a megabyte of small headers";
     EXPECT_NE(statusOf(get(port, "/metrics" + std::string(1 << 20, 'a'))), 200) << "a megabyte of path";
-    EXPECT_NE(statusOf(requestAnswer(port, "POST /metrics HTTP/1.1\r\nHost: x\r\nContent-Length: 1048576\r\n\r\n" +
-                                               megabyte)),
+    EXPECT_NE(statusOf(requestAnswer(
+                  port, "POST /metrics HTTP/1.1\r\nHost: x\r\nContent-Length: 1048576\r\n\r\n" + megabyte)),
               200)
         << "a megabyte of body";
     EXPECT_EQ(statusOf(get(port, "/metrics")), 200);
@@ -320,7 +324,8 @@ TEST(MetricsServer, EndsWithClientsConnected) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const auto t0 = Clock::now();
     server.reset();
-    EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(1900)) << "within the grace after a termination signal";
+    EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(1900))
+        << "within the grace after a termination signal";
     for (int fd : idle)
         close(fd);
 }

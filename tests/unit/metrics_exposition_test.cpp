@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "metrics/exposition.h"
@@ -20,8 +20,8 @@ TEST(MetricsExposition, LabelValuesAreEscaped) {
         {"\\\"\n", "\\\\\\\"\\n"},
         {"tab\tand\rreturn", "tab\tand\rreturn"}, // only the three the format names are escaped
         {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},
-        {"bad\xFF", "bad\xEF\xBF\xBD"},          // not UTF-8: Prometheus would refuse the scrape
-        {"cut\xC3", "cut\xEF\xBF\xBD"},          // a sequence cut short at the end
+        {"bad\xFF", "bad\xEF\xBF\xBD"},           // not UTF-8: Prometheus would refuse the scrape
+        {"cut\xC3", "cut\xEF\xBF\xBD"},           // a sequence cut short at the end
         {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"}, // an over-long slash
         {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // a surrogate
         {"", ""},
@@ -35,11 +35,16 @@ TEST(MetricsExposition, SampleValuesReadBackExactly) {
         double v;
         const char* text;
     } cases[] = {
-        {0, "0"},           {1, "1"},
-        {0.5, "0.5"},       {0.01, "0.01"},
-        {1e6, "1e+06"},     {8589934592.0, "8589934592"},
-        {-2.5, "-2.5"},     {0.1 + 0.2, "0.30000000000000004"},
-        {1.0 / 0.0, "+Inf"}, {-1.0 / 0.0, "-Inf"},
+        {0, "0"},
+        {1, "1"},
+        {0.5, "0.5"},
+        {0.01, "0.01"},
+        {1e6, "1e+06"},
+        {8589934592.0, "8589934592"},
+        {-2.5, "-2.5"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {1.0 / 0.0, "+Inf"},
+        {-1.0 / 0.0, "-Inf"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sampleValue(c.v), c.text) << c.v;
@@ -67,81 +72,82 @@ MetricsSnapshot windowSnapshot() {
 }
 
 TEST(MetricsExposition, TheWindowProgramsWholeText) {
-    EXPECT_EQ(formatMetrics(windowSnapshot()),
-              "# HELP velocitrone_load_ratio Smoothed load of a resource (page: RAM and swap together; net: share "
-              "of the connection speed).\n"
-              "# TYPE velocitrone_load_ratio gauge\n"
-              "velocitrone_load_ratio{resource=\"cpu\"} 0.5\n"
-              "velocitrone_load_ratio{resource=\"ram\"} 0.25\n"
-              "velocitrone_load_ratio{resource=\"page\"} 0.125\n"
-              "velocitrone_load_ratio{resource=\"net\"} 0\n"
-              "velocitrone_load_ratio{resource=\"disk_read\"} 1\n"
-              "velocitrone_load_ratio{resource=\"disk_write\"} 0.01\n"
-              "velocitrone_load_ratio{resource=\"disk_total\"} 0.75\n"
-              "# HELP velocitrone_memory_total_bytes Physical memory.\n"
-              "# TYPE velocitrone_memory_total_bytes gauge\n"
-              "velocitrone_memory_total_bytes 8589934592\n"
-              "# HELP velocitrone_memory_available_bytes Physical memory available.\n"
-              "# TYPE velocitrone_memory_available_bytes gauge\n"
-              "velocitrone_memory_available_bytes 4294967296\n"
-              "# HELP velocitrone_page_file_total_bytes RAM and swap together.\n"
-              "# TYPE velocitrone_page_file_total_bytes gauge\n"
-              "velocitrone_page_file_total_bytes 10737418240\n"
-              "# HELP velocitrone_page_file_available_bytes RAM and swap together, available.\n"
-              "# TYPE velocitrone_page_file_available_bytes gauge\n"
-              "velocitrone_page_file_available_bytes 5368709120\n"
-              "# HELP velocitrone_disk_peak_bytes_per_second Highest disk rate seen, against which the disk loads "
-              "are measured.\n"
-              "# TYPE velocitrone_disk_peak_bytes_per_second gauge\n"
-              "velocitrone_disk_peak_bytes_per_second{direction=\"read\"} 1048576\n"
-              "velocitrone_disk_peak_bytes_per_second{direction=\"write\"} 2097152\n"
-              "velocitrone_disk_peak_bytes_per_second{direction=\"total\"} 3145728\n"
-              "# HELP velocitrone_connection_speed_bytes_per_second Connection speed the network load is measured "
-              "against; 0 when none is set.\n"
-              "# TYPE velocitrone_connection_speed_bytes_per_second gauge\n"
-              "velocitrone_connection_speed_bytes_per_second 1e+06\n"
-              "# HELP velocitrone_processes Processes the program sees.\n"
-              "# TYPE velocitrone_processes gauge\n"
-              "velocitrone_processes 3\n"
-              "# HELP velocitrone_top_process_cpu_ratio Share of all processors used by the busiest processes over "
-              "the last probe interval.\n"
-              "# TYPE velocitrone_top_process_cpu_ratio gauge\n"
-              "velocitrone_top_process_cpu_ratio{rank=\"1\",name=\"fire\\\"fox\"} 0.25\n"
-              "velocitrone_top_process_cpu_ratio{rank=\"2\",name=\"a\\\\b\"} 0.125\n"
-              "velocitrone_top_process_cpu_ratio{rank=\"3\",name=\"line\\nbreak\"} 0\n"
-              "# HELP velocitrone_ram_recoveries_total RAM recoveries run.\n"
-              "# TYPE velocitrone_ram_recoveries_total counter\n"
-              "velocitrone_ram_recoveries_total 1\n"
-              "# HELP velocitrone_ram_recovered_bytes_total Physical memory gained by RAM recoveries.\n"
-              "# TYPE velocitrone_ram_recovered_bytes_total counter\n"
-              "velocitrone_ram_recovered_bytes_total 2\n"
-              "# HELP velocitrone_crash_recoveries_total Crash recoveries run.\n"
-              "# TYPE velocitrone_crash_recoveries_total counter\n"
-              "velocitrone_crash_recoveries_total 3\n"
-              "# HELP velocitrone_crash_recovery_stopped_processes_total Processes stopped by crash recoveries.\n"
-              "# TYPE velocitrone_crash_recovery_stopped_processes_total counter\n"
-              "velocitrone_crash_recovery_stopped_processes_total 4\n"
-              "# HELP velocitrone_rule_priority_changes_total Process priorities changed by the rules.\n"
-              "# TYPE velocitrone_rule_priority_changes_total counter\n"
-              "velocitrone_rule_priority_changes_total 5\n"
-              "# HELP velocitrone_spyware_stopped_total Listed spyware processes stopped.\n"
-              "# TYPE velocitrone_spyware_stopped_total counter\n"
-              "velocitrone_spyware_stopped_total 6\n"
-              "# HELP velocitrone_threats_stopped_total Security threats stopped.\n"
-              "# TYPE velocitrone_threats_stopped_total counter\n"
-              "velocitrone_threats_stopped_total 7\n"
-              "# HELP velocitrone_popups_blocked_total Pop-up windows blocked.\n"
-              "# TYPE velocitrone_popups_blocked_total counter\n"
-              "velocitrone_popups_blocked_total 8\n"
-              "# HELP velocitrone_build_info The program's version.\n"
-              "# TYPE velocitrone_build_info gauge\n"
-              "velocitrone_build_info{version=\"2.04\"} 1\n"
-              "# HELP velocitrone_self_cpu_seconds_total CPU time used by the program itself.\n"
-              "# TYPE velocitrone_self_cpu_seconds_total counter\n"
-              "velocitrone_self_cpu_seconds_total 1.5\n"
-              "# HELP velocitrone_self_resident_memory_bytes Resident memory of the program itself.\n"
-              "# TYPE velocitrone_self_resident_memory_bytes gauge\n"
-              "velocitrone_self_resident_memory_bytes 1048576\n");
+    EXPECT_EQ(
+        formatMetrics(windowSnapshot()),
+        "# HELP velocitrone_load_ratio Smoothed load of a resource (page: RAM and swap together; net: share "
+        "of the connection speed).\n"
+        "# TYPE velocitrone_load_ratio gauge\n"
+        "velocitrone_load_ratio{resource=\"cpu\"} 0.5\n"
+        "velocitrone_load_ratio{resource=\"ram\"} 0.25\n"
+        "velocitrone_load_ratio{resource=\"page\"} 0.125\n"
+        "velocitrone_load_ratio{resource=\"net\"} 0\n"
+        "velocitrone_load_ratio{resource=\"disk_read\"} 1\n"
+        "velocitrone_load_ratio{resource=\"disk_write\"} 0.01\n"
+        "velocitrone_load_ratio{resource=\"disk_total\"} 0.75\n"
+        "# HELP velocitrone_memory_total_bytes Physical memory.\n"
+        "# TYPE velocitrone_memory_total_bytes gauge\n"
+        "velocitrone_memory_total_bytes 8589934592\n"
+        "# HELP velocitrone_memory_available_bytes Physical memory available.\n"
+        "# TYPE velocitrone_memory_available_bytes gauge\n"
+        "velocitrone_memory_available_bytes 4294967296\n"
+        "# HELP velocitrone_page_file_total_bytes RAM and swap together.\n"
+        "# TYPE velocitrone_page_file_total_bytes gauge\n"
+        "velocitrone_page_file_total_bytes 10737418240\n"
+        "# HELP velocitrone_page_file_available_bytes RAM and swap together, available.\n"
+        "# TYPE velocitrone_page_file_available_bytes gauge\n"
+        "velocitrone_page_file_available_bytes 5368709120\n"
+        "# HELP velocitrone_disk_peak_bytes_per_second Highest disk rate seen, against which the disk loads "
+        "are measured.\n"
+        "# TYPE velocitrone_disk_peak_bytes_per_second gauge\n"
+        "velocitrone_disk_peak_bytes_per_second{direction=\"read\"} 1048576\n"
+        "velocitrone_disk_peak_bytes_per_second{direction=\"write\"} 2097152\n"
+        "velocitrone_disk_peak_bytes_per_second{direction=\"total\"} 3145728\n"
+        "# HELP velocitrone_connection_speed_bytes_per_second Connection speed the network load is measured "
+        "against; 0 when none is set.\n"
+        "# TYPE velocitrone_connection_speed_bytes_per_second gauge\n"
+        "velocitrone_connection_speed_bytes_per_second 1e+06\n"
+        "# HELP velocitrone_processes Processes the program sees.\n"
+        "# TYPE velocitrone_processes gauge\n"
+        "velocitrone_processes 3\n"
+        "# HELP velocitrone_top_process_cpu_ratio Share of all processors used by the busiest processes over "
+        "the last probe interval.\n"
+        "# TYPE velocitrone_top_process_cpu_ratio gauge\n"
+        "velocitrone_top_process_cpu_ratio{rank=\"1\",name=\"fire\\\"fox\"} 0.25\n"
+        "velocitrone_top_process_cpu_ratio{rank=\"2\",name=\"a\\\\b\"} 0.125\n"
+        "velocitrone_top_process_cpu_ratio{rank=\"3\",name=\"line\\nbreak\"} 0\n"
+        "# HELP velocitrone_ram_recoveries_total RAM recoveries run.\n"
+        "# TYPE velocitrone_ram_recoveries_total counter\n"
+        "velocitrone_ram_recoveries_total 1\n"
+        "# HELP velocitrone_ram_recovered_bytes_total Physical memory gained by RAM recoveries.\n"
+        "# TYPE velocitrone_ram_recovered_bytes_total counter\n"
+        "velocitrone_ram_recovered_bytes_total 2\n"
+        "# HELP velocitrone_crash_recoveries_total Crash recoveries run.\n"
+        "# TYPE velocitrone_crash_recoveries_total counter\n"
+        "velocitrone_crash_recoveries_total 3\n"
+        "# HELP velocitrone_crash_recovery_stopped_processes_total Processes stopped by crash recoveries.\n"
+        "# TYPE velocitrone_crash_recovery_stopped_processes_total counter\n"
+        "velocitrone_crash_recovery_stopped_processes_total 4\n"
+        "# HELP velocitrone_rule_priority_changes_total Process priorities changed by the rules.\n"
+        "# TYPE velocitrone_rule_priority_changes_total counter\n"
+        "velocitrone_rule_priority_changes_total 5\n"
+        "# HELP velocitrone_spyware_stopped_total Listed spyware processes stopped.\n"
+        "# TYPE velocitrone_spyware_stopped_total counter\n"
+        "velocitrone_spyware_stopped_total 6\n"
+        "# HELP velocitrone_threats_stopped_total Security threats stopped.\n"
+        "# TYPE velocitrone_threats_stopped_total counter\n"
+        "velocitrone_threats_stopped_total 7\n"
+        "# HELP velocitrone_popups_blocked_total Pop-up windows blocked.\n"
+        "# TYPE velocitrone_popups_blocked_total counter\n"
+        "velocitrone_popups_blocked_total 8\n"
+        "# HELP velocitrone_build_info The program's version.\n"
+        "# TYPE velocitrone_build_info gauge\n"
+        "velocitrone_build_info{version=\"2.04\"} 1\n"
+        "# HELP velocitrone_self_cpu_seconds_total CPU time used by the program itself.\n"
+        "# TYPE velocitrone_self_cpu_seconds_total counter\n"
+        "velocitrone_self_cpu_seconds_total 1.5\n"
+        "# HELP velocitrone_self_resident_memory_bytes Resident memory of the program itself.\n"
+        "# TYPE velocitrone_self_resident_memory_bytes gauge\n"
+        "velocitrone_self_resident_memory_bytes 1048576\n");
 }
 
 // Where no remedy runs and no probe looks, their families are left out, not written as zeros;
@@ -151,15 +157,16 @@ TEST(MetricsExposition, WhatDoesNotRunExportsNothing) {
     s.remedies.reset();
     s.processCount.reset();
     const std::string headless = formatMetrics(s);
-    for (const char* absent : {"velocitrone_processes", "velocitrone_top_process", "recover", "stopped", "popups",
-                               "rule_"})
+    for (const char* absent :
+         {"velocitrone_processes", "velocitrone_top_process", "recover", "stopped", "popups", "rule_"})
         EXPECT_EQ(headless.find(absent), std::string::npos) << absent;
     EXPECT_NE(headless.find("velocitrone_load_ratio{resource=\"disk_total\"} 0.75\n"), std::string::npos);
 
     s.processCount = 0;
     s.topProcesses.clear();
     const std::string idle = formatMetrics(s);
-    EXPECT_NE(idle.find("velocitrone_processes 0\n# HELP velocitrone_top_process_cpu_ratio"), std::string::npos);
+    EXPECT_NE(idle.find("velocitrone_processes 0\n# HELP velocitrone_top_process_cpu_ratio"),
+              std::string::npos);
     EXPECT_EQ(idle.find("velocitrone_top_process_cpu_ratio{"), std::string::npos);
 }
 
@@ -174,10 +181,14 @@ TEST(MetricsExposition, TheBusiestProcessesOfTheProbe) {
         float cpu;
         int32_t state;
     } procs[] = {
-        {10, "/usr/bin/idle", 0, P_UNCHANGED},     {11, "/opt/x/busy", 90, P_UNCHANGED},
-        {12, "gone", 99, P_GONE},                  {13, "new", -1, P_NEW},
-        {14, "tie-b", 20, P_CHANGED},              {9, "tie-a", 20, P_CHANGED},
-        {15, "fifth", 5, P_UNCHANGED},             {16, "sixth", 4, P_UNCHANGED},
+        {10, "/usr/bin/idle", 0, P_UNCHANGED},
+        {11, "/opt/x/busy", 90, P_UNCHANGED},
+        {12, "gone", 99, P_GONE},
+        {13, "new", -1, P_NEW},
+        {14, "tie-b", 20, P_CHANGED},
+        {9, "tie-a", 20, P_CHANGED},
+        {15, "fifth", 5, P_UNCHANGED},
+        {16, "sixth", 4, P_UNCHANGED},
         {17, "/bin/quo\"te", 150, P_UNCHANGED}, // a share above all processors is shown as all
     };
     for (const auto& p : procs) {

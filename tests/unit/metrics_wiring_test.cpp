@@ -57,17 +57,20 @@ TEST_F(MetricsWiring, TheCyclesFiguresReachTheServedText) {
 
 // A port that cannot be listened on is said beside the option, once, until the choice changes.
 TEST_F(MetricsWiring, AnEndpointThatCannotStartIsSaid) {
-    auto taken = startMetricsServer([] {
-        MetricsEndpoint e;
-        e.port = 0;
-        return e;
-    }(), "", [] { return std::string(); });
+    auto taken = startMetricsServer(
+        [] {
+            MetricsEndpoint e;
+            e.port = 0;
+            return e;
+        }(),
+        "", [] { return std::string(); });
     options->metrics_port->setText(QString::number(taken->port()));
     options->metrics_serve->setChecked(true);
     cycles(3);
     EXPECT_FALSE(form->metrics().serving());
     EXPECT_EQ(options->metrics_note->text().toStdString(),
-              "Not serving: cannot listen on 127.0.0.1:" + std::to_string(taken->port()) + ": Address already in use");
+              "Not serving: cannot listen on 127.0.0.1:" + std::to_string(taken->port()) +
+                  ": Address already in use");
 
     options->metrics_port->setText("70000");
     cycles(1);

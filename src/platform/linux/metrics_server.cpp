@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
-#include <poll.h>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -15,6 +14,7 @@
 #include <httplib.h>
 #include <mutex>
 #include <netinet/in.h>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -115,7 +115,8 @@ private:
     using Deadline = std::chrono::steady_clock::time_point;
     bool ready(short events, Deadline by) const {
         for (;;) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(by - Deadline::clock::now()).count();
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(by - Deadline::clock::now()).count();
             if (left <= 0)
                 return false;
             pollfd p{fd_, events, 0};
@@ -286,7 +287,8 @@ bool readPort(const std::string& text, bool allowZero, uint16_t& port) {
 
 } // namespace
 
-bool parseMetricsEndpoint(const std::string& text, MetricsEndpoint& out, std::string& error, bool allowZeroPort) {
+bool parseMetricsEndpoint(const std::string& text, MetricsEndpoint& out, std::string& error,
+                          bool allowZeroPort) {
     std::string host, port;
     if (!text.empty() && text[0] == '[') {
         size_t close = text.find(']');
@@ -307,7 +309,8 @@ bool parseMetricsEndpoint(const std::string& text, MetricsEndpoint& out, std::st
     }
     MetricsEndpoint e;
     if (!readPort(port, allowZeroPort, e.port)) {
-        error = "--listen needs a port from " + std::string(allowZeroPort ? "0" : "1") + " to 65535, not '" + port + "'";
+        error = "--listen needs a port from " + std::string(allowZeroPort ? "0" : "1") + " to 65535, not '" +
+                port + "'";
         return false;
     }
     if (host == "localhost")
@@ -318,8 +321,7 @@ bool parseMetricsEndpoint(const std::string& text, MetricsEndpoint& out, std::st
         // The whole of 127.0.0.0/8 is this machine's own.
         e.loopback = (ntohl(v4.s_addr) >> 24) == 127;
     } else if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) {
-        e.loopback = IN6_IS_ADDR_LOOPBACK(&v6) ||
-                     (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
+        e.loopback = IN6_IS_ADDR_LOOPBACK(&v6) || (IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127);
     } else {
         // A name could stand for any address; only numbers say which side of the machine it is.
         error = "--listen needs a numeric address (or localhost), not '" + host + "'";
