@@ -20,6 +20,7 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -112,6 +113,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < extra; ++i) {
         pid_t c = fork();
         if (c == 0) {
+            // The sleepers go with the benchmark, also when it is killed or crashes.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
             execlp("sleep", "sleep", "3600", static_cast<char*>(nullptr));
             _exit(127);
         }

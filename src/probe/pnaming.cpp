@@ -43,10 +43,10 @@ void PSysProbe::readWindows() {
 }
 
 void PSysProbe::PWindowCallback(const WindowInfo& w) {
-    auto owner = byPid_.find(w.pid);
-    if (owner == byPid_.end())
+    PProcess* owner = processOf(w.pid);
+    if (!owner)
         return;
-    PProcess& p = *owner->second;
+    PProcess& p = *owner;
     std::string title = cleanTitle(w.title);
     int32_t length = charCount(title);
     int32_t showState = w.iconic ? 0 : (w.zoomed ? 3 : 1);

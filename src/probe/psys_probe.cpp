@@ -1,5 +1,7 @@
 #include "probe/psys_probe.h"
 
+#include <algorithm>
+
 #include "monitors/os_name.h"
 #include "platform/platform.h"
 #include "probe/pautostart.h"
@@ -132,41 +134,68 @@ void PSysProbe::mark() {
     }
 }
 
+void PSysProbe::orderByPid(const std::vector<ProcessEntry>& entries, std::vector<uint32_t>& order) {
+    order.resize(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        order[i] = uint32_t(i);
+    auto byPid = [&](uint32_t a, uint32_t b) { return entries[a].pid < entries[b].pid; };
+    if (!std::is_sorted(order.begin(), order.end(), byPid))
+        std::stable_sort(order.begin(), order.end(), byPid);
+}
+
+const ProcessEntry* PSysProbe::entryOf(const std::vector<ProcessEntry>& entries, const std::vector<uint32_t>& order,
+                                       int32_t pid) {
+    auto it = std::lower_bound(order.begin(), order.end(), pid,
+                               [&](uint32_t i, int32_t p) { return entries[i].pid < p; });
+    return it != order.end() && entries[*it].pid == pid ? &entries[*it] : nullptr;
+}
+
+PProcess* PSysProbe::processOf(int32_t pid) const {
+    auto it = std::lower_bound(byPid_.begin(), byPid_.end(), pid,
+                               [](const std::pair<int32_t, PProcess*>& e, int32_t p) { return e.first < p; });
+    return it != byPid_.end() && it->first == pid ? it->second : nullptr;
+}
+
 void PSysProbe::readProcesses(double now) {
     if (!updated_) {
         bootTime = year3000;
         updated_ = true;
     }
+    // The nodes of the processes seen so far; of two with one pid, the first in the tree.
     byPid_.clear();
+    added_.clear();
     for (auto& child : root->children)
         if (child->type == P_PROCESS)
-            byPid_.emplace(child->id, static_cast<PProcess*>(child.get()));
-    if (!platform().processes->Snapshot(snapshot_))
+            byPid_.emplace_back(child->id, static_cast<PProcess*>(child.get()));
+    auto pidLess = [](const std::pair<int32_t, PProcess*>& a, const std::pair<int32_t, PProcess*>& b) {
+        return a.first < b.first;
+    };
+    if (!std::is_sorted(byPid_.begin(), byPid_.end(), pidLess))
+        std::stable_sort(byPid_.begin(), byPid_.end(), pidLess);
+    // Read into the spare buffer: a failed read leaves the last snapshot as it was.
+    if (!platform().processes->Snapshot(previous_))
         throw std::runtime_error("the process list cannot be read");
-    std::unordered_map<int32_t, double> started;
-    started.reserve(snapshot_.size());
-    owners_.clear();
+    snapshot_.swap(previous_);
+    order_.swap(previousOrder_);
+    orderByPid(snapshot_, order_);
     // The program's own parent and account as of this snapshot: the rules ask for every process.
     ownPid_ = platform().processes->GetCurrentProcessId();
     ownParent_ = platform().processes->GetOwnParentProcessId();
     asAdministrator_ = platform().processes->RunsAsAdministrator();
     ownKnown_ = true;
-    for (const ProcessEntry& e : snapshot_)
-        owners_[e.pid] = {e.parentPid, e.uid};
-    inSession_.clear();
+    inSession_.assign(snapshot_.size(), int8_t(-1));
     sessionTop_ = -1;
     for (const ProcessEntry& e : snapshot_) {
         withPrefix("section 6.1, ", [&] {
-            started[e.pid] = e.startSecsSinceBoot;
-            auto found = byPid_.find(e.pid);
+            PProcess* found = processOf(e.pid);
             // A pid reused by a new process: the old one stays behind as gone.
-            auto before = startedAt_.find(e.pid);
-            bool reused = before != startedAt_.end() && before->second != e.startSecsSinceBoot;
-            if (found == byPid_.end() || reused) {
+            const ProcessEntry* before = entryOf(previous_, previousOrder_, e.pid);
+            bool reused = before && before->startSecsSinceBoot != e.startSecsSinceBoot;
+            if (!found || reused) {
                 addProcess(e);
                 return;
             }
-            PProcess& p = *found->second;
+            PProcess& p = *found;
             p.state = P_UNCHANGED;
             if (e.basePriority != p.basePriority) {
                 p.basePriority = e.basePriority;
@@ -181,11 +210,24 @@ void PSysProbe::readProcesses(double now) {
             sample(p, e, now);
         });
     }
-    startedAt_.swap(started);
+    // The nodes added now are found from here on, before an older node of the same pid.
+    if (!added_.empty()) {
+        std::stable_sort(added_.begin(), added_.end(), pidLess);
+        const size_t kept = byPid_.size();
+        for (const auto& a : added_) {
+            auto end = byPid_.begin() + std::ptrdiff_t(kept);
+            auto it = std::lower_bound(byPid_.begin(), end, a, pidLess);
+            if (it != end && it->first == a.first)
+                it->second = a.second;
+            else
+                byPid_.push_back(a);
+        }
+        std::inplace_merge(byPid_.begin(), byPid_.begin() + std::ptrdiff_t(kept), byPid_.end(), pidLess);
+    }
     // A process that has gone takes its place with it; a reused pid is read afresh.
     std::erase_if(places_, [&](const auto& kv) {
-        auto it = startedAt_.find(kv.first);
-        return it == startedAt_.end() || it->second != kv.second.startedAt;
+        const ProcessEntry* e = entryOf(kv.first);
+        return !e || e->startSecsSinceBoot != kv.second.startedAt;
     });
 }
 
@@ -198,7 +240,7 @@ void PSysProbe::addProcess(const ProcessEntry& e) {
     p->threadCount = e.threadCount;
     PProcess& added = *p;
     root->children.push_back(std::move(p));
-    byPid_[e.pid] = &added;
+    added_.emplace_back(e.pid, &added);
     if (osKind >= 4) {
         added.time = getProcessCreationTime(e);
         if (added.time > year2000 && added.time < bootTime)
@@ -242,17 +284,17 @@ bool PSysProbe::isSessionProtected(int32_t pid) const {
     for (int steps = 0; up > 0 && steps < 256; ++steps) {
         if (up == pid)
             return true;
-        auto it = owners_.find(up);
-        if (it == owners_.end())
+        const ProcessEntry* e = entryOf(up);
+        if (!e)
             break;
-        up = it->second.parentPid;
+        up = e->parentPid;
     }
     if (!(ownKnown_ ? asAdministrator_ : platform().processes->RunsAsAdministrator()))
         return false;
-    auto it = owners_.find(pid);
-    if (it == owners_.end())
+    const ProcessEntry* entry = entryOf(pid);
+    if (!entry)
         return false;
-    const int64_t uid = it->second.uid;
+    const int64_t uid = entry->uid;
     if (uid >= 1 && uid <= 999)
         return true;
     switch (servicePlace(pid)) {
@@ -271,14 +313,14 @@ int32_t PSysProbe::ownParent() const {
 }
 
 ServicePlace PSysProbe::servicePlace(int32_t pid) const {
-    auto started = startedAt_.find(pid);
-    if (started == startedAt_.end())
+    const ProcessEntry* started = entryOf(pid);
+    if (!started)
         return ServicePlace::Unknown;
     auto it = places_.find(pid);
-    if (it != places_.end() && it->second.startedAt == started->second)
+    if (it != places_.end() && it->second.startedAt == started->startSecsSinceBoot)
         return it->second.place;
     const ServicePlace place = platform().processes->GetServicePlace(pid);
-    places_[pid] = {started->second, place};
+    places_[pid] = {started->startSecsSinceBoot, place};
     return place;
 }
 
@@ -290,13 +332,15 @@ bool PSysProbe::inOwnSession(int32_t pid) const {
         int32_t up = ownParent();
         for (int steps = 0; up > 1 && steps < 256; ++steps) {
             sessionTop_ = up;
-            auto it = owners_.find(up);
-            if (it == owners_.end())
+            const ProcessEntry* e = entryOf(up);
+            if (!e)
                 break;
-            up = it->second.parentPid;
+            up = e->parentPid;
         }
     }
-    std::vector<int32_t> walked;
+    // The positions walked through, given the answer at the end (bounded like the walk).
+    uint32_t walked[256];
+    int walkedCount = 0;
     bool inside = false;
     int32_t up = pid;
     for (int steps = 0; up > 1 && steps < 256; ++steps) {
@@ -304,17 +348,18 @@ bool PSysProbe::inOwnSession(int32_t pid) const {
             inside = true;
             break;
         }
-        if (auto known = inSession_.find(up); known != inSession_.end()) {
-            inside = known->second;
+        const ProcessEntry* e = entryOf(up);
+        if (!e)
+            break;
+        const uint32_t at = uint32_t(e - snapshot_.data());
+        if (inSession_[at] >= 0) {
+            inside = inSession_[at] != 0;
             break;
         }
-        walked.push_back(up);
-        auto it = owners_.find(up);
-        if (it == owners_.end())
-            break;
-        up = it->second.parentPid;
+        walked[walkedCount++] = at;
+        up = e->parentPid;
     }
-    for (int32_t p : walked)
-        inSession_[p] = inside;
+    for (int i = 0; i < walkedCount; ++i)
+        inSession_[walked[i]] = inside ? 1 : 0;
     return inside;
 }

@@ -64,14 +64,25 @@ private:
     void readWindows();
 
     bool updated_ = false;
-    std::vector<ProcessEntry> snapshot_;            // reused between updates
-    std::unordered_map<int32_t, PProcess*> byPid_;  // this update's process of each pid
-    std::unordered_map<int32_t, double> startedAt_; // start time (s after boot) of each pid's process
-    struct Owner {
-        int32_t parentPid;
-        int64_t uid;
-    };
-    std::unordered_map<int32_t, Owner> owners_; // of the last snapshot's processes
+    // The last snapshot and the one before it (kept for their start times: a pid whose start
+    // time changed was reused). Two buffers, swapped, so a steady system allocates nothing.
+    std::vector<ProcessEntry> snapshot_;
+    std::vector<ProcessEntry> previous_;
+    // Positions of snapshot_'s entries (and previous_'s) in pid order: lookups by pid are
+    // binary searches. The platform's snapshot usually comes sorted, and then this is 0..n-1.
+    std::vector<uint32_t> order_;
+    std::vector<uint32_t> previousOrder_;
+    static void orderByPid(const std::vector<ProcessEntry>& entries, std::vector<uint32_t>& order);
+    static const ProcessEntry* entryOf(const std::vector<ProcessEntry>& entries, const std::vector<uint32_t>& order,
+                                       int32_t pid);
+    // The last snapshot's entry of pid, or null.
+    const ProcessEntry* entryOf(int32_t pid) const { return entryOf(snapshot_, order_, pid); }
+
+    // This update's process node of each pid, in pid order (a reused pid's new node, once added,
+    // is the one found).
+    std::vector<std::pair<int32_t, PProcess*>> byPid_;
+    std::vector<std::pair<int32_t, PProcess*>> added_; // nodes added during this update
+    PProcess* processOf(int32_t pid) const;
     // The program's own pid and parent and whether it runs as the administrator, read with the last
     // snapshot; before the first one they are asked for each time.
     int32_t ownPid_ = 0;
@@ -91,7 +102,8 @@ private:
         ServicePlace place;
     };
     mutable std::unordered_map<int32_t, Place> places_;
-    mutable std::unordered_map<int32_t, bool> inSession_; // this snapshot's answers
+    // This snapshot's answers of inOwnSession by snapshot position: -1 not known yet, else 0 or 1.
+    mutable std::vector<int8_t> inSession_;
     mutable int32_t sessionTop_ = -1;                     // -1: not found yet for this snapshot
 };
 
