@@ -22,7 +22,19 @@ setup_copy() {
     export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
     mkdir -p "$HOME"
     pids=()
-    trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+    trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done; remove_work' EXIT
+}
+
+# Removes the test's folder. A browser's helper processes may still write into their profile for
+# a moment after the browser was killed, so a folder that cannot be removed at once is tried
+# again; cleaning up never changes the test's result.
+remove_work() {
+    local status=$?
+    for _ in $(seq 20); do
+        rm -rf "$work" 2>/dev/null && break
+        sleep 0.1
+    done
+    return $status
 }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
