@@ -107,8 +107,10 @@ bool runLongOperation(TMainForm& form, bool& busy, const LongOperation& op,
     bool cycleStopped = false;
     try {
         if (op.quiet) {
-            // Nobody can press Cancel on a hidden dialog: a press left from an earlier dialog
-            // must not stop this run.
+            // Nobody can press Cancel on a hidden dialog, and the last shown dialog was almost
+            // always ended with the same button as "Close", which sets the flag: kept, it would
+            // end every automatic recovery after such a dialog before its first pass, and the
+            // rule would never free anything. A quiet run therefore starts with the flag clear.
             d.cancel_requested = false;
         } else {
             form.UpdateTimer->stop();

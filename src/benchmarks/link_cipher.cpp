@@ -1,5 +1,7 @@
 #include "benchmarks/link_cipher.h"
 
+#include "benchmarks/base64.h"
+
 #include <memory>
 #include <openssl/evp.h>
 #include <openssl/sha.h>
@@ -8,76 +10,14 @@
 
 namespace {
 
-const char* const Alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string toBase64(const std::vector<uint8_t>& bytes) {
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        uint32_t v = uint32_t(bytes[i]) << 16 | uint32_t(bytes[i + 1]) << 8 | bytes[i + 2];
-        for (int s = 18; s >= 0; s -= 6)
-            out += Alphabet[(v >> s) & 63];
-    }
-    if (size_t rest = bytes.size() - i; rest > 0) {
-        uint32_t v = uint32_t(bytes[i]) << 16 | (rest == 2 ? uint32_t(bytes[i + 1]) << 8 : 0);
-        out += Alphabet[(v >> 18) & 63];
-        out += Alphabet[(v >> 12) & 63];
-        out += rest == 2 ? Alphabet[(v >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
-}
-
-int base64Value(char c) {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    return -1;
-}
-
-// Strict: whole groups of four, padding only at the end.
-std::vector<uint8_t> fromBase64(const std::string& text) {
-    if (text.empty() || text.size() % 4 != 0)
-        throw std::runtime_error("not Base64 text");
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i < text.size(); i += 4) {
-        const bool last = i + 4 == text.size();
-        int v[4];
-        int pad = 0;
-        for (int k = 0; k < 4; ++k) {
-            char c = text[i + size_t(k)];
-            if (c == '=' && last && k >= 2) {
-                v[k] = 0;
-                ++pad;
-                continue;
-            }
-            if (pad > 0 || (v[k] = base64Value(c)) < 0)
-                throw std::runtime_error("not Base64 text");
-        }
-        uint32_t n = uint32_t(v[0]) << 18 | uint32_t(v[1]) << 12 | uint32_t(v[2]) << 6 | uint32_t(v[3]);
-        out.push_back(uint8_t(n >> 16));
-        if (pad < 2)
-            out.push_back(uint8_t(n >> 8));
-        if (pad < 1)
-            out.push_back(uint8_t(n));
-    }
-    return out;
-}
-
 struct CtxFree {
     void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
 };
 
 std::vector<uint8_t> run(const std::vector<uint8_t>& in, const LinkKey& key, bool encipher) {
     std::unique_ptr<EVP_CIPHER_CTX, CtxFree> ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_CipherInit_ex(ctx.get(), EVP_des_ede_ecb(), nullptr, key.data(), nullptr, encipher ? 1 : 0) != 1)
+    if (!ctx ||
+        EVP_CipherInit_ex(ctx.get(), EVP_des_ede_ecb(), nullptr, key.data(), nullptr, encipher ? 1 : 0) != 1)
         throw std::runtime_error("triple DES is not available");
     std::vector<uint8_t> out(in.size() + 16);
     int n = 0, tail = 0;

@@ -104,7 +104,7 @@ bool TLGraph::inHandleZone(int x, int y) const {
 
 void TLGraph::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(0, 0, backBuffer());
+    PaintOn(p);
 }
 
 void TLGraph::changeEvent(QEvent* e) {

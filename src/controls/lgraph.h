@@ -6,6 +6,7 @@
 #include <vector>
 
 class QMouseEvent;
+class QPainter;
 
 // How a value in percent is turned into a height: as it is, or through its square root (which
 // spreads out the low values; 25 is drawn at half height).
@@ -56,6 +57,9 @@ public:
     // screen. The rendering waits until the picture is wanted (shown or asked for), so a graph
     // behind another page or a hidden window costs nothing while points arrive.
     void Paint();
+    // Draws the control with its top-left corner at the painter's origin: the back buffer, and on
+    // a denser device (a pixel ratio above 1) the axis labels again at the device's own density.
+    void PaintOn(QPainter& p) const;
 
     // Form-designer behaviour: preview samples when empty, a level bar at 65, no mouse handling.
     void setDesigning(bool on);
@@ -104,7 +108,7 @@ private:
     void fillRect(int l, int t, int r, int b, Rgb c);
     void drawLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, Rgb c);
     void frameRect(int l, int t, int r, int b, Rgb frame, Rgb inside);
-    void drawLabels(int lw, int H);
+    void drawLabels(QPainter& p, int lw, int H) const;
     void drawLevelBar(int lw, int H, int PH);
     void drawGrid(int l, int t, int r, int b);
     void drawCurve(int l, int t, int r, int b);

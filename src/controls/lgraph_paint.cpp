@@ -19,6 +19,11 @@ int64_t roundDiv(int64_t a, int64_t n) {
 }
 } // namespace
 
+// The rendering is deferred to the next paint rather than done here, and nothing visible changes
+// by it: the screen shows only what a paint copies, and backBuffer() renders a stale buffer first,
+// so whoever reads it sees the control's present state. Several changes in a row (a point a
+// second for each of nine graphs, a setter after another) cost one rendering, and graphs on
+// hidden pages none.
 void TLGraph::Paint() {
     // The designer's preview samples are there as soon as the control is painted.
     if (designing_ && samples_.empty())
@@ -127,7 +132,10 @@ void TLGraph::render() {
     // 2. Background.
     fillRect(0, 0, W, H, rgbOf(background_));
     // 3. Axis labels.
-    drawLabels(lw, H);
+    {
+        QPainter p(&buffer_);
+        drawLabels(p, lw, H);
+    }
     // 4. Level bar with the newest sample.
     drawLevelBar(lw, H, PH);
     // 5. Plot rectangle.
@@ -141,9 +149,21 @@ void TLGraph::render() {
         drawLimit(W, pt, pb, pl, pr);
 }
 
-void TLGraph::drawLabels(int lw, int H) {
+void TLGraph::PaintOn(QPainter& p) const {
+    const QImage& img = backBuffer();
+    p.drawImage(0, 0, img);
+    // The buffer holds logical pixels, which a denser device shows as blocks: the labels, drawn
+    // with an opaque background, are drawn again over their enlarged copies at the device's
+    // density, so their letters stay sharp while the pixel work keeps its exact pixels.
+    if (!img.isNull() && p.device() && p.device()->devicePixelRatioF() > 1) {
+        p.save();
+        drawLabels(p, metrics_.w100 + 2, img.height());
+        p.restore();
+    }
+}
+
+void TLGraph::drawLabels(QPainter& p, int lw, int H) const {
     const int fh = metrics_.fh;
-    QPainter p(&buffer_);
     p.setFont(font());
     p.setPen(Qt::black);
     p.setBackgroundMode(Qt::OpaqueMode);

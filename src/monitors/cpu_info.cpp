@@ -415,6 +415,11 @@ struct Detected {
     std::string name;
     int mhz = 0;
 };
+// Detected once per run rather than anew on every call: a detection measures the clock of every
+// processor the program may use, in rounds until they agree, which takes seconds on a machine
+// with many processors, and each showing of the overview would wait for it. The name and the
+// rated clock do not change while the program runs; only what is known is kept, so a detection
+// that found nothing is tried again.
 std::mutex detectedLock;
 std::optional<Detected> detected;
 

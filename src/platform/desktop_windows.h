@@ -21,9 +21,10 @@ enum class WindowType : uint8_t { Normal, Dialog, Other };
 // One top-level window of the desktop as the program sees it.
 struct WindowInfo {
     uint64_t handle = 0;
-    int32_t pid = 0;     // owning process, 0 when it cannot be told
-    std::string title;   // UTF-8, as the window names itself
-    std::string wmClass; // class part of WM_CLASS
+    int32_t pid = 0;        // owning process, 0 when it cannot be told
+    std::string title;      // UTF-8, as the window names itself
+    std::string wmClass;    // class part of WM_CLASS
+    std::string wmInstance; // instance part of WM_CLASS (a browser names its web apps' windows here)
     bool visible = false;
     bool iconic = false;     // minimised
     bool zoomed = false;     // maximised
@@ -34,6 +35,7 @@ struct WindowInfo {
     uint64_t transientFor = 0; // the window it belongs to (a dialog's owner), 0 for none
     bool modal = false;        // it keeps the user from its owner until it is answered
     std::string role;          // what its program calls it among its own windows ("pop-up", ...)
+    int32_t minWidth = 0;      // the smallest width its program allows, 0 when it names none
 };
 
 // What ShowWindow does with a window, numbered as the program has always numbered them.

@@ -3,12 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop_windows.h"
+
 // What a startup shortcut says: the program it starts (a full path) and that program's
 // arguments as one text; when read, also the name it shows the user (a desktop entry's Name).
 struct ShortcutTarget {
     std::string path;
     std::string arguments;
     std::string name = {};
+    // The icon it names (a desktop entry's Icon): a name in the desktop's icon theme or a file.
+    std::string icon = {};
 };
 
 // The folders whose shortcuts the desktop starts at log-on, and the shortcut files in them. On
@@ -33,4 +37,8 @@ public:
     virtual bool deleteShortcut(const std::string& file) = 0;
     // The name of the user the program runs as.
     virtual std::string currentUser() = 0;
+    // The picture of an icon a shortcut names: the file itself when it is a full path, else the
+    // icon of that name in the desktop's icon theme (hicolor) or its pixmaps, nearest 16 x 16
+    // pixels. False when there is none or it cannot be read.
+    virtual bool iconImage(const std::string& icon, IconImage& out) = 0;
 };

@@ -21,8 +21,21 @@ constexpr int64_t CandidateArea = 350000;
 constexpr const char* PopupWords[] = {"Traffic", "Casino", "Free", "Ad", "Click"};
 
 // Frame classes: Internet Explorer's, and the WM_CLASS class parts of today's browsers.
-constexpr const char* FrameClasses[] = {"IEFrame",      "firefox",  "firefox-esr",   "Firefox",       "Chromium",
-                                        "chromium",     "Google-chrome", "Brave-browser", "Microsoft-edge"};
+constexpr const char* FrameClasses[] = {"IEFrame",       "firefox",       "firefox-esr",
+                                        "Firefox",       "Chromium",      "chromium",
+                                        "Google-chrome", "Brave-browser", "Microsoft-edge"};
+constexpr const char* FirefoxClasses[] = {"firefox", "firefox-esr", "Firefox"};
+// Firefox gives its tabbed windows a smallest width (390 pixels or more since Firefox 29) and
+// none to the pop-ups a page opens without tool bars: their smallest width is that of their
+// content, under 100 pixels at 1x.
+constexpr int32_t FirefoxMainMinWidth = 390;
+
+std::string lowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return s;
+}
 
 int32_t readInt32(const unsigned char* p) {
     return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
@@ -39,16 +52,22 @@ bool before(uint32_t tick, uint32_t mark) {
     return int32_t(tick - mark) < 0;
 }
 
+// Today's browsers mark their pop-ups themselves, so only the title tells an advertisement. In
+// Internet Explorer's frame, caption, menus and tool bars of 25 pixels or less, or of exactly
+// 32 or 42, also gave one away: the toolbars it leaves out.
 bool looksLikePopup(const IWindow& w) {
-    if (w.role == "pop-up")
+    if (std::any_of(std::begin(PopupWords), std::end(PopupWords),
+                    [&](const char* word) { return w.title.find(word) != std::string::npos; }))
         return true;
-    return std::any_of(std::begin(PopupWords), std::end(PopupWords),
-                       [&](const char* word) { return w.title.find(word) != std::string::npos; });
+    if (w.className != "IEFrame")
+        return false;
+    const int64_t chrome = int64_t(w.height) - int64_t(w.clientHeight);
+    return chrome <= 25 || chrome == 32 || chrome == 42;
 }
 
 bool isCandidate(const IWindow& w) {
-    return browserFrameClass(w.className) && w.type == WindowType::Normal && w.parent == 0 && !w.modal &&
-           int64_t(w.width) * int64_t(w.height) < CandidateArea;
+    return browserFrameClass(w.className) && browserOpenedPopup(w) && w.type == WindowType::Normal &&
+           w.parent == 0 && !w.modal && int64_t(w.width) * int64_t(w.height) < CandidateArea;
 }
 
 } // namespace
@@ -88,6 +107,8 @@ IWindow windowRecord(const WindowInfo& w, uint32_t now) {
     r.seenAt = now;
     r.title = trimBlanks(w.title);
     r.className = trimBlanks(w.wmClass);
+    r.instance = trimBlanks(w.wmInstance);
+    r.minWidth = w.minWidth;
     r.visible = w.visible;
     r.type = w.type;
     r.modal = w.modal;
@@ -144,12 +165,33 @@ std::string formatAllowedPopups(const std::vector<IWindow>& records) {
 bool allowedTitleMatches(const IWindow& allowed, const std::string& title) {
     if (allowed.title == title)
         return true;
-    return title.size() >= TitleBytes && allowed.title.size() < title.size() && storedTitle(title) == allowed.title;
+    return title.size() >= TitleBytes && allowed.title.size() < title.size() &&
+           storedTitle(title) == allowed.title;
 }
 
 bool browserFrameClass(const std::string& className) {
     return std::any_of(std::begin(FrameClasses), std::end(FrameClasses),
                        [&](const char* c) { return className == c; });
+}
+
+bool browserOpenedPopup(const IWindow& w) {
+    if (w.className == "IEFrame")
+        return true;
+    if (std::any_of(std::begin(FirefoxClasses), std::end(FirefoxClasses),
+                    [&](const char* c) { return w.className == c; })) {
+        // Main windows and pop-ups are both the browser's "Navigator" windows of role "browser";
+        // its dialogs have other names. Only the smallest width tells a pop-up.
+        return w.instance == "Navigator" && w.role == "browser" && w.minWidth > 0 &&
+               w.minWidth < FirefoxMainMinWidth;
+    }
+    // Chromium and the browsers built on it: a tabbed window has the role "browser", a window
+    // that window.open made, and a web app's window, "pop-up". The browser's own windows carry its
+    // name in lower case as their instance, followed by " (folder)" for a profile folder of the
+    // user's choosing; a web app's window is named after the app ("crx_...", "host_path").
+    if (w.role != "pop-up")
+        return false;
+    const std::string own = lowerAscii(w.className);
+    return w.instance == own || w.instance.rfind(own + " (", 0) == 0;
 }
 
 PopupBlocker::PopupBlocker(std::string allowedPath) : allowedPath_(std::move(allowedPath)) {}
@@ -235,7 +277,8 @@ int PopupBlocker::BlockPopups(bool allowSelected) {
         current.push_back(windowRecord(w, now));
     // What is known of windows that have gone is forgotten: their handles may come again.
     auto listed = [&](uint64_t handle) {
-        return std::any_of(current.begin(), current.end(), [&](const IWindow& w) { return w.handle == handle; });
+        return std::any_of(current.begin(), current.end(),
+                           [&](const IWindow& w) { return w.handle == handle; });
     };
     std::erase_if(handling_, [&](const auto& entry) { return !listed(entry.first); });
     std::erase_if(givenBack_, [&](uint64_t handle) { return !listed(handle); });
@@ -254,6 +297,11 @@ int PopupBlocker::BlockPopups(bool allowSelected) {
             continue;
         }
         Handling& h = handling_[w.handle];
+        // Shown again under another title after its close was asked: its id now names a new
+        // window (X reuses ids), dealt with and logged as one of its own. A window its program
+        // merely shows again stays the one already logged.
+        if (w.visible && h.closeAsked && w.title != h.title)
+            h = Handling{};
         if (w.visible) {
             if (desktop.ShowWindow(w.handle, SW_HIDE))
                 h.hidden = true;
@@ -275,7 +323,11 @@ int PopupBlocker::BlockPopups(bool allowSelected) {
             h.closeAsked = true;
             h.closeAskedAt = now;
         }
-        if (std::none_of(blocked_.begin(), blocked_.end(), [&](const IWindow& b) { return b.handle == w.handle; })) {
+        // Once per window, however often it is asked; a later window with the same id is
+        // another record.
+        if (!h.logged) {
+            h.logged = true;
+            h.title = w.title;
             blocked_.push_back(w);
             ++count;
         }

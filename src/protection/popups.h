@@ -11,7 +11,7 @@
 
 // One top-level window as the pop-up blocker saw it at one moment.
 struct IWindow {
-    int32_t width = 0;  // outer size, frame included
+    int32_t width = 0; // outer size, frame included
     int32_t height = 0;
     int32_t clientWidth = 0;
     int32_t clientHeight = 0;
@@ -21,9 +21,11 @@ struct IWindow {
     uint64_t handle = 0;
     uint64_t parent = 0; // the window it is transient for
     bool iconic = false;
-    uint32_t seenAt = 0; // tick count when it was read
+    uint32_t seenAt = 0;   // tick count when it was read
     std::string title;     // without surrounding blanks, whole however long
     std::string className; // the class part of WM_CLASS, without surrounding blanks
+    std::string instance;  // the instance part of WM_CLASS, without surrounding blanks
+    int32_t minWidth = 0;  // the smallest width its program allows, 0 when it names none
     bool visible = false;
     WindowType type = WindowType::Normal;
     bool modal = false;
@@ -51,6 +53,10 @@ bool allowedTitleMatches(const IWindow& allowed, const std::string& title);
 
 // Whether the class names a browser's frame window: Internet Explorer's or today's browsers'.
 bool browserFrameClass(const std::string& className);
+// Whether the browser itself opened the window as a pop-up: never a main (tabbed) window, one of
+// the browser's own dialogs or a web app's window, whose closing would lose what the user keeps
+// in them. Internet Explorer showed one page per window: any of its frame windows may be one.
+bool browserOpenedPopup(const IWindow& w);
 
 // The pop-up blocker: it looks at the top-level windows, hides small browser windows that look
 // like advertising pop-ups, closes them on a later pass and logs each closed one. Allowed titles
@@ -94,7 +100,9 @@ public:
 private:
     // What the blocker did to a window it is dealing with.
     struct Handling {
-        bool hidden = false;    // unmapped by the blocker
+        bool hidden = false; // unmapped by the blocker
+        bool logged = false; // in the blocked log
+        std::string title;   // the title it was logged with
         bool closeAsked = false;
         uint32_t closeAskedAt = 0;
     };

@@ -1,7 +1,9 @@
 #include "startup/startup_list.h"
 
 #include <exception>
+#include <optional>
 
+#include "platform/file_version.h"
 #include "platform/linux/exec_line.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
@@ -48,9 +50,13 @@ bool isOwnAutostartEntry(const PAutostart& e, const std::string& ownExecutable) 
     return !ownExecutable.empty() && startupProgramPath(e.command) == ownExecutable;
 }
 
-std::string autostartEntryTitle(const PAutostart& e) {
+namespace {
+
+// The desktop entry behind an autostart entry of a Run key; none for an entry of another key or
+// a file that cannot be read.
+std::optional<ShortcutTarget> entryShortcut(const PAutostart& e) {
     if (!isRunKey(e))
-        return {};
+        return std::nullopt;
     StartupShortcuts& s = *platform().startupShortcuts;
     std::string owner;
     if (uint32_t(e.rootKey) == HKEY_CURRENT_USER)
@@ -58,16 +64,40 @@ std::string autostartEntryTitle(const PAutostart& e) {
     else if (uint32_t(e.rootKey) == HKEY_LOCAL_MACHINE)
         owner = "All Users";
     else
-        return {};
+        return std::nullopt;
     // A value name never holds a folder; one that would leave the folder names no entry.
     if (e.valueName.empty() || e.valueName.find('/') != std::string::npos || e.valueName == "." ||
         e.valueName == "..")
-        return {};
+        return std::nullopt;
     const std::optional<std::string> folder = s.StartupFolder(owner);
     if (!folder)
-        return {};
-    const std::optional<ShortcutTarget> t = s.readShortcut(*folder + "/" + e.valueName + ".desktop");
+        return std::nullopt;
+    return s.readShortcut(*folder + "/" + e.valueName + ".desktop");
+}
+
+} // namespace
+
+std::string autostartEntryTitle(const PAutostart& e) {
+    const std::optional<ShortcutTarget> t = entryShortcut(e);
     return t ? t->name : std::string();
+}
+
+bool autostartEntryIcon(const PAutostart& e, IconImage& out) {
+    StartupShortcuts& s = *platform().startupShortcuts;
+    const std::optional<ShortcutTarget> t = entryShortcut(e);
+    if (t && !t->icon.empty() && s.iconImage(t->icon, out))
+        return true;
+    // The program's own: the icon its desktop entry names, else the theme's icon of its name.
+    const std::string program = t && !t->path.empty() ? t->path : startupProgramPath(e.command);
+    if (program.empty())
+        return false;
+    const std::string path =
+        program.find('/') == std::string::npos ? fileVersionInfo().SearchPath(program) : program;
+    if (const std::string own = fileVersionInfo().VersionString(path, "Icon");
+        !own.empty() && s.iconImage(own, out))
+        return true;
+    const std::string file = getfile(program);
+    return !file.empty() && s.iconImage(file, out);
 }
 
 std::vector<StartupRow> startupRows(const PComputer& root, const std::vector<std::string>& appsLines,
@@ -84,6 +114,7 @@ std::vector<StartupRow> startupRows(const PComputer& root, const std::vector<std
         row.command = e.name;
         row.program = startupProgramName(e.command);
         row.title = autostartEntryTitle(e);
+        autostartEntryIcon(e, row.icon);
         row.enabled = e.enabled;
         // The pairs of the file; an odd last line has no time to give.
         for (size_t i = 0; i + 1 < appsLines.size(); i += 2) {

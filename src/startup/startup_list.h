@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "optimizers/progress_report.h"
+#include "platform/desktop_windows.h"
 
 class PAutostart;
 class PComputer;
@@ -25,6 +26,10 @@ bool isOwnAutostartEntry(const PAutostart& e, const std::string& ownExecutable);
 // The Name of the desktop entry behind an autostart entry of a Run key; empty when there is none
 // (an entry of another key, a file that cannot be read).
 std::string autostartEntryTitle(const PAutostart& e);
+// The icon of an autostart entry, nearest 16 x 16: the one its desktop entry names, else the
+// program's own (the icon its desktop entry names, else the desktop's icon of its file name).
+// False when there is none.
+bool autostartEntryIcon(const PAutostart& e, IconImage& out);
 
 // One row of the autostart list.
 struct StartupRow {
@@ -33,6 +38,7 @@ struct StartupRow {
     std::string program; // startupProgramName(command)
     std::string title;   // autostartEntryTitle
     bool enabled = false;
+    IconImage icon; // no pixels when the entry has none
     // " Seconds" texts of the startup_apps.txt pairs whose executable's file name is the
     // program's (letter case aside), in the file's order.
     std::vector<std::string> times;

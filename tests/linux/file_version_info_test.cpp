@@ -21,12 +21,14 @@ struct FileVersionFixture : ::testing::Test {
         std::filesystem::create_symlink(tree.path("bin/shell"), tree.path("bin/shell-link"));
         tree.write("share/applications/viewer.desktop",
                    "[Desktop Entry]\nType=Application\nName=Document Viewer\nName[de]=Betrachter\n"
-                   "Comment=Look at documents\nKeywords=Security;Spy;\nExec=env A=1 viewer %U\n");
-        tree.write("share/applications/sub/broken.desktop", std::string("[Desktop Entry]\nExec=\"open\n\0", 28));
+                   "Comment=Look at documents\nKeywords=Security;Spy;\nIcon=document-viewer\nExec=env A=1 "
+                   "viewer %U\n");
+        tree.write("share/applications/sub/broken.desktop",
+                   std::string("[Desktop Entry]\nExec=\"open\n\0", 28));
         tree.write("user/applications/plain.desktop",
                    "[Desktop Entry]\nName=Plain Tool\nTryExec=" + tree.path("bin/plain") + "\nExec=plain\n");
-        tree.write("dpkg/info/shellpkg:amd64.list", "/.\n/usr\n" + tree.path("bin/shell") + "x\n" +
-                                                        tree.path("bin/shell") + "\n");
+        tree.write("dpkg/info/shellpkg:amd64.list",
+                   "/.\n/usr\n" + tree.path("bin/shell") + "x\n" + tree.path("bin/shell") + "\n");
         tree.write("dpkg/info/other.list", "/usr/share/doc/other\n");
         tree.write("dpkg/status",
                    "Package: shellpkg\nStatus: deinstall ok config-files\nVersion: 0.1\nDescription: old\n\n"
@@ -51,6 +53,9 @@ TEST_F(FileVersionFixture, DesktopEntriesThenDebianPackagesDescribeAFile) {
         {tree.path("bin/viewer"), "FileDescription", "Look at documents"},
         {tree.path("bin/viewer"), "ProductName", "Document Viewer"},
         {tree.path("bin/viewer"), "FileVersion", ""},
+        {tree.path("bin/viewer"), "Icon", "document-viewer"},
+        {tree.path("bin/plain"), "Icon", ""},
+        {tree.path("bin/shell"), "Icon", ""},      // a package names no icon
         {tree.path("bin/viewer"), "Keywords", ""}, // a desktop entry's keywords are never passed on
         {tree.path("bin/plain"), "ProductName", "Plain Tool"},
         {tree.path("bin/plain"), "FileDescription", ""},
@@ -79,8 +84,9 @@ TEST_F(FileVersionFixture, FindsFilesOfProcessesAndOnThePath) {
 }
 
 TEST(DpkgStatus, TakesTheInstalledStanzaFirstLine) {
-    const std::string status = "Package: a\nStatus: install ok installed\nVersion: 2\nDescription: the a\n more\n\n"
-                               "Package: ab\nStatus: install ok installed\nDescription: not a\n";
+    const std::string status =
+        "Package: a\nStatus: install ok installed\nVersion: 2\nDescription: the a\n more\n\n"
+        "Package: ab\nStatus: install ok installed\nDescription: not a\n";
     EXPECT_EQ(dpkgPackageInfo(status, "a").description, "the a");
     EXPECT_EQ(dpkgPackageInfo(status, "a").version, "2");
     EXPECT_EQ(dpkgPackageInfo(status, "ab").description, "not a");

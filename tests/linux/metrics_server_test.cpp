@@ -176,9 +176,9 @@ TEST(MetricsServer, ATokenIsRequiredWhereGiven) {
     EXPECT_EQ(statusOf(refused), 401);
     EXPECT_NE(refused.find("WWW-Authenticate: Bearer"), std::string::npos);
     EXPECT_EQ(refused.find("a 1"), std::string::npos);
-    for (const char* header :
-         {"Authorization: Bearer s3cre\r\n", "Authorization: Bearer s3cretx\r\n",
-          "Authorization: Basic s3cret\r\n", "Authorization: s3cret\r\n", "Authorization: Bearer \r\n"})
+    for (const char* header : {"Authorization: Bearer s3cre\r\n", "Authorization: Bearer s3cretx\r\n",
+                               "Authorization: Bearer s3creT\r\n", "Authorization: Basic s3cret\r\n",
+                               "Authorization: s3cret\r\n", "Authorization: Bearer \r\n"})
         EXPECT_EQ(statusOf(get(port, "/metrics", header)), 401) << header;
     EXPECT_EQ(statusOf(get(port, "/metrics", "Authorization: Bearer s3cret\r\n")), 200);
 

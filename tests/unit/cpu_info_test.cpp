@@ -381,6 +381,18 @@ TEST_F(CpuInfo, TheNameIsTheFirstUsableProcessorsOwn) {
     EXPECT_EQ(GetCpuClockMhz(), 1800);
 }
 
+TEST_F(CpuInfo, DetectedOnceForTheRun) {
+    use({.maxExtended = 0x80000004, .brand = "First Chip"});
+    EXPECT_EQ(GetCpuName(), "First Chip");
+    const size_t runs = cpu.log.size();
+    use({.maxExtended = 0x80000004, .brand = "Second Chip"});
+    EXPECT_EQ(GetCpuName(), "First Chip");
+    GetCpuClockMhz();
+    EXPECT_EQ(cpu.log.size(), runs) << "no second detection, no second clock measurement";
+    resetCpuInfo();
+    EXPECT_EQ(GetCpuName(), "Second Chip");
+}
+
 TEST_F(CpuInfo, NoAffinityMeansNothingDetectedAndAskedAgainLater) {
     use({.maxExtended = 0x80000004, .brand = "Later Chip"});
     cpu.usable = {};

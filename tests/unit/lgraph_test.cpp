@@ -480,3 +480,53 @@ TEST(LineGraph, PointsAddedUnseenAreInTheNextPicture) {
 }
 
 } // namespace
+
+namespace {
+
+// The graph as a painter of the given pixel ratio receives it, on white.
+QImage paintedAt(const TLGraph& g, qreal dpr) {
+    QImage img(qRound(g.width() * dpr), qRound(g.height() * dpr), QImage::Format_RGB888);
+    img.setDevicePixelRatio(dpr);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    g.PaintOn(p);
+    return img;
+}
+
+// Whether every 2 x 2 block of device pixels in the logical rectangle is of one colour.
+bool onlyBlocks(const QImage& img, const QRect& logical) {
+    for (int y = logical.top(); y <= logical.bottom(); ++y)
+        for (int x = logical.left(); x <= logical.right(); ++x) {
+            const QColor c = img.pixelColor(2 * x, 2 * y);
+            if (img.pixelColor(2 * x + 1, 2 * y) != c || img.pixelColor(2 * x, 2 * y + 1) != c ||
+                img.pixelColor(2 * x + 1, 2 * y + 1) != c)
+                return false;
+        }
+    return true;
+}
+
+TEST(LineGraph, LabelsAreDrawnAtTheDevicesDensityAndThePixelWorkKeepsItsPixels) {
+    auto g = makeGraph(200, 80);
+    for (float v : {10.f, 80.f, 40.f})
+        g->Add(v);
+    const Layout L(*g);
+    const QImage& buffer = g->backBuffer();
+    EXPECT_EQ(paintedAt(*g, 1), buffer.convertToFormat(QImage::Format_RGB888)) << "1x: the buffer as it is";
+
+    const QImage twice = paintedAt(*g, 2);
+    const QFontMetrics fm(g->font());
+    // The "100%" label: letters with detail finer than a logical pixel.
+    const QRect label(L.lw - 2 - fm.horizontalAdvance("100%"), 2, fm.horizontalAdvance("100%"), fm.height());
+    EXPECT_FALSE(onlyBlocks(twice, label)) << "the label is drawn at 2x, not enlarged";
+    // The plot, the level bar and the background beside the labels: each logical pixel a block of
+    // its buffer colour.
+    const QRect plot(L.pl, L.pt, L.PW, L.PH), bar(L.bl, L.bt, L.br - L.bl, L.bb - L.bt);
+    EXPECT_TRUE(onlyBlocks(twice, plot));
+    EXPECT_TRUE(onlyBlocks(twice, bar));
+    for (QPoint p : {QPoint(L.pl + 3, L.pt + 3), QPoint(L.pr - 2, L.pb - 3), QPoint(L.bl + 3, L.bb - 5)})
+        EXPECT_EQ(twice.pixelColor(2 * p.x(), 2 * p.y()), buffer.pixelColor(p)) << p.x() << "," << p.y();
+    // Outside the labels' own rectangles the background stays the background.
+    EXPECT_EQ(twice.pixelColor(2 * (L.lw + 1), 2 * (L.H / 2)), Background);
+}
+
+} // namespace

@@ -136,6 +136,15 @@ TEST_F(LongOperationTest, AFailureHalfWayHidesTheDialogRestartsTheCycleClearsBus
     EXPECT_TRUE(runLongOperation(*form, busy, {"T"}, [](ProgressReport&) { return ResultLines{}; }));
 }
 
+TEST_F(LongOperationTest, TheButtonIsSixtyFiveByTwentyThreeAtTheBottomRight) {
+    EXPECT_EQ(dialog->cancel->geometry(), QRect(289, 214, 65, 23));
+    EXPECT_EQ(dialog->cancel->geometry().right() + 1, dialog->info->geometry().right() + 1)
+        << "in line with the report's right edge";
+    // Both captions fit the narrower face.
+    for (const char* caption : {"Cancel", "Close"})
+        EXPECT_LE(QFontMetrics(dialog->cancel->Font().font).horizontalAdvance(caption), 65 - 16) << caption;
+}
+
 TEST_F(LongOperationTest, AQuietRunLeavesTheDialogHiddenAndTheCycleRunningAndIgnoresAnOldCancel) {
     dialog->cancel_requested = true;
     runLongOperation(*form, busy, {"Quiet", true}, [&](ProgressReport& r) {

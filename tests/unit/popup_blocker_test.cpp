@@ -1,6 +1,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -11,9 +12,11 @@
 
 namespace {
 
-// A browser window as the desktop lists it: outer size w x h, a 60-pixel frame and tool bars.
+// A pop-up its browser opened, as the desktop lists it: outer size w x h, a 60-pixel frame and
+// tool bars, and the marks the browser of that class gives its pop-ups (Chromium's role and
+// instance, Firefox's small smallest width); other classes get none.
 WindowInfo browserWindow(uint64_t handle, const std::string& title, int w = 400, int h = 300,
-                         const std::string& cls = "chromium") {
+                         const std::string& cls = "Chromium") {
     WindowInfo i;
     i.handle = handle;
     i.title = title;
@@ -21,6 +24,17 @@ WindowInfo browserWindow(uint64_t handle, const std::string& title, int w = 400,
     i.visible = true;
     i.window = {100, 100, 100 + w, 100 + h};
     i.client = {100, 160, 100 + w, 100 + h};
+    std::string lower;
+    for (char c : cls)
+        lower += char(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("firefox") != std::string::npos) {
+        i.wmInstance = "Navigator";
+        i.role = "browser";
+        i.minWidth = 95;
+    } else if (cls != "IEFrame") {
+        i.wmInstance = lower;
+        i.role = "pop-up";
+    }
     return i;
 }
 
@@ -95,6 +109,8 @@ TEST_F(PopupBlockerTest, WhichWindowsAreTakenForPopups) {
         {"Click", browserWindow(1, "Click here"), true},
         {"no telling word", browserWindow(1, "News"), false},
         {"Firefox's class", browserWindow(1, "Free", 400, 300, "firefox"), true},
+        {"Firefox ESR's class", browserWindow(1, "Free", 400, 300, "firefox-esr"), true},
+        {"lower-case Chromium class", browserWindow(1, "Free", 400, 300, "chromium"), true},
         {"Google Chrome's class", browserWindow(1, "Free", 400, 300, "Google-chrome"), true},
         {"class with blanks around it", browserWindow(1, "Free", 400, 300, " Chromium "), true},
         {"a terminal", browserWindow(1, "Free Casino", 400, 300, "XTerm"), false},
@@ -116,8 +132,7 @@ TEST_F(PopupBlockerTest, RoleTypeOwnerModalAndMinimised) {
         void (*change)(WindowInfo&);
         bool blocked;
     } cases[] = {
-        {"pop-up role with a plain title", [](WindowInfo& w) { w.title = "news", w.role = "pop-up"; }, true},
-        {"another role", [](WindowInfo& w) { w.title = "news", w.role = "browser"; }, false},
+        {"a pop-up with a plain title", [](WindowInfo& w) { w.title = "Sign in"; }, false},
         {"a dialog", [](WindowInfo& w) { w.type = WindowType::Dialog; }, false},
         {"a type of its own", [](WindowInfo& w) { w.type = WindowType::Other; }, false},
         {"transient for another window", [](WindowInfo& w) { w.transientFor = 0x400001; }, false},
@@ -137,8 +152,116 @@ TEST_F(PopupBlockerTest, RoleTypeOwnerModalAndMinimised) {
     }
 }
 
+TEST_F(PopupBlockerTest, OnlyWindowsTheBrowserOpenedAsPopupsAreTouched) {
+    // All 500 x 500 with telling titles; the marks are those Debian's chromium and firefox-esr give.
+    auto chromium = [](const char* title, const char* instance, const char* role) {
+        WindowInfo w = browserWindow(1, title, 500, 500, "Chromium");
+        w.wmInstance = instance;
+        w.role = role;
+        return w;
+    };
+    auto firefox = [](const char* title, const char* instance, const char* role, int minWidth) {
+        WindowInfo w = browserWindow(1, title, 500, 500, "firefox-esr");
+        w.wmInstance = instance;
+        w.role = role;
+        w.minWidth = minWidth;
+        return w;
+    };
+    WindowInfo chrome = chromium("Free Prize", "google-chrome", "pop-up");
+    chrome.wmClass = "Google-chrome";
+    WindowInfo ieChrome25 = browserWindow(1, "News", 400, 300, "IEFrame");
+    ieChrome25.client.top = ieChrome25.window.top + 25;
+    WindowInfo ieChrome26 = ieChrome25, ieChrome32 = ieChrome25, ieChrome42 = ieChrome25;
+    ieChrome26.client.top += 1;
+    ieChrome32.client.top += 7;
+    ieChrome42.client.top += 17;
+    struct Case {
+        const char* what;
+        WindowInfo window;
+        bool blocked;
+    } cases[] = {
+        {"Chromium's window.open pop-up", chromium("Free Prize", "chromium", "pop-up"), true},
+        {"... of a profile folder of its own", chromium("Free Prize", "chromium (/tmp/p)", "pop-up"), true},
+        {"... of Google Chrome", chrome, true},
+        {"Chromium's main window titled Admin Console", chromium("Admin Console", "chromium", "browser"),
+         false},
+        {"a Chromium --app window", chromium("Free Notes", "tmp_notes.html", "pop-up"), false},
+        {"an installed web app", chromium("Team chat Ad", "crx_abcdefghijklmnop", "pop-up"), false},
+        {"a window without a role", chromium("Free Prize", "chromium", ""), false},
+        {"a name that only starts like the browser's", chromium("Free Prize", "chromiumapp", "pop-up"),
+         false},
+        {"Firefox's pop-up", firefox("Win a Free Prize", "Navigator", "browser", 95), true},
+        {"Firefox's pop-up at 2x", firefox("Win a Free Prize", "Navigator", "browser", 190), true},
+        {"Firefox's main window with Add-ons Manager",
+         firefox("Add-ons Manager — Mozilla Firefox", "Navigator", "browser", 500), false},
+        {"Firefox's main window, Adobe Acrobat",
+         firefox("Adobe Acrobat: PDF tools — Mozilla Firefox", "Navigator", "browser", 500), false},
+        {"a main window at the smallest width of old", firefox("Free", "Navigator", "browser", 390), false},
+        {"just under it", firefox("Free", "Navigator", "browser", 389), true},
+        {"a Firefox window naming no smallest width", firefox("Free", "Navigator", "browser", 0), false},
+        {"a Firefox dialog", firefox("Free Library", "Places", "Organizer", 95), false},
+        {"Internet Explorer, 25 pixels of caption", ieChrome25, true},
+        {"... 26", ieChrome26, false},
+        {"... 32", ieChrome32, true},
+        {"... 42", ieChrome42, true},
+        {"the caption rule is Internet Explorer's alone",
+         [] {
+             WindowInfo w = browserWindow(1, "News");
+             w.client.top = w.window.top + 20;
+             return w;
+         }(),
+         false},
+    };
+    for (const Case& c : cases) {
+        desk().windows = {c.window};
+        PopupBlocker b(path());
+        EXPECT_EQ(hideAndClose(b), c.blocked ? 1 : 0) << c.what;
+        EXPECT_EQ(listed(1), !c.blocked) << c.what;
+        EXPECT_TRUE(desk().closes.empty()) << c.what;
+        desk().shows.clear();
+        desk().closeRequests.clear();
+    }
+}
+
+TEST_F(PopupBlockerTest, EveryClosedWindowIsLoggedAReusedIdIncluded) {
+    desk().windows = {browserWindow(7, "Free Prize")};
+    PopupBlocker b(path());
+    ASSERT_EQ(hideAndClose(b), 1);
+    ASSERT_FALSE(listed(7));
+    // A later pop-up the desktop gives the same id.
+    clock().advance(PopupBlocker::RestMs);
+    b.BlockPopups(false);
+    desk().windows = {browserWindow(7, "Casino Night")};
+    EXPECT_EQ(hideAndClose(b), 1) << "a new window, a new record";
+    ASSERT_EQ(b.BlockedCount(), 2);
+    EXPECT_EQ(b.BlockedTitle(1), "Casino Night");
+
+    // A window that stays after the request and whose id a new pop-up takes before the next look.
+    desk().windows = {browserWindow(8, "Free Prize")};
+    desk().stubborn = {8};
+    clock().advance(PopupBlocker::RestMs);
+    ASSERT_EQ(hideAndClose(b), 1);
+    desk().windows = {browserWindow(8, "Click to Win")};
+    desk().stubborn.clear();
+    clock().advance(PopupBlocker::RestMs);
+    EXPECT_EQ(hideAndClose(b), 1);
+    ASSERT_EQ(b.BlockedCount(), 4);
+    EXPECT_EQ(b.BlockedTitle(3), "Click to Win");
+
+    // Its program showing the same window again is no new window.
+    desk().windows = {browserWindow(9, "Free Prize")};
+    desk().stubborn = {9};
+    clock().advance(PopupBlocker::RestMs);
+    ASSERT_EQ(hideAndClose(b), 1);
+    desk().windows[0].visible = true;
+    clock().advance(PopupBlocker::RestMs);
+    EXPECT_EQ(hideAndClose(b), 0);
+    EXPECT_EQ(b.BlockedCount(), 5);
+}
+
 TEST_F(PopupBlockerTest, HiddenFirstThenClosedAfterTheRestAndLoggedOnce) {
-    desk().windows = {browserWindow(1, "  Win a Free Prize "), browserWindow(2, "Casino", 400, 300, "firefox")};
+    desk().windows = {browserWindow(1, "  Win a Free Prize "),
+                      browserWindow(2, "Casino", 400, 300, "firefox")};
     desk().stubborn = {2};
     PopupBlocker b(path());
     EXPECT_EQ(b.BlockPopups(false), 0);
@@ -277,7 +400,8 @@ TEST_F(PopupBlockerTest, AnAllowedWindowHiddenEarlierIsShownAgain) {
 
 TEST_F(PopupBlockerTest, TheFileIsReadAtTheStartAndWrittenAtTheEnd) {
     // Bytes after a title's end are kept, so an unchanged list is written back as it was.
-    const std::string file = int32Bytes(2) + recordBytes("Casino Night", 'x', -5) + recordBytes("Free", '\x7f');
+    const std::string file =
+        int32Bytes(2) + recordBytes("Casino Night", 'x', -5) + recordBytes("Free", '\x7f');
     writeBytes(path(), file);
     desk().windows = {browserWindow(1, "Casino Night"), browserWindow(2, "Casino")};
     {
@@ -320,7 +444,9 @@ TEST(AllowedPopupsFile, HostileFilesGiveOnlyTheRecordsTheyHold) {
         {"huge count, two records", int32Bytes(INT32_MAX) + one + two, {"one", "two"}},
         {"count two, one and a half records", int32Bytes(2) + one + two.substr(0, 208), {"one"}},
         {"count one, two records", int32Bytes(1) + one + two, {"one"}},
-        {"title without its end", int32Bytes(1) + recordBytes(std::string(400, 'A'), 'A'), {std::string(400, 'A')}},
+        {"title without its end",
+         int32Bytes(1) + recordBytes(std::string(400, 'A'), 'A'),
+         {std::string(400, 'A')}},
     };
     for (const Case& c : cases) {
         const auto records = parseAllowedPopups(c.data);

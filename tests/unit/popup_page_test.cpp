@@ -13,6 +13,8 @@ WindowInfo popupWindow(uint64_t handle, const std::string& title) {
     w.handle = handle;
     w.title = title;
     w.wmClass = "chromium";
+    w.wmInstance = "chromium";
+    w.role = "pop-up"; // opened by the browser as a pop-up
     w.visible = true;
     w.window = {0, 0, 400, 300};
     w.client = {0, 60, 400, 300};

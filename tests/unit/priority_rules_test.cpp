@@ -1,5 +1,7 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <algorithm>
 
@@ -33,6 +35,24 @@ protected:
     }
     using Changes = std::vector<std::pair<int32_t, uint32_t>>;
 };
+
+TEST_F(Rules, TheLowRuleReadsAsOneSentence) {
+    TCpuPage& page = form->page<TCpuPage>();
+    QLabel* end = nullptr;
+    for (QLabel* l : page.low_app->parentWidget()->findChildren<QLabel*>())
+        if (l->text() == "quietly in the background")
+            end = l;
+    ASSERT_NE(end, nullptr) << "the caption's closing words";
+    EXPECT_EQ(page.c_low_app->text(), "Always run ");
+    // In the rule's row, right after the program's list.
+    QLayout* row = nullptr;
+    for (QLayout* l : page.low_app->parentWidget()->findChildren<QLayout*>())
+        if (l->indexOf(page.low_app) >= 0)
+            row = l;
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->indexOf(page.c_low_app) + 1, row->indexOf(page.low_app));
+    EXPECT_EQ(row->indexOf(end), row->indexOf(page.low_app) + 1);
+}
 
 TEST_F(Rules, TheChosenProgramIsFavouredAndTheOthersKeptNormal) {
     add(10, "notepad.exe");

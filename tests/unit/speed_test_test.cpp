@@ -1,6 +1,6 @@
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QComboBox>
 #include <condition_variable>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/pages/internet_page.h"
+#include "benchmarks/base64.h"
 #include "benchmarks/link_cipher.h"
 #include "benchmarks/speed_test.h"
 #include "controls/htedit.h"
@@ -31,19 +32,51 @@ TEST(LinkCipher, LinesFromTheOpensslToolDecipherAndOurLinesRoundTrip) {
         EXPECT_EQ(decipherLine(encipherLine(text, key), key), text) << text;
 }
 
+TEST(LinkBase64, PaddingOnlyAtTheEndAndWholeGroups) {
+    auto bytes = [](const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); };
+    for (const std::string& plain :
+         std::vector<std::string>{"A", "AB", "ABC", "ABCD", std::string("\0\xff\x10", 3)})
+        EXPECT_EQ(fromBase64(toBase64(bytes(plain))), bytes(plain)) << plain;
+    EXPECT_EQ(toBase64(bytes("A")), "QQ==");
+    EXPECT_EQ(toBase64(bytes("AB")), "QUI=");
+    EXPECT_EQ(toBase64(bytes("ABC")), "QUJD");
+    EXPECT_EQ(toBase64({}), "");
+    EXPECT_EQ(fromBase64("QUJDRA=="), bytes("ABCD"));
+    const char* bad[] = {
+        "",         // nothing
+        "=QUJ",     // padding in the first place of a group
+        "Q=UJ",     // in the second
+        "QU=J",     // in the third, something after it
+        "Q===",     // three padding characters
+        "====",     // padding alone
+        "QQ==QUJD", // padding in a group that is not the last
+        "QUJD=QQ=", // padding in the middle
+        "QUJ",      // not a whole group
+        "QUJDR",    // a group and a character
+        " QUJ",     // a blank at the start
+        "QUJ\n",    // a line end in the group
+        "QU J",     // a blank inside
+        "QUJ*",     // not of the alphabet
+        "QUJD----", // characters the library takes for an end
+        "QUJ-",
+    };
+    for (const char* text : bad)
+        EXPECT_THROW(fromBase64(text), std::runtime_error) << text;
+}
+
 TEST(LinkCipher, WhatDoesNotDecipherIsAnError) {
     const LinkKey key = deriveLinkKey(builtInLinkPassPhrase());
     const std::string good = encipherLine("http://a.example/", key);
     std::string damaged = good; // a character of the last block changed: its padding breaks
     damaged[damaged.size() - 6] = damaged[damaged.size() - 6] == 'A' ? 'B' : 'A';
     const std::string bad[] = {
-        "",                                              // empty
-        "<html>",                                        // not Base64
-        "QUJD",                                          // Base64 of 3 bytes: not whole blocks
-        good.substr(0, good.size() - 4),                 // a block short
+        "",                              // empty
+        "<html>",                        // not Base64
+        "QUJD",                          // Base64 of 3 bytes: not whole blocks
+        good.substr(0, good.size() - 4), // a block short
         damaged,
         encipherLine("http://a.example/", deriveLinkKey("another phrase")), // another key
-        good + "=",                                      // not whole groups of four
+        good + "=",                                                         // not whole groups of four
     };
     for (const std::string& line : bad)
         EXPECT_THROW(decipherLine(line, key), std::runtime_error) << line;
@@ -170,7 +203,9 @@ protected:
             body += encipherLine(l, key) + "\n";
         http().serve(url, {body, 0.05});
     }
-    std::string saved() { return fileExists(appDir + SpeedTestFile) ? readWholeFile(appDir + SpeedTestFile) : "-"; }
+    std::string saved() {
+        return fileExists(appDir + SpeedTestFile) ? readWholeFile(appDir + SpeedTestFile) : "-";
+    }
     void save(const std::string& text) { std::ofstream(appDir + SpeedTestFile, std::ios::binary) << text; }
     SpeedTestOutcome runTest() { return runSpeedTest(report, links, appDir); }
 
@@ -204,8 +239,10 @@ TEST_F(SpeedTestRun, WithoutASavedPageTheLinkIsFetchedSavedAndTheTestFileMeasure
             begun.push_back(e);
     EXPECT_EQ(begun, (std::vector<std::string>{"begin:Connecting to Remote Host", "begin:Detecting Bandwidth",
                                                "begin:Closing Network Connections"}));
-    EXPECT_NE(std::find(report.log.begin(), report.log.end(), "progress:Detecting Bandwidth 0%"), report.log.end());
-    EXPECT_NE(std::find(report.log.begin(), report.log.end(), "progress:Detecting Bandwidth 100%"), report.log.end());
+    EXPECT_NE(std::find(report.log.begin(), report.log.end(), "progress:Detecting Bandwidth 0%"),
+              report.log.end());
+    EXPECT_NE(std::find(report.log.begin(), report.log.end(), "progress:Detecting Bandwidth 100%"),
+              report.log.end());
 }
 
 TEST_F(SpeedTestRun, TheSavedFirstLineIsTheNextLinkUnlessItDoesNotDecipher) {
@@ -234,8 +271,10 @@ TEST_F(SpeedTestRun, APageThatDoesNotDecipherIsNeverSavedAndTheTestFails) {
         {"binary", std::string("\x00\xff\x01\x02\n\x03\x04", 7), false},
         {"html", "<html>\n<body>moved</body>\n</html>\n", false},
         {"second line garbage", encipherLine(Link, key) + "\nAAAAAAAAAAA=\n", false},
-        {"file address", encipherLine(Link, key) + "\n" + encipherLine("file:///etc/passwd", key) + "\n", false},
-        {"ftp address", encipherLine(Link, key) + "\n" + encipherLine("ftp://speed.example/t", key) + "\n", false},
+        {"file address", encipherLine(Link, key) + "\n" + encipherLine("file:///etc/passwd", key) + "\n",
+         false},
+        {"ftp address", encipherLine(Link, key) + "\n" + encipherLine("ftp://speed.example/t", key) + "\n",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -296,9 +335,11 @@ struct SpeedTestButton : MainFormFixture {
         auto table = std::make_unique<TrafficAfterDownloads>(sim.simHttp(), TestFile);
         sim.networkTable = std::move(table);
         const LinkKey key = deriveLinkKey("lan phrase");
-        sim.simHttp().serve(Link, {encipherLine(Link, key) + "\n" + encipherLine(TestFile, key) + "\n", 0.05});
+        sim.simHttp().serve(Link,
+                            {encipherLine(Link, key) + "\n" + encipherLine(TestFile, key) + "\n", 0.05});
         sim.simHttp().serve(TestFile, {std::string(92160, 'x'), 0.64});
-        std::ofstream(run().AppDir + "links.ini") << "SPEED_TEST_LINK=" << Link << "\nSPEED_TEST_KEY=lan phrase\n";
+        std::ofstream(run().AppDir + "links.ini")
+            << "SPEED_TEST_LINK=" << Link << "\nSPEED_TEST_KEY=lan phrase\n";
     }
     std::vector<QString> lines() {
         std::vector<QString> out;

@@ -13,6 +13,8 @@
 #include "platform/app_dir.h"
 #include "platform/atomic_file.h"
 #include "platform/files.h"
+#include "platform/linux/icon_files.h"
+#include "platform/sim/sim_file_version.h"
 #include "probe/pautostart.h"
 #include "probe/psys_probe.h"
 #include "protection/packing.h"
@@ -38,9 +40,8 @@ TEST(StartupLogText, SecondsRoundToHundredthsHalvesToEven) {
         double seconds;
         const char* text;
     } cases[] = {
-        {0, "0"},          {1.5, "1.5"},      {12.34, "12.34"}, {0.125, "0.12"}, // a half rounds to even
-        {0.375, "0.38"},   {0.004, "0"},      {-0.001, "0"},    {86400.5, "86400.5"},
-        {123456.789, "123456.79"},
+        {0, "0"},        {1.5, "1.5"}, {12.34, "12.34"}, {0.125, "0.12"}, // a half rounds to even
+        {0.375, "0.38"}, {0.004, "0"}, {-0.001, "0"},    {86400.5, "86400.5"}, {123456.789, "123456.79"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(startupSecondsText(c.seconds), c.text) << c.seconds;
@@ -68,7 +69,8 @@ TEST(StartupLogText, TheNewestFiveLinesOfAnyFile) {
     std::filesystem::create_directory(dir.filePath("folder.txt").toStdString());
     EXPECT_TRUE(readStartupFileLines(dir.filePath("folder.txt").toStdString()).empty());
 
-    const std::vector<std::string> log{"16.12.2026 08:00:01=95", "no sign", "=7", "x=a=b", "e=5", "f=6", "g=7", "h=8"};
+    const std::vector<std::string> log{
+        "16.12.2026 08:00:01=95", "no sign", "=7", "x=a=b", "e=5", "f=6", "g=7", "h=8"};
     const std::vector<StartupLogRow> rows = recentStartups(log);
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[0].moment, "16.12.2026 08:00:01");
@@ -114,8 +116,12 @@ TEST(StartupLogRecord, OnlyATraybarStartWithinTenMinutesOfBootIsRecorded) {
         bool recorded;
         uint32_t wait; // the start-up record's 10 s, then the tray start's own 10 s
     } cases[] = {
-        {"traybar", 95000, true, 20000},  {"traybar", 599999, true, 20000}, {"traybar", 600000, false, 10000},
-        {"traybar", 601000, false, 10000}, {"", 95000, false, 0},           {"Traybar", 95000, false, 0},
+        {"traybar", 95000, true, 20000},
+        {"traybar", 599999, true, 20000},
+        {"traybar", 600000, false, 10000},
+        {"traybar", 601000, false, 10000},
+        {"", 95000, false, 0},
+        {"Traybar", 95000, false, 0},
     };
     for (const auto& c : cases) {
         BuiltStart s(c.tick);
@@ -250,14 +256,16 @@ TEST_F(StartupPage, ListsEveryEntryButItsOwnWithTheTimesOfItsProgramOnly) {
     page->showStartupPage();
 
     EXPECT_EQ(column(page->startup_log, 0), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
-    EXPECT_EQ(column(page->startup_log, 1), (std::vector<std::string>{"1 Seconds", "2 Seconds", "3 Seconds",
-                                                                        "4 Seconds", "5 Seconds"}));
+    EXPECT_EQ(column(page->startup_log, 1),
+              (std::vector<std::string>{"1 Seconds", "2 Seconds", "3 Seconds", "4 Seconds", "5 Seconds"}));
     EXPECT_EQ(page->startup_log->columnWidth(0), 300);
     EXPECT_EQ(page->startup_log->columnWidth(1), 154);
     EXPECT_EQ(column(page->startup_apps, 0),
-              (std::vector<std::string>{"/usr/bin/bash -c 'sleep 5'", "sh -c true", "env LANG=C /opt/Tool/Agent --tray"}));
+              (std::vector<std::string>{"/usr/bin/bash -c 'sleep 5'", "sh -c true",
+                                        "env LANG=C /opt/Tool/Agent --tray"}));
     // "sh" is part of "/usr/bin/bash" but not its program.
-    EXPECT_EQ(column(page->startup_apps, 1), (std::vector<std::string>{"1.25 Seconds", "0.5 Seconds", "2 Seconds"}));
+    EXPECT_EQ(column(page->startup_apps, 1),
+              (std::vector<std::string>{"1.25 Seconds", "0.5 Seconds", "2 Seconds"}));
     EXPECT_EQ(row("env LANG=C /opt/Tool/Agent --tray")->text(2).toStdString(), "3 Seconds");
     for (int i = 0; i < page->startup_apps->topLevelItemCount(); ++i) {
         QTreeWidgetItem* r = page->startup_apps->topLevelItem(i);
@@ -287,7 +295,8 @@ TEST_F(StartupPage, TheEntrysDesktopNameShowsBesideItsCommandLine) {
     entry(HKEY_CURRENT_USER, "agent", "/opt/agent --tray");
     entry(HKEY_CURRENT_USER, "../agent", "/opt/other");
     // Entries whose file cannot tell a name: binary, without a Name, missing.
-    writeFileAtomically(folder + "/binary.desktop", std::string("[Desktop Entry]\nName=X\0\1\nExec=/opt/b\n", 37));
+    writeFileAtomically(folder + "/binary.desktop",
+                        std::string("[Desktop Entry]\nName=X\0\1\nExec=/opt/b\n", 37));
     entry(HKEY_CURRENT_USER, "binary", "/opt/b");
     writeFileAtomically(folder + "/nameless.desktop", "[Desktop Entry]\nExec=/opt/n\n");
     entry(HKEY_CURRENT_USER, "nameless", "/opt/n");
@@ -297,6 +306,110 @@ TEST_F(StartupPage, TheEntrysDesktopNameShowsBesideItsCommandLine) {
     EXPECT_EQ(row("/opt/agent --tray")->toolTip(0).toStdString(), "Tray Agent\n/opt/agent --tray");
     for (const char* command : {"/opt/other", "/opt/b", "/opt/n", "/opt/m", "/opt/long"})
         EXPECT_EQ(row(command)->toolTip(0).toStdString(), command);
+}
+
+// A square picture of one colour, written where the test says.
+void writePicture(const std::string& path, int side, const QColor& colour) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    QImage img(side, side, QImage::Format_ARGB32);
+    img.fill(colour);
+    ASSERT_TRUE(img.save(QString::fromStdString(path)));
+}
+
+TEST(AutostartIcons, TheFileOfAnIconIsFoundByNameSizeAndPlace) {
+    QTemporaryDir dir;
+    const std::string a = dir.filePath("a").toStdString(), b = dir.filePath("b").toStdString();
+    writePicture(a + "/icons/hicolor/48x48/apps/tool.png", 48, Qt::red);
+    writePicture(a + "/icons/hicolor/16x16/apps/tool.png", 16, Qt::red);
+    writePicture(b + "/icons/hicolor/16x16/apps/tool.png", 16, Qt::red);
+    writePicture(a + "/icons/hicolor/256x256/apps/big.png", 256, Qt::red);
+    std::filesystem::create_directories(a + "/icons/hicolor/scalable/apps");
+    writeFileAtomically(a + "/icons/hicolor/scalable/apps/big.svg",
+                        "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'/>");
+    writePicture(b + "/pixmaps/old.xpm", 16, Qt::red);
+    writePicture(b + "/icons/hicolor/32x32/apps/old.png", 32, Qt::red);
+    writePicture(b + "/pixmaps/plain.png", 16, Qt::red);
+    const std::vector<std::string> dirs{a, b};
+    struct Case {
+        const char* what;
+        std::string icon, file;
+    } cases[] = {
+        {"the size nearest 16 in the first folder", "tool", a + "/icons/hicolor/16x16/apps/tool.png"},
+        {"scalable before the large sizes", "big", a + "/icons/hicolor/scalable/apps/big.svg"},
+        {"the theme before the pixmaps", "old", b + "/icons/hicolor/32x32/apps/old.png"},
+        {"a name written with its extension", "old.xpm", b + "/pixmaps/old.xpm"},
+        {"the pixmaps at last", "plain", b + "/pixmaps/plain.png"},
+        {"a full path", b + "/pixmaps/plain.png", b + "/pixmaps/plain.png"},
+        {"a full path that is not there", b + "/pixmaps/none.png", ""},
+        {"a folder", b + "/pixmaps", ""},
+        {"a name with a folder in it", "../pixmaps/plain", ""},
+        {"no such icon", "missing", ""},
+        {"no name", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(findIconFile(c.icon, dirs), c.file) << c.what;
+
+    IconImage img;
+    ASSERT_TRUE(readIconFile(a + "/icons/hicolor/48x48/apps/tool.png", img));
+    EXPECT_EQ(img.width, 16);
+    EXPECT_EQ(img.height, 16);
+    EXPECT_EQ(img.pixels.at(8 * 16 + 8), 0xFFFF0000u) << "shrunk to 16 x 16";
+    writeFileAtomically(b + "/pixmaps/broken.png", "not a picture");
+    EXPECT_FALSE(readIconFile(b + "/pixmaps/broken.png", img));
+}
+
+TEST_F(StartupPage, EachEntryShowsItsIconBesideItsSwitch) {
+    ScopedSimFileVersionInfo versions;
+    const std::string share = sim.simStartupShortcuts().root() + "/share";
+    const std::string folder = *platform().startupShortcuts->StartupFolder("tester");
+    std::filesystem::create_directories(folder);
+    writePicture(share + "/icons/hicolor/16x16/apps/tray-agent.png", 16, Qt::red);
+    writePicture(share + "/icons/hicolor/48x48/apps/backup-tool.png", 48, Qt::blue);
+    writePicture(share + "/pixmaps/syncer.png", 16, Qt::green);
+    writePicture(share + "/elsewhere/own.png", 16, Qt::yellow);
+    // The icon the entry names, by name and by file.
+    writeFileAtomically(folder + "/agent.desktop",
+                        "[Desktop Entry]\nName=Agent\nIcon=tray-agent\nExec=/opt/agent\n");
+    entry(HKEY_CURRENT_USER, "agent", "/opt/agent");
+    writeFileAtomically(folder + "/own.desktop",
+                        "[Desktop Entry]\nIcon=" + share + "/elsewhere/own.png\nExec=/opt/own\n");
+    entry(HKEY_CURRENT_USER, "own", "/opt/own");
+    // None named: the program's own, from its desktop entry, else by its file name.
+    writeFileAtomically(folder + "/backup.desktop", "[Desktop Entry]\nIcon=no-such-icon\nExec=/opt/backup\n");
+    entry(HKEY_CURRENT_USER, "backup", "/opt/backup");
+    versions.sim.strings["/opt/backup"]["Icon"] = "backup-tool";
+    entry(HKEY_CURRENT_USER, "sync", "syncer --quiet");
+    versions.sim.pathFiles["syncer"] = "/usr/bin/syncer";
+    entry(HKEY_CURRENT_USER, "plain", "/opt/plain");
+    page->showStartupPage();
+
+    // The picture at the pixel ratio of a dense screen: the switch, then the icon 20 pixels on.
+    auto at = [&](const std::string& command, int x) {
+        QTreeWidgetItem* r = row(command);
+        EXPECT_TRUE(r) << command;
+        if (!r)
+            return QColor();
+        const QImage img = r->icon(0).pixmap(QSize(36, 16), 2).toImage();
+        return img.pixelColor(2 * x, 16);
+    };
+    EXPECT_EQ(at("/opt/agent", 28), QColor(Qt::red));
+    EXPECT_EQ(at("/opt/own", 28), QColor(Qt::yellow));
+    EXPECT_EQ(at("/opt/backup", 28), QColor(Qt::blue));
+    EXPECT_EQ(at("syncer --quiet", 28), QColor(Qt::green));
+    EXPECT_EQ(at("/opt/plain", 28).alpha(), 0) << "room left clear";
+    EXPECT_EQ(at("/opt/agent", 18).alpha(), 0) << "the gap";
+    EXPECT_EQ(at("/opt/agent", 8), at("/opt/plain", 8)) << "the same switch picture";
+    EXPECT_GT(at("/opt/agent", 8).alpha(), 0);
+
+    // Only the switch switches: a press on the icon selects.
+    QTreeWidgetItem* r = row("/opt/agent");
+    const QRect pic = page->startup_apps->pictureRect(r);
+    EXPECT_EQ(pic.width(), pic.height());
+    page->startup_appsMouseDown(QPoint(pic.right() + 12, pic.center().y()));
+    EXPECT_TRUE(valueExists(HKEY_CURRENT_USER, "agent"));
+    clickPicture(r);
+    EXPECT_FALSE(valueExists(HKEY_CURRENT_USER, "agent"));
+    EXPECT_EQ(page->startup_apps->pictureRect(r), pic);
 }
 
 TEST_F(StartupPage, APictureSwitchesItsEntryAndTheTextOnlySelects) {
@@ -404,10 +517,11 @@ TEST_F(StartupPage, TheOptimizerSaysWhatItCouldNotSwitchOffAndLeavesTheProgramRu
 
 TEST_F(StartupPage, AnEmptyListStillShowsEveryStep) {
     page->OptStartupClick(); // the page was never shown
-    EXPECT_EQ(dialogLines(), (std::vector<std::string>{"Status", "Gathering Information", "Optimizing Settings 100%",
-                                                       "Updating Registry Entries", "Results",
-                                                       "0 Autostarted Applications Switched Off",
-                                                       "Your Startup Settings have been Optimized"}));
+    EXPECT_EQ(dialogLines(),
+              (std::vector<std::string>{"Status", "Gathering Information", "Optimizing Settings 100%",
+                                        "Updating Registry Entries", "Results",
+                                        "0 Autostarted Applications Switched Off",
+                                        "Your Startup Settings have been Optimized"}));
 }
 
 TEST_F(StartupPage, ClicksWhileTheOptimizerRunsAreLeftAlone) {
@@ -449,10 +563,11 @@ TEST(StartupOptimizerRule, OnlyProgramsTheStoreCallsOptionalMayBeSwitchedOff) {
     ScopedSimPlatform plat;
     startRun(dir.path().toStdString());
     EXPECT_FALSE(MayDisableAtStartup("agent")) << "no store: cannot say, so no";
-    writeFileAtomically(dir.filePath("pld.dat").toStdString(),
-                        packStoreImage(makeStoreImage({{"agent", "", "Optional"}, {"lower", "", "optional"},
-                                                       {"spy", "", "Spy"}}),
-                                       phrases.unpack, 1000));
+    writeFileAtomically(
+        dir.filePath("pld.dat").toStdString(),
+        packStoreImage(
+            makeStoreImage({{"agent", "", "Optional"}, {"lower", "", "optional"}, {"spy", "", "Spy"}}),
+            phrases.unpack, 1000));
     ASSERT_TRUE(OpenProcessDatabase(run().AppDir, "", phrases).ready);
     EXPECT_TRUE(MayDisableAtStartup("agent"));
     EXPECT_TRUE(MayDisableAtStartup("AGENT"));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The pop-up blocker on real windows: a small browser window with a telling title is hidden, then
 # asked to close, and its program ends; a large one, another program's, a dialog, a minimised
-# one and an allowed title are left alone, and the allowed list's file is kept as it was.
+# one, a browser's main window and an allowed title are left alone, and the allowed list's file
+# is kept as it was.
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../support/x11_lib.sh"
@@ -41,19 +42,22 @@ pids+=("$prog")
 wait_window "$prog" 15 || fail "no main window"
 
 # The survivors first, each left alone for many cycles while the pop-up is dealt with.
-window --class chromium --title "Free Big Window" --size 800x600
+window --class chromium --title "Free Big Window" --size 800x600 --role pop-up
 big=$wpid big_id=$wid
 window --class XTerm --title "Free Casino" --size 400x300
 term=$wpid term_id=$wid
-window --class chromium --title "Free Dialog" --size 400x300 --transient-for "$big_id"
+window --class chromium --title "Free Dialog" --size 400x300 --role pop-up --transient-for "$big_id"
 dialog=$wpid dialog_id=$wid
-window --class chromium --title "Free Minimised" --size 400x300 --iconic
+window --class chromium --title "Free Minimised" --size 400x300 --role pop-up --iconic
 mini=$wpid
 window --class chromium --title "Casino Allowed" --size 400x300 --role pop-up
 allowed=$wpid allowed_id=$wid
+# A browser's main (tabbed) window: never a pop-up, whatever its size and title.
+window --class chromium --title "Admin Console" --size 500x500 --role browser
+main=$wpid main_id=$wid
 
 start=$(now_ms)
-window --class chromium --title "Win a Free Prize" --size 400x300
+window --class chromium --title "Win a Free Prize" --size 400x300 --role pop-up
 popup=$wpid popup_id=$wid
 wait_mapped "$popup_id" 5 not || fail "the pop-up was not hidden"
 hidden_ms=$(($(now_ms) - start))
@@ -66,10 +70,10 @@ echo "pop-up hidden after $hidden_ms ms, its program ended after $closed_ms ms"
 
 # Several cycles and rests more for the others.
 sleep 2.5
-for p in "$big" "$term" "$dialog" "$mini" "$allowed"; do
+for p in "$big" "$term" "$dialog" "$mini" "$allowed" "$main"; do
     running "$p" || fail "a window that is no pop-up was closed (pid $p)"
 done
-for w in "$big_id" "$term_id" "$dialog_id" "$allowed_id"; do
+for w in "$big_id" "$term_id" "$dialog_id" "$allowed_id" "$main_id"; do
     mapped "$w" || fail "window $w was hidden"
 done
 running "$prog" || fail "the program ended"

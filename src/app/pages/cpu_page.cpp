@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "app/drop_down_list.h"
@@ -16,8 +17,7 @@ void TCpuPage::build(PageBuilder& b) {
     const TScale lin = TScale::Linear;
     cpu_graph = b.graph(newMainGraph("cpu_graph", 137, {192, 80, 0}, lin, 60, true, 80));
     cpu_graph2 = b.graph(newMainGraph("cpu_graph2", 57, {192, 80, 0}, lin, 60, false, 75));
-    c_pri_system =
-        b.check("c_pri_system", "Prioritize Windows System Functions when CPU Usages exceeds");
+    c_pri_system = b.check("c_pri_system", "Prioritize Windows System Functions when CPU Usages exceeds");
     cpu_limit = b.edit("cpu_limit");
     c_high_app = b.check("c_high_app", "Assign more CPU resources to");
     c_low_app = b.check("c_low_app", "Always run ");
@@ -26,7 +26,8 @@ void TCpuPage::build(PageBuilder& b) {
     log_scale_cpu = b.check("log_scale_cpu", "Logarithmic Scale");
     b.row({c_pri_system, cpu_limit});
     b.row({c_high_app, high_app});
-    b.row({c_low_app, low_app});
+    // The rule reads as one sentence: "Always run" the chosen program "quietly in the background".
+    b.row({c_low_app, low_app, new QLabel("quietly in the background", b.page)});
     b.row({log_scale_cpu});
 
     // The rule lists offer the programs that have a window, read when a list opens.

@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "app/long_operation.h"
@@ -28,7 +29,35 @@ namespace {
 constexpr int IdRole = Qt::UserRole;
 constexpr int PictureRole = Qt::UserRole + 1;
 constexpr int ProgramRole = Qt::UserRole + 2;
+constexpr int OwnIconRole = Qt::UserRole + 3;
 constexpr int FirstColumnWidth = 300;
+// A row's picture: the switch, a gap, then the entry's own icon.
+constexpr int Side = 16, Gap = 4, PictureWidth = Side + Gap + Side;
+
+QImage imageOf(const IconImage& icon) {
+    if (icon.width <= 0 || icon.height <= 0 || icon.pixels.size() != size_t(icon.width) * size_t(icon.height))
+        return {};
+    QImage img(icon.width, icon.height, QImage::Format_ARGB32);
+    for (int y = 0; y < icon.height; ++y)
+        std::copy_n(icon.pixels.begin() + ptrdiff_t(y) * icon.width, icon.width,
+                    reinterpret_cast<uint32_t*>(img.scanLine(y)));
+    return img;
+}
+
+// The switch picture with the entry's icon beside it; room is left clear for an entry without
+// one, so every caption starts at the same place.
+QIcon rowPicture(const QIcon& switchPicture, const QImage& own) {
+    QImage img(2 * PictureWidth, 2 * Side, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(2);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    switchPicture.paint(&p, QRect(0, 0, Side, Side));
+    if (!own.isNull())
+        p.drawImage(QRectF(Side + Gap, 0, Side, Side), own);
+    p.end();
+    return QIcon(QPixmap::fromImage(img));
+}
 
 // The pictures of the autostart list: a green tick for an entry that is switched on, a grey
 // cross for one that is switched off.
@@ -96,7 +125,10 @@ QRect TStartupAppsList::pictureRect(QTreeWidgetItem* row) {
     opt.features |= QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::HasDisplay;
     opt.icon = row->icon(0);
     opt.text = row->text(0);
-    return style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &opt, this);
+    // The switch is the left square of the picture; the entry's icon beside it switches nothing.
+    QRect r = style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &opt, this);
+    r.setWidth(std::min(r.width(), r.height()));
+    return r;
 }
 
 void TStartupPage::build(PageBuilder& b) {
@@ -124,6 +156,7 @@ void TStartupPage::build(PageBuilder& b) {
     styleList(startup_apps, "startup_apps", {"Application", "Startup Time"}, RowsShown, TitleWidth);
     startup_apps->setColumnWidth(0, FirstColumnWidth);
     startup_apps->setColumnWidth(1, TimeWidth);
+    startup_apps->setIconSize(QSize(PictureWidth, Side));
     startup_apps->viewport()->installEventFilter(this);
     auto* appsColumn = new QVBoxLayout;
     appsColumn->setSpacing(0);
@@ -166,7 +199,7 @@ int32_t TStartupPage::entryId(const QTreeWidgetItem* row) {
 
 void TStartupPage::setPicture(QTreeWidgetItem* row, int pic) {
     row->setData(0, PictureRole, pic);
-    row->setIcon(0, pic == 2 ? onIcon_ : offIcon_);
+    row->setIcon(0, rowPicture(pic == 2 ? onIcon_ : offIcon_, row->data(0, OwnIconRole).value<QImage>()));
 }
 
 void TStartupPage::showStartupPage() {
@@ -189,6 +222,7 @@ void TStartupPage::showStartupPage() {
         auto* row = new QTreeWidgetItem(texts);
         row->setData(0, IdRole, r.id);
         row->setData(0, ProgramRole, QString::fromStdString(r.program));
+        row->setData(0, OwnIconRole, imageOf(r.icon));
         // The entry as the desktop names it, with the whole command line.
         row->setToolTip(0, r.title.empty() ? QString::fromStdString(r.command)
                                            : QString::fromStdString(r.title + "\n" + r.command));

@@ -12,7 +12,7 @@ class TImgButton;
 class TStartupAppsList : public QTreeWidget {
 public:
     using QTreeWidget::QTreeWidget;
-    // Where a row's picture is drawn, in the list's viewport.
+    // Where a row's switch picture is drawn, in the list's viewport (the entry's icon follows it).
     QRect pictureRect(QTreeWidgetItem* row);
 };
 

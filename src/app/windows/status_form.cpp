@@ -26,7 +26,9 @@ TStatusForm::TStatusForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
     cancel = new TImgButton(this, "cancel");
     cancel->setCaption("Cancel");
     styleImgButton(cancel);
-    cancel->setGeometry(279, 214, 75, 23);
+    // Narrower than the other windows' buttons: "Cancel" and "Close" fit it with room to spare.
+    cancel->setFixedSize(65, 23);
+    cancel->move(289, 214);
     connect(cancel, &TImgButton::OnClick, this, [this] { cancel_requested = true; });
 }
 

@@ -193,7 +193,8 @@ struct WindowAsk {
     xcb_get_window_attributes_cookie_t attributes;
     xcb_get_geometry_cookie_t geometry;
     xcb_translate_coordinates_cookie_t origin;
-    xcb_get_property_cookie_t pid, netName, name, wmClass, wmState, netState, extents, type, transientFor, role;
+    xcb_get_property_cookie_t pid, netName, name, wmClass, wmState, netState, extents, type, transientFor,
+        role, sizeHints;
 };
 
 class XcbDesktopWindows : public DesktopWindows {
@@ -315,6 +316,7 @@ WindowInfo XcbDesktopWindows::readWindow(xcb_window_t w, const WindowAsk& ask, x
     auto type = takeProperty(link_.c, ask.type);
     auto transientFor = takeProperty(link_.c, ask.transientFor);
     auto role = takeProperty(link_.c, ask.role);
+    auto sizeHints = takeProperty(link_.c, ask.sizeHints);
 
     WindowInfo info;
     ok = attributes && geometry && origin;
@@ -336,6 +338,7 @@ WindowInfo XcbDesktopWindows::readWindow(xcb_window_t w, const WindowAsk& ask, x
     // WM_CLASS holds the instance name, then the class name, each ended by a NUL.
     std::string_view cls = bytesOf(wmClass.get());
     if (const size_t nul = cls.find('\0'); nul != std::string_view::npos) {
+        info.wmInstance = std::string(cls.substr(0, nul));
         cls.remove_prefix(nul + 1);
         info.wmClass = std::string(cls.substr(0, cls.find('\0')));
     }
@@ -354,6 +357,10 @@ WindowInfo XcbDesktopWindows::readWindow(xcb_window_t w, const WindowAsk& ask, x
     if (auto [v, n] = longsOf(transientFor.get()); n >= 1)
         info.transientFor = v[0];
     info.role = std::string(trimNuls(bytesOf(role.get())));
+    // WM_NORMAL_HINTS: flags, four obsolete fields, then the minimum width when the flags name it.
+    constexpr uint32_t programMinSize = 1u << 4;
+    if (auto [v, n] = longsOf(sizeHints.get()); n >= 6 && (v[0] & programMinSize) && v[5] <= 0x7FFF)
+        info.minWidth = int32_t(v[5]);
     info.zoomed = maxVert && maxHorz;
     // A minimised window is unmapped by the window manager yet still one the user has open.
     info.visible = attributes->map_state == XCB_MAP_STATE_VIEWABLE || info.iconic;
@@ -388,14 +395,15 @@ WindowAsk XcbDesktopWindows::askWindow(xcb_window_t w) {
     a.type = askProperty(link_.c, w, atoms_[NetWmWindowType], XCB_ATOM_ATOM, typeLongs);
     a.transientFor = askProperty(link_.c, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
     a.role = askProperty(link_.c, w, atoms_[WmWindowRole], XCB_GET_PROPERTY_TYPE_ANY, roleLongs);
+    a.sizeHints = askProperty(link_.c, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 6);
     return a;
 }
 
 void XcbDesktopWindows::discard(const WindowAsk& a) {
-    for (unsigned int sequence : {a.attributes.sequence, a.geometry.sequence, a.origin.sequence, a.pid.sequence,
-                                  a.netName.sequence, a.name.sequence, a.wmClass.sequence, a.wmState.sequence,
-                                  a.netState.sequence, a.extents.sequence, a.type.sequence,
-                                  a.transientFor.sequence, a.role.sequence})
+    for (unsigned int sequence :
+         {a.attributes.sequence, a.geometry.sequence, a.origin.sequence, a.pid.sequence, a.netName.sequence,
+          a.name.sequence, a.wmClass.sequence, a.wmState.sequence, a.netState.sequence, a.extents.sequence,
+          a.type.sequence, a.transientFor.sequence, a.role.sequence, a.sizeHints.sequence})
         xcb_discard_reply(link_.c, sequence);
 }
 

@@ -65,7 +65,7 @@ std::vector<std::string> fileForms(const std::string& path) {
 
 struct DesktopApp {
     std::vector<std::string> files; // what Exec and TryExec name, as paths
-    std::string comment, name;
+    std::string comment, name, icon;
 };
 
 class LinuxFileVersionInfo : public FileVersionInfo {
@@ -97,7 +97,8 @@ public:
             return {};
         std::string target(buf, size_t(n));
         const std::string deleted = " (deleted)";
-        if (target.size() > deleted.size() && target.compare(target.size() - deleted.size(), deleted.size(), deleted) == 0)
+        if (target.size() > deleted.size() &&
+            target.compare(target.size() - deleted.size(), deleted.size(), deleted) == 0)
             target.resize(target.size() - deleted.size());
         return target;
     }
@@ -136,6 +137,8 @@ private:
                         out["FileDescription"] = app.comment;
                     if (!app.name.empty())
                         out["ProductName"] = app.name;
+                    if (!app.icon.empty())
+                        out["Icon"] = app.icon;
                     return out;
                 }
         const std::string package = owningPackage(forms);
@@ -219,13 +222,13 @@ private:
                 const auto value = desktopEntryValue(*text, key);
                 if (!value)
                     continue;
-                std::vector<std::string> words = std::string(key) == "Exec"
-                                                      ? splitExecLine(*value)
-                                                      : std::vector<std::string>{*value};
+                std::vector<std::string> words =
+                    std::string(key) == "Exec" ? splitExecLine(*value) : std::vector<std::string>{*value};
                 // "env NAME=value program ..." starts program.
                 size_t first = 0;
                 if (!words.empty() && words[0] == "env")
-                    for (first = 1; first < words.size() && words[first].find('=') != std::string::npos; ++first) {
+                    for (first = 1; first < words.size() && words[first].find('=') != std::string::npos;
+                         ++first) {
                     }
                 if (first >= words.size() || words[first].empty())
                     continue;
@@ -235,6 +238,7 @@ private:
             }
             app.comment = desktopEntryValue(*text, "Comment").value_or("");
             app.name = desktopEntryValue(*text, "Name").value_or("");
+            app.icon = desktopEntryValue(*text, "Icon").value_or("");
             if (!app.files.empty())
                 apps_.push_back(std::move(app));
         }
@@ -286,7 +290,8 @@ DpkgPackageInfo dpkgPackageInfo(const std::string& statusText, const std::string
         if (field("Package") != package)
             continue;
         const std::string status = field("Status").value_or("install ok installed");
-        if (status.find("installed") == std::string::npos || status.find("not-installed") != std::string::npos)
+        if (status.find("installed") == std::string::npos ||
+            status.find("not-installed") != std::string::npos)
             continue;
         return {field("Description").value_or(""), field("Version").value_or("")};
     }

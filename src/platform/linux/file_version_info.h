@@ -18,8 +18,8 @@ struct FileVersionRoots {
 };
 
 // A program's version information on Linux: the desktop entry whose Exec or TryExec names the
-// file (Comment as FileDescription, Name as ProductName), else the Debian package that owns it
-// (its one-line description as FileDescription, its name as ProductName, its version as
+// file (Comment as FileDescription, Name as ProductName, and its Icon as "Icon"), else the Debian package
+// that owns it (its one-line description as FileDescription, its name as ProductName, its version as
 // FileVersion). Each file is looked up once; the desktop entries are read at the first question.
 std::unique_ptr<FileVersionInfo> makeLinuxFileVersionInfo(FileVersionRoots roots = {});
 

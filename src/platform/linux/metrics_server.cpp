@@ -14,6 +14,7 @@
 #include <httplib.h>
 #include <mutex>
 #include <netinet/in.h>
+#include <openssl/crypto.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
@@ -170,12 +171,10 @@ private:
     }
 };
 
-// Compares without stopping at the first difference, so the time taken tells nothing of the token.
+// Compares without stopping at the first difference, so the time taken tells nothing of the
+// token (only whether the lengths differ).
 bool sameText(const std::string& a, const std::string& b) {
-    unsigned char diff = a.size() == b.size() ? 0 : 1;
-    for (size_t i = 0; i < a.size(); ++i)
-        diff |= static_cast<unsigned char>(a[i] ^ (i < b.size() ? b[i] : 0));
-    return diff == 0;
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 // Why the address cannot be listened on, asked of the system with a socket of our own: the

@@ -1,6 +1,7 @@
 #include "platform/linux/startup_shortcuts.h"
 
 #include <cstdlib>
+#include <map>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include "platform/linux/desktop_entry.h"
 #include "platform/linux/exec_line.h"
 #include "platform/linux/file_text.h"
+#include "platform/linux/icon_files.h"
 
 namespace {
 
@@ -26,7 +28,10 @@ std::string baseName(const std::string& path) {
 
 class DesktopEntryShortcuts : public StartupShortcuts {
 public:
-    explicit DesktopEntryShortcuts(StartupShortcutRoots roots) : roots_(std::move(roots)) {}
+    explicit DesktopEntryShortcuts(StartupShortcutRoots roots) : roots_(std::move(roots)) {
+        if (roots_.dataDirs.empty())
+            roots_.dataDirs = defaultIconDataDirs();
+    }
 
     std::optional<std::string> StartupFolder(const std::string& owner) override {
         std::string folder;
@@ -38,7 +43,8 @@ public:
             folder = userAutostartFolder(roots_.xdgConfigHome, roots_.home);
         } else if (roots_.homeOf) {
             // Another user's own folder: their home's default configuration folder.
-            if (std::optional<std::string> home = roots_.homeOf(owner); home && !home->empty() && (*home)[0] == '/')
+            if (std::optional<std::string> home = roots_.homeOf(owner);
+                home && !home->empty() && (*home)[0] == '/')
                 folder = *home + "/.config/autostart";
         }
         while (folder.size() > 1 && folder.back() == '/')
@@ -71,6 +77,7 @@ public:
         for (size_t i = 1; i < words.size(); ++i)
             t.arguments += (i > 1 ? " " : "") + words[i];
         t.name = desktopEntryValue(*text, "Name").value_or("");
+        t.icon = desktopEntryValue(*text, "Icon").value_or("");
         return t;
     }
 
@@ -99,8 +106,25 @@ public:
 
     std::string currentUser() override { return roots_.user; }
 
+    bool iconImage(const std::string& icon, IconImage& out) override {
+        // Each icon is looked up and read once a run: the list asks again on every showing.
+        auto it = icons_.find(icon);
+        if (it == icons_.end()) {
+            IconImage img;
+            const std::string file = findIconFile(icon, roots_.dataDirs);
+            if (file.empty() || !readIconFile(file, img))
+                img = IconImage{};
+            it = icons_.emplace(icon, std::move(img)).first;
+        }
+        if (it->second.pixels.empty())
+            return false;
+        out = it->second;
+        return true;
+    }
+
 private:
     StartupShortcutRoots roots_;
+    std::map<std::string, IconImage> icons_;
 };
 
 std::string env(const char* name) {
