@@ -19,13 +19,16 @@ public:
     ProcessStore& operator=(const ProcessStore&) = delete;
 
     // Opens a database image. Throws std::runtime_error, leaving the store closed, when the image
-    // is not a database or its qx_exe_lib table lacks one of the three columns.
+    // is not a database, its qx_exe_lib is anything but a real table (a view, a virtual table) or
+    // lacks one of the three columns. The connection trusts nothing of the image's schema, and a
+    // statement that works far longer than a lookup can is abandoned.
     void open(const std::string& image);
     void close();
     bool connected() const { return db_ != nullptr; }
 
     // The value of field (a column name, compared without regard to case) of the record whose
-    // FileName equals name exactly; nullopt when there is no such record or no such column.
+    // FileName equals name exactly; nullopt when there is no such record or no such column, or
+    // when the lookup was abandoned.
     // The name is bound as a parameter; only the table's own column names reach the SQL text.
     std::optional<std::string> field(const std::string& name, const std::string& field);
 
@@ -36,6 +39,7 @@ private:
     sqlite3* db_ = nullptr;
     std::map<std::string, std::string> columns_; // lower-case name -> name as the table spells it
     std::map<std::string, sqlite3_stmt*> statements_;
+    int looks_ = 0; // the progress handler's looks at the running statement
 };
 
 // A database image holding the table with the given rows (file name, description, keywords):
