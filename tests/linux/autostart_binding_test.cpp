@@ -69,9 +69,10 @@ TEST(UserRunKey, ShownEntriesSortedByFileNameWithTheirExec) {
     f.t.write("home/autostart/localized.desktop", "[Desktop Entry]\nExec[de]=lokal\nExec=plain\n");
     f.t.write("elsewhere/target.desktop", "[Desktop Entry]\nExec=linked\n");
     fs::create_symlink(f.t.path("elsewhere/target.desktop"), f.t.path("home/autostart/link.desktop"));
+    // GNOME's own switch is no switch for the other desktops' autostart: the entry is on.
+    f.t.write("home/autostart/off.desktop", "[Desktop Entry]\nExec=o\nX-GNOME-Autostart-enabled=false\n");
     // None of these is a value.
     f.t.write("home/autostart/hidden.desktop", "[Desktop Entry]\nExec=h\nHidden=true\n");
-    f.t.write("home/autostart/off.desktop", "[Desktop Entry]\nExec=o\nX-GNOME-Autostart-enabled=false\n");
     f.t.write("home/autostart/noexec.desktop", "[Desktop Entry]\nName=No command\n");
     f.t.write("home/autostart/nogroup.desktop", "[Other]\nExec=x\n");
     f.t.write("home/autostart/empty.desktop", "");
@@ -86,7 +87,8 @@ TEST(UserRunKey, ShownEntriesSortedByFileNameWithTheirExec) {
                              RegAccess::Read);
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->CurrentPath(), "HKEY_CURRENT_USER\\software\\MICROSOFT\\windows\\CurrentVersion\\RUN");
-    EXPECT_EQ(key->GetValueNames(), (Names{"a", "b", "big", "link", "localized", "repeat"}));
+    EXPECT_EQ(key->GetValueNames(), (Names{"a", "b", "big", "link", "localized", "off", "repeat"}));
+    EXPECT_EQ(key->ReadString("off"), "o");
     EXPECT_EQ(key->ReadString("A"), "ay");
     EXPECT_EQ(key->ReadString("b"), "bee --now");
     EXPECT_EQ(key->ReadString("big"), "big");
@@ -95,7 +97,7 @@ TEST(UserRunKey, ShownEntriesSortedByFileNameWithTheirExec) {
     EXPECT_EQ(key->ReadString("repeat"), "first");
     EXPECT_EQ(key->GetDataType("b"), REG_SZ);
     EXPECT_EQ(key->ReadInteger("b"), std::nullopt);
-    for (const char* absent : {"hidden", "off", "noexec", "nogroup", "empty", "binary", "notes", "pipe", ""})
+    for (const char* absent : {"hidden", "noexec", "nogroup", "empty", "binary", "notes", "pipe", ""})
         EXPECT_FALSE(key->ValueExists(absent)) << absent;
     EXPECT_FALSE(key->WriteString("b", "changed")) << "a key opened for reading";
     EXPECT_FALSE(key->DeleteValue("b"));
@@ -277,29 +279,44 @@ TEST(RunKeys, EveryChangeToTheFoldersShowsAtTheNextRead) {
     };
     const Step steps[] = {
         {"as set up: no user folder yet", [] {}, {}, {{"a", "one"}}},
-        {"the user folder made with an entry", [&] { f.t.write("home/autostart/u.desktop", entry + "mine\n"); },
-         {{"u", "mine"}}, {{"a", "one"}}},
+        {"the user folder made with an entry",
+         [&] { f.t.write("home/autostart/u.desktop", entry + "mine\n"); },
+         {{"u", "mine"}},
+         {{"a", "one"}}},
         {"a user entry hides the system's",
-         [&] { f.t.write("home/autostart/a.desktop", entry + "x\nHidden=true\n"); }, {{"u", "mine"}}, {}},
-        {"the hiding entry removed", [&] { fs::remove(f.t.path("home/autostart/a.desktop")); }, {{"u", "mine"}},
+         [&] { f.t.write("home/autostart/a.desktop", entry + "x\nHidden=true\n"); },
+         {{"u", "mine"}},
+         {}},
+        {"the hiding entry removed",
+         [&] { fs::remove(f.t.path("home/autostart/a.desktop")); },
+         {{"u", "mine"}},
          {{"a", "one"}}},
         {"a system entry rewritten in place",
          [&] {
              std::ofstream out(f.sys1 + "/a.desktop", std::ios::trunc);
              out << entry << "two\n";
          },
-         {{"u", "mine"}}, {{"a", "two"}}},
-        {"a second system folder made with an entry", [&] { f.t.write("xdg2/autostart/b.desktop", entry + "bee\n"); },
-         {{"u", "mine"}}, {{"a", "two"}, {"b", "bee"}}},
-        {"the first system folder moved away", [&] { fs::rename(f.sys1, f.t.path("xdg1/old")); }, {{"u", "mine"}},
+         {{"u", "mine"}},
+         {{"a", "two"}}},
+        {"a second system folder made with an entry",
+         [&] { f.t.write("xdg2/autostart/b.desktop", entry + "bee\n"); },
+         {{"u", "mine"}},
+         {{"a", "two"}, {"b", "bee"}}},
+        {"the first system folder moved away",
+         [&] { fs::rename(f.sys1, f.t.path("xdg1/old")); },
+         {{"u", "mine"}},
          {{"b", "bee"}}},
-        {"and back", [&] { fs::rename(f.t.path("xdg1/old"), f.sys1); }, {{"u", "mine"}},
+        {"and back",
+         [&] { fs::rename(f.t.path("xdg1/old"), f.sys1); },
+         {{"u", "mine"}},
          {{"a", "two"}, {"b", "bee"}}},
         {"a user entry linked to a file elsewhere",
          [&] { fs::create_symlink(f.t.path("elsewhere/t.desktop"), f.user + "/t.desktop"); },
-         {{"t", "linked one"}, {"u", "mine"}}, {{"a", "two"}, {"b", "bee"}}},
+         {{"t", "linked one"}, {"u", "mine"}},
+         {{"a", "two"}, {"b", "bee"}}},
         {"the link's target changed, not the folder",
-         [&] { f.t.write("elsewhere/t.desktop", entry + "linked two\n"); }, {{"t", "linked two"}, {"u", "mine"}},
+         [&] { f.t.write("elsewhere/t.desktop", entry + "linked two\n"); },
+         {{"t", "linked two"}, {"u", "mine"}},
          {{"a", "two"}, {"b", "bee"}}},
         {"the user folder removed", [&] { fs::remove_all(f.user); }, {}, {{"a", "two"}, {"b", "bee"}}},
     };
