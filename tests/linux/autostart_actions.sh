@@ -150,6 +150,44 @@ if [ "$(id -u)" = 0 ]; then
     [ "$(entry_on root "$cmd")" = 1 ] || fail "the added command is not listed: $(run root --autostart)"
     rm -f "$sys_dir"/*
 fi
+# A command with blanks, quotes and reserved characters: a file of a safe name, an Exec that
+# desktop-file-validate accepts and that dex and systemd's generator start exactly as given; the
+# list shows the value name as given. A command no desktop could start so is refused.
+if [ "$(id -u)" = 0 ]; then
+    cmd='sh -c "echo a; sleep 403"'
+    run root --action add 0 "$cmd" || fail "add of a quoted command: status $?"
+    file=$(ls "$sys_dir")
+    [[ "$file" =~ ^[A-Za-z0-9._-]+\.desktop$ ]] || fail "add wrote the file name $file"
+    name=$(run root --autostart | C="$cmd" awk -F'\t' '$6 == ENVIRON["C"] { print $5 }')
+    [ "$name" = "qxadd_$cmd" ] || fail "the added value is listed as $name"
+    grep -qx 'Exec=sh -c "echo a; sleep 403"' "$sys_dir/$file" || fail "Exec: $(grep Exec "$sys_dir/$file")"
+    if command -v desktop-file-validate >/dev/null; then
+        desktop-file-validate "$sys_dir/$file" || fail "desktop-file-validate refuses $file"
+    fi
+    if command -v dex >/dev/null; then
+        out=$(XDG_CONFIG_HOME="$work/none" XDG_CONFIG_DIRS="$work/s/xdg" dex -a -d 2>&1)
+        [ "$out" = 'Executing command: sh -c echo a; sleep 403' ] || fail "dex: $out"
+    fi
+    generator=/usr/lib/systemd/user-generators/systemd-xdg-autostart-generator
+    if [ -x "$generator" ]; then
+        mkdir "$work/units"
+        XDG_CONFIG_HOME="$work/none" XDG_CONFIG_DIRS="$work/s/xdg" "$generator" "$work/units" "$work/units" "$work/units"
+        # The generator names the program by its full path.
+        grep -qxE 'ExecStart=:(/usr)?/bin/sh -c "echo a; sleep 403"' "$work/units"/*.service ||
+            fail "systemd's generator: $(grep -h ExecStart "$work/units"/*.service 2>&1)"
+    fi
+    rm -f "$sys_dir"/*
+    for bad in '/usr/bin/printf %s 402' 'sh -c "echo \$HOME"' 'open "quote' 'ls ~/x'; do
+        set +e
+        err=$(run root --action add 0 "$bad" 2>&1 >/dev/null)
+        status=$?
+        set -e
+        [ "$status" = 1 ] || fail "add of $bad exited $status"
+        [[ "$err" == *"cannot be an autostart entry's command"* ]] || fail "add of $bad said: $err"
+        [ -z "$(ls "$sys_dir")" ] || fail "add of $bad wrote $(ls "$sys_dir")"
+    done
+    echo "add: a safe file name and an Exec every desktop starts as given; the rest refused"
+fi
 chmod 555 "$sys_dir"
 set +e
 run user --action add 0 "$cmd" 2>/dev/null

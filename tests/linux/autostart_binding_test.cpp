@@ -159,9 +159,9 @@ TEST(UserRunKey, WritesChangeTheCommandOrMakeAnEntry) {
     RunFixture f;
     auto key = f.userRun();
     EXPECT_TRUE(key->WriteString("New App", "new-app --start"));
-    EXPECT_EQ(f.read(f.user + "/New App.desktop"),
-              "[Desktop Entry]\nType=Application\nName=New App\nExec=new-app --start\n")
-        << "the folder is made at the first write";
+    EXPECT_EQ(f.read(f.user + "/New_App-216ca556.desktop"),
+              "[Desktop Entry]\nType=Application\nName=New App\nExec=new-app --start\nX-Velocitrone-Value-Name=New App\n")
+        << "the folder is made at the first write; the file's name is made of safe characters";
     EXPECT_EQ(key->ReadString("new app"), "new-app --start");
 
     f.t.write("home/autostart/edit.desktop", "[Desktop Entry]\r\nName=E\r\nExec = old\r\nExec[de]=alt\r\n");
@@ -182,18 +182,19 @@ TEST(UserRunKey, WritesChangeTheCommandOrMakeAnEntry) {
     EXPECT_TRUE(key->WriteString("empty", "e"));
     EXPECT_EQ(key->ReadString("empty"), "e");
 
-    // A command is one line: a line end comes back as the entry's own escape.
-    EXPECT_TRUE(key->WriteString("lines", " two\nlines\\"));
-    EXPECT_EQ(key->ReadString("lines"), " two\\nlines\\");
-
-    // Names become file names: a "/" cannot lead into another folder, a long name is cut to one
-    // of its own, the same each time.
+    // Names become file names of safe characters: a "/" cannot lead into another folder, a blank
+    // or quote never reaches a desktop's launcher, a long name is cut to one of its own, the same
+    // each time; the value keeps its name.
     EXPECT_TRUE(key->WriteString("qxadd_foo --config /etc/foo.conf", "/usr/bin/foo --config /etc/foo.conf"));
-    EXPECT_EQ(desktopEntryValue(f.read(f.user + "/qxadd_foo --config _etc_foo.conf.desktop"), "Exec"),
+    EXPECT_EQ(desktopEntryValue(f.read(f.user + "/qxadd_foo_--config__etc_foo.conf-7972230e.desktop"), "Exec"),
               "/usr/bin/foo --config /etc/foo.conf");
     EXPECT_TRUE(key->ValueExists("qxadd_foo --config /etc/foo.conf"));
+    EXPECT_TRUE(key->ValueExists("QXADD_foo --config /etc/foo.conf"));
     EXPECT_TRUE(key->WriteString("../escape", "x"));
-    EXPECT_TRUE(fs::exists(f.user + "/.._escape.desktop"));
+    EXPECT_TRUE(fs::exists(f.user + "/_._escape-0796e859.desktop"));
+    EXPECT_TRUE(key->WriteString(".", "dot"));
+    EXPECT_TRUE(fs::exists(f.user + "/_-2b0c98f1.desktop"));
+    EXPECT_EQ(key->ReadString("."), "dot");
     const std::string longName = "qxadd_" + std::string(300, 'y'), otherLong = longName + "z";
     EXPECT_TRUE(key->WriteString(longName, "long"));
     EXPECT_TRUE(key->WriteString(otherLong, "other"));
@@ -203,7 +204,7 @@ TEST(UserRunKey, WritesChangeTheCommandOrMakeAnEntry) {
     EXPECT_FALSE(key->ValueExists(longName));
     EXPECT_TRUE(key->ValueExists(otherLong));
 
-    for (std::string bad : {""s, "."s, ".."s, "nul\0name"s})
+    for (std::string bad : {""s, "nul\0name"s})
         EXPECT_FALSE(key->WriteString(bad, "x")) << bad;
     EXPECT_FALSE(key->WriteString("data", "nul\0data"s));
     EXPECT_FALSE(key->WriteInteger("number", 1));
@@ -415,8 +416,10 @@ TEST(UserRunKey, ALineEndInExecStaysEscapedInTheCommand) {
     EXPECT_TRUE(key->DeleteValue("two"));
     EXPECT_TRUE(key->WriteString("two", "sh -c \"echo one\\necho two\""));
     EXPECT_EQ(f.read(f.user + "/two.desktop"), text) << "the same command keeps its Exec line";
-    EXPECT_TRUE(key->WriteString("fresh", "sh -c \"a\\nb\""));
-    EXPECT_EQ(desktopEntryValue(f.read(f.user + "/fresh.desktop"), "Exec"), "sh -c \"a\nb\"");
+    // A new command with a line end inside an argument cannot be written so that every desktop
+    // starts it as given.
+    EXPECT_FALSE(key->WriteString("fresh", "sh -c \"a\\nb\""));
+    EXPECT_FALSE(fs::exists(f.user + "/fresh.desktop"));
 }
 
 TEST(SystemRunKey, WritesUnderAUsersOwnHidingEntryEditIt) {
