@@ -38,7 +38,8 @@ public:
             folder = userAutostartFolder(roots_.xdgConfigHome, roots_.home);
         } else if (roots_.homeOf) {
             // Another user's own folder: their home's default configuration folder.
-            if (std::optional<std::string> home = roots_.homeOf(owner); home && !home->empty() && (*home)[0] == '/')
+            if (std::optional<std::string> home = roots_.homeOf(owner);
+                home && !home->empty() && (*home)[0] == '/')
                 folder = *home + "/.config/autostart";
         }
         while (folder.size() > 1 && folder.back() == '/')
@@ -87,6 +88,9 @@ public:
         if (endsWith(name, Extension))
             name.resize(name.size() - std::string(Extension).size());
         std::string text = minimalDesktopEntry(name, joinExecLine(target.path, args));
+        // Once the program is gone (a removed package, a deleted build tree) the desktops skip
+        // the entry quietly instead of failing at every log-on.
+        text = setDesktopEntryValue(text, "TryExec", target.path);
         text = setDesktopEntryValue(text, "Icon", "velocitrone");
         text = setDesktopEntryValue(text, "X-GNOME-Autostart-enabled", "true");
         // A user's own folders are private; the shared one is read by every session.
