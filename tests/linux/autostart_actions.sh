@@ -197,6 +197,45 @@ set -e
 chmod 755 "$sys_dir"
 echo "add: a name a file can carry, written once; refused for an ordinary user with status 1"
 
+# Root with a user's home: a link the user planted to a file only root may read is neither listed
+# nor replaced, and nothing of it reaches the user's folders (autostart entries, the program's
+# files, a Firefox profile's user.js); a link to an entry the user may read (a package's) is
+# switched off and on as the user would, into a file of the user's own.
+if [ "$(id -u)" = 0 ]; then
+    setup "$user_id"
+    printf '[Desktop Entry]\nType=Application\nName=Backup\nExec=backup-now\n# root-secret 42\n' >"$work/secret"
+    chmod 600 "$work/secret"
+    mkdir -p "$work/pkg"
+    printf '[Desktop Entry]\nType=Application\nName=Tool\nExec=tool-tray\n' >"$work/pkg/tool.desktop"
+    chmod 644 "$work/pkg/tool.desktop"
+    ln -s "$work/secret" "$user_dir/backup.desktop"
+    ln -s "$work/pkg/tool.desktop" "$user_dir/tool.desktop"
+    profile=$work/s/home/.mozilla/firefox/p.default
+    mkdir -p "$profile"
+    printf '[Profile0]\nName=default\nIsRelative=1\nPath=p.default\nDefault=1\n' >"$work/s/home/.mozilla/firefox/profiles.ini"
+    ln -s "$work/secret" "$profile/user.js"
+    chown -hR "$user_id:$user_id" "$work/s/home"
+    list=$(run root --autostart)
+    [[ "$list" != *backup-now* ]] || fail "root lists the user's link to a secret: $list"
+    id=$(entry_id root tool-tray)
+    [ -n "$id" ] || fail "root does not list the user's link to a readable entry: $list"
+    run root --action disable "$id" || fail "disable through a readable link: status $?"
+    [ -f "$user_dir/tool.desktop" ] && [ ! -L "$user_dir/tool.desktop" ] || fail "the link to the package's entry stayed"
+    [ "$(stat -c %u "$user_dir/tool.desktop")" = "$user_id" ] || fail "the entry is not the user's"
+    grep -qx 'Hidden=true' "$user_dir/tool.desktop" || fail "not switched off: $(cat "$user_dir/tool.desktop")"
+    run root --action enable "$id" || fail "enable: status $?"
+    same_bytes "$user_dir/tool.desktop" "$work/pkg/tool.desktop" "the package's entry after off and on"
+    run root --optimize browser >/dev/null 2>&1 || true
+    [ "$(readlink "$user_dir/backup.desktop")" = "$work/secret" ] || fail "the planted entry link was replaced"
+    [ "$(readlink "$profile/user.js")" = "$work/secret" ] || fail "the planted user.js link was replaced"
+    if grep -rqs root-secret "$work/s/home" "$work/s/bin"; then
+        fail "root's secret reached the user's folders: $(grep -rls root-secret "$work/s/home" "$work/s/bin")"
+    fi
+    bad=$(find "$work/s/home" "$work/s/bin" ! -user "$user_id" -printf '%p ')
+    [ -z "$bad" ] || fail "files in the user's folders that are not the user's: $bad"
+    echo "root in a user's home: links to what the user could not read are left alone, the rest is the user's"
+fi
+
 # Exit status of failures and of bad arguments.
 check() { # check STATUS ARGS...
     local want=$1

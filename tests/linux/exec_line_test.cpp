@@ -109,8 +109,9 @@ TEST(ExecLine, AutostartCommandsAreWrittenSoEveryDesktopStartsThem) {
         std::string exec = autostartExecLine(c.command, why);
         EXPECT_EQ(exec, c.exec) << c.command;
         EXPECT_EQ(why.empty(), !exec.empty()) << c.command << ": " << why;
-        if (!exec.empty())
+        if (!exec.empty()) {
             EXPECT_EQ(splitExecLine(exec), splitExecLine(c.command)) << c.command;
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/linux/desktop_entry.h"
 #include "platform/linux/exec_line.h"
 #include "platform/linux/folder_watch.h"
+#include "platform/linux/owner_identity.h"
 
 const char* const RunKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char* const RunServicesKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\RunServices";
@@ -53,6 +54,14 @@ bool isRegularFile(const std::string& path) {
 
 // A regular file (or a link to one) read whole; anything else named like an entry is missing.
 EntryFile readEntry(const std::string& path) {
+    // In a user's folder root reads as that user, so a link to a file the user could not read
+    // (a secret of root's) reads as a file that is no entry, and nothing of it is ever copied.
+    std::optional<OwnerIdentity> as;
+    try {
+        as.emplace(path);
+    } catch (const std::exception&) {
+        return {FileState::Unusable, {}};
+    }
     // Non-blocking and taking no terminal, so a pipe or device named like an entry does no harm.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -248,19 +257,23 @@ std::string enabledEntry(const std::string& text, const std::string& fileStem, c
     return out;
 }
 
-// Makes the missing folders of the path. Made by root inside a user's home, each belongs to the
-// owner of the folder it is made in, so the user keeps control of the own autostart folder.
+// Makes the missing folders of the path. Root makes them in a user's home as that user, so the
+// user keeps control of the own autostart folder.
 void makeFolder(const std::string& folder, mode_t mode) {
+    OwnerIdentity as(folder + "/"); // a failure fails the write that needs the folder
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        std::string made = folder.substr(0, slash);
-        if (::mkdir(made.c_str(), mode) == 0 && ::geteuid() == 0) {
-            struct stat parent {};
-            std::string up = made.substr(0, made.rfind('/'));
-            if (::stat(up.empty() ? "/" : up.c_str(), &parent) == 0 && (parent.st_uid || parent.st_gid))
-                (void)::chown(made.c_str(), parent.st_uid, parent.st_gid);
-        }
+        (void)::mkdir(folder.substr(0, slash).c_str(), mode);
         if (slash == std::string::npos)
             break;
+    }
+}
+
+bool removeEntry(const std::string& path) {
+    try {
+        OwnerIdentity as(path);
+        return ::unlink(path.c_str()) == 0;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 
@@ -462,7 +475,7 @@ protected:
         if (ownHidingEntry && winner != all.end()) {
             auto shown = shownExec(sys);
             if (shown && sameCommand(*shown, exec))
-                return ::unlink(inFolder(userFolder_, fileName).c_str()) == 0;
+                return removeEntry(inFolder(userFolder_, fileName));
         }
         std::string text =
             enabledEntry(sys.text, fileStem,
@@ -471,7 +484,7 @@ protected:
             return false;
         if (!(sys.state == FileState::Text && text == sys.text) && !writeEntry(folder, fileName, text, 0755))
             return false;
-        return !ownHidingEntry || ::unlink(inFolder(userFolder_, fileName).c_str()) == 0;
+        return !ownHidingEntry || removeEntry(inFolder(userFolder_, fileName));
     }
     bool remove(const std::string& fileStem) override {
         return writeEntry(userFolder_, fileStem + Suffix, hidingEntry(fileStem), 0700);

@@ -9,6 +9,7 @@
 #include "platform/linux/desktop_entry.h"
 #include "platform/linux/exec_line.h"
 #include "platform/linux/file_text.h"
+#include "platform/linux/owner_identity.h"
 
 namespace {
 
@@ -58,7 +59,12 @@ public:
         // Shortcuts are small; anything else (a device, a huge file) is not one.
         if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (1 << 20))
             return std::nullopt;
-        std::optional<std::string> text = readTextFile(file);
+        std::optional<std::string> text;
+        try {
+            OwnerIdentity as(file); // in a user's folder, only what the user could read
+            text = readTextFile(file);
+        } catch (const std::exception&) {
+        }
         if (!text || !isDesktopEntryText(*text))
             return std::nullopt;
         std::optional<std::string> exec = desktopEntryValue(*text, "Exec");
@@ -99,7 +105,14 @@ public:
         return writeAutostartEntry(folder, file.substr(slash + 1), text, mode);
     }
 
-    bool deleteShortcut(const std::string& file) override { return ::unlink(file.c_str()) == 0; }
+    bool deleteShortcut(const std::string& file) override {
+        try {
+            OwnerIdentity as(file);
+            return ::unlink(file.c_str()) == 0;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
 
     std::string currentUser() override { return roots_.user; }
 
