@@ -160,7 +160,8 @@ TEST(UserRunKey, WritesChangeTheCommandOrMakeAnEntry) {
     auto key = f.userRun();
     EXPECT_TRUE(key->WriteString("New App", "new-app --start"));
     EXPECT_EQ(f.read(f.user + "/New_App-216ca556.desktop"),
-              "[Desktop Entry]\nType=Application\nName=New App\nExec=new-app --start\nX-Velocitrone-Value-Name=New App\n")
+              "[Desktop Entry]\nType=Application\nName=New App\nExec=new-app "
+              "--start\nX-Velocitrone-Value-Name=New App\n")
         << "the folder is made at the first write; the file's name is made of safe characters";
     EXPECT_EQ(key->ReadString("new app"), "new-app --start");
 
@@ -186,8 +187,9 @@ TEST(UserRunKey, WritesChangeTheCommandOrMakeAnEntry) {
     // or quote never reaches a desktop's launcher, a long name is cut to one of its own, the same
     // each time; the value keeps its name.
     EXPECT_TRUE(key->WriteString("qxadd_foo --config /etc/foo.conf", "/usr/bin/foo --config /etc/foo.conf"));
-    EXPECT_EQ(desktopEntryValue(f.read(f.user + "/qxadd_foo_--config__etc_foo.conf-7972230e.desktop"), "Exec"),
-              "/usr/bin/foo --config /etc/foo.conf");
+    EXPECT_EQ(
+        desktopEntryValue(f.read(f.user + "/qxadd_foo_--config__etc_foo.conf-7972230e.desktop"), "Exec"),
+        "/usr/bin/foo --config /etc/foo.conf");
     EXPECT_TRUE(key->ValueExists("qxadd_foo --config /etc/foo.conf"));
     EXPECT_TRUE(key->ValueExists("QXADD_foo --config /etc/foo.conf"));
     EXPECT_TRUE(key->WriteString("../escape", "x"));
