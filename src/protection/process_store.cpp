@@ -45,14 +45,13 @@ sqlite3* openImage(const std::string& image) {
     return db;
 }
 
-// Virtual machine steps between two looks of the progress handler, and the looks a statement may
-// take: a lookup in a real store needs a few thousand steps, so a statement that goes on for about
-// ten million is no lookup and is abandoned.
+// Virtual machine steps between two looks of the progress handler.
 const int StepsPerLook = 1000;
-const int MostLooks = 10000;
 
-int abandonLongWork(void* looks) {
-    return ++*static_cast<int*>(looks) > MostLooks ? 1 : 0;
+int abandonLongWork(void* work) {
+    auto* w = static_cast<std::pair<long, long>*>(work); // steps so far, most steps
+    w->first += StepsPerLook;
+    return w->first > w->second ? 1 : 0;
 }
 
 // The store's table must be a real table of the database: a view or a virtual table could make
@@ -129,11 +128,11 @@ void ProcessStore::close() {
 void ProcessStore::open(const std::string& image) {
     close();
     sqlite3* db = openImage(image);
-    sqlite3_progress_handler(db, StepsPerLook, abandonLongWork, &looks_);
+    sqlite3_progress_handler(db, StepsPerLook, abandonLongWork, &work_);
     try {
-        looks_ = 0;
+        work_.first = 0;
         requireRealTable(db);
-        looks_ = 0;
+        work_.first = 0;
         columns_ = tableColumns(db);
     } catch (...) {
         sqlite3_close(db);
@@ -167,7 +166,7 @@ std::optional<std::string> ProcessStore::field(const std::string& name, const st
     sqlite3_reset(st);
     sqlite3_bind_text(st, 1, name.data(), int(name.size()), SQLITE_TRANSIENT);
     std::optional<std::string> out;
-    looks_ = 0; // an abandoned lookup finds nothing
+    work_.first = 0; // an abandoned lookup finds nothing
     if (sqlite3_step(st) == SQLITE_ROW) {
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         out = t ? std::string(t, size_t(sqlite3_column_bytes(st, 0))) : std::string();

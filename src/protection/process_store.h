@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -13,7 +14,11 @@ struct sqlite3_stmt;
 // change it, and replacing its file while the program runs changes nothing.
 class ProcessStore {
 public:
+    // A lookup in a real store takes a few thousand steps of SQLite's virtual machine at most; one
+    // that goes on for ten million is no lookup and is abandoned (a smaller bound may be given).
+    static constexpr long DefaultMostSteps = 10'000'000;
     ProcessStore() = default;
+    explicit ProcessStore(long mostSteps) : work_{0, mostSteps} {}
     ~ProcessStore();
     ProcessStore(const ProcessStore&) = delete;
     ProcessStore& operator=(const ProcessStore&) = delete;
@@ -39,7 +44,8 @@ private:
     sqlite3* db_ = nullptr;
     std::map<std::string, std::string> columns_; // lower-case name -> name as the table spells it
     std::map<std::string, sqlite3_stmt*> statements_;
-    int looks_ = 0; // the progress handler's looks at the running statement
+    // The running statement's steps so far and the most it may take.
+    std::pair<long, long> work_{0, DefaultMostSteps};
 };
 
 // A database image holding the table with the given rows (file name, description, keywords):

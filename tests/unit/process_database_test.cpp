@@ -167,6 +167,23 @@ TEST_F(ProcessDatabaseTest, AStoreOfViewsOrEndlessQueriesNeverOpens) {
     }
 }
 
+// A lookup that works longer than its bound is abandoned and finds nothing; the store still
+// answers the next one.
+TEST(ProcessStoreTable, ALookupBeyondItsBoundOfWorkIsAbandoned) {
+    std::string sql = "CREATE TABLE qx_exe_lib (FileName TEXT, Description TEXT, Keywords TEXT);"
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                      "INSERT INTO qx_exe_lib SELECT 'p' || i, 'd' || i, '' FROM n;";
+    const std::string image = imageFromSql(sql.c_str()); // no index: a lookup reads every row before its own
+    ProcessStore small(50000);
+    small.open(image);
+    EXPECT_EQ(small.field("p1", "Description"), "d1");
+    EXPECT_EQ(small.field("p20000", "Description"), std::nullopt);
+    EXPECT_EQ(small.field("p2", "Description"), "d2");
+    ProcessStore usual;
+    usual.open(image);
+    EXPECT_EQ(usual.field("p20000", "Description"), "d20000");
+}
+
 TEST_F(ProcessDatabaseTest, StartUpUnpacksEnciphersAndDeletesTheDeliveredStore) {
     EXPECT_EQ(GetProcessDescription("bash"), "Unable to Access Process Database");
     EXPECT_EQ(GetProcessFileName("bash"), "Unable to Access Process Database");
