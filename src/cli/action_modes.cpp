@@ -8,6 +8,7 @@
 #include "cli/linux_run.h"
 #include "cli/terminal_args.h"
 #include "platform/app_dir.h"
+#include "platform/linux/exec_line.h"
 #include "platform/platform.h"
 #include "probe/pautostart.h"
 #include "probe/pcmd.h"
@@ -92,8 +93,9 @@ int runAutostartList(std::FILE* out) {
         if (child->type != P_AUTOSTART)
             continue;
         const auto& e = static_cast<const PAutostart&>(*child);
-        if (!writeLine(out, tableLine({std::to_string(e.id), e.enabled ? "1" : "0", rootName(e.rootKey),
-                                       tableCell(keyShown(e)), tableCell(e.valueName), tableCell(e.command)})))
+        if (!writeLine(out,
+                       tableLine({std::to_string(e.id), e.enabled ? "1" : "0", rootName(e.rootKey),
+                                  tableCell(keyShown(e)), tableCell(e.valueName), tableCell(e.command)})))
             return 1;
     }
     return 0;
@@ -115,6 +117,16 @@ int runAction(const std::vector<std::string>& args, std::FILE* err) {
     if (word == "priority" && arg != "realtime" && arg != "high" && arg != "normal" && arg != "low") {
         std::fprintf(err, "velocitrone: --action priority needs realtime, high, normal or low\n");
         return 2;
+    }
+    if (word == "add") {
+        // The entry must start exactly this command on every desktop; say why before anything is
+        // written when it cannot.
+        std::string why;
+        if (autostartExecLine(arg, why).empty()) {
+            std::fprintf(err, "velocitrone: add: \"%s\" cannot be an autostart entry's command: %s\n",
+                         arg.c_str(), why.c_str());
+            return 1;
+        }
     }
     try {
         sysProbe->update();

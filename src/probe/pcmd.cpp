@@ -185,11 +185,13 @@ bool PAction(const std::string& cmd, int32_t objectId, const std::string& arg) {
             HKEY_LOCAL_MACHINE, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", RegAccess::Full);
         if (!key)
             return false;
-        // Named after the program without its folder, arguments kept ("app.exe /min"): a
-        // slash in the arguments is not a folder. Where names are file names, the registry
-        // binding makes it one a file can carry.
-        size_t programEnd = std::min(arg.find(' '), arg.size());
-        std::string name = "qxadd_" + getfile(arg.substr(0, programEnd)) + arg.substr(programEnd);
+        // Named after what follows the command line's last folder separator, wherever it stands
+        // ("app.exe /min", "foo.conf"). A line with a backslash is a Windows path, whose slashes
+        // start switches rather than folders. Where names are file names, the registry binding
+        // keeps the value in a file of a safe name.
+        size_t backslash = arg.rfind('\\');
+        std::string name =
+            "qxadd_" + (backslash != std::string::npos ? arg.substr(backslash + 1) : getfile(arg));
         if (!key->WriteString(name, arg))
             throw std::runtime_error("PAction(), cmd = add, unable to register " + name);
         return true;

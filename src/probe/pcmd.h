@@ -7,7 +7,7 @@
 // "realtime", "high", "normal" or "low", exactly), "inc", "dec" (objectId: a process id),
 // "close", "max", "norm", "min", "show", "hide" (a window), "disable", "enable", "remove" (an
 // autostart entry's id), "add" (arg: a command line for the machine's Run key, under the name
-// "qxadd_" + the program's file name and its arguments).
+// "qxadd_" + what follows the line's last "\\" or "/").
 // Returns whether the command did its work: false, silently, for a process or window that is gone,
 // a change that is not allowed, a priority word that is none of the four or an unknown command
 // word (callers that act automatically ignore it). Raises "PAction(), P_SYS_ROOT = NULL" before

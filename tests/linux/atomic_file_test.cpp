@@ -64,11 +64,13 @@ TEST(AtomicFile, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind) {
     EXPECT_EQ(readTextFile(t.path("f/a.dat")), "old");
 }
 
-// Root rewriting a user's user.js or autostart entry must not take the file from the user.
+// Root rewriting a user's user.js or autostart entry must not take the file from the user (it
+// writes there as the user).
 TEST(AtomicFile, AsRootAUsersFileStaysTheUsers) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root";
     FixtureTree t;
+    ::chmod(t.root().c_str(), 0755); // the user can reach the own home, as on a real machine
     t.mkdir("home");
     ASSERT_EQ(::chown(t.path("home").c_str(), 4321, 4322), 0);
     t.write("home/user.js", "a");

@@ -150,6 +150,44 @@ if [ "$(id -u)" = 0 ]; then
     [ "$(entry_on root "$cmd")" = 1 ] || fail "the added command is not listed: $(run root --autostart)"
     rm -f "$sys_dir"/*
 fi
+# A command with blanks, quotes and reserved characters: a file of a safe name, an Exec that
+# desktop-file-validate accepts and that dex and systemd's generator start exactly as given; the
+# list shows the value name as given. A command no desktop could start so is refused.
+if [ "$(id -u)" = 0 ]; then
+    cmd='sh -c "echo a; sleep 403"'
+    run root --action add 0 "$cmd" || fail "add of a quoted command: status $?"
+    file=$(ls "$sys_dir")
+    [[ "$file" =~ ^[A-Za-z0-9._-]+\.desktop$ ]] || fail "add wrote the file name $file"
+    name=$(run root --autostart | C="$cmd" awk -F'\t' '$6 == ENVIRON["C"] { print $5 }')
+    [ "$name" = "qxadd_$cmd" ] || fail "the added value is listed as $name"
+    grep -qx 'Exec=sh -c "echo a; sleep 403"' "$sys_dir/$file" || fail "Exec: $(grep Exec "$sys_dir/$file")"
+    if command -v desktop-file-validate >/dev/null; then
+        desktop-file-validate "$sys_dir/$file" || fail "desktop-file-validate refuses $file"
+    fi
+    if command -v dex >/dev/null; then
+        out=$(XDG_CONFIG_HOME="$work/none" XDG_CONFIG_DIRS="$work/s/xdg" dex -a -d 2>&1)
+        [ "$out" = 'Executing command: sh -c echo a; sleep 403' ] || fail "dex: $out"
+    fi
+    generator=/usr/lib/systemd/user-generators/systemd-xdg-autostart-generator
+    if [ -x "$generator" ]; then
+        mkdir "$work/units"
+        XDG_CONFIG_HOME="$work/none" XDG_CONFIG_DIRS="$work/s/xdg" "$generator" "$work/units" "$work/units" "$work/units"
+        # The generator names the program by its full path.
+        grep -qxE 'ExecStart=:(/usr)?/bin/sh -c "echo a; sleep 403"' "$work/units"/*.service ||
+            fail "systemd's generator: $(grep -h ExecStart "$work/units"/*.service 2>&1)"
+    fi
+    rm -f "$sys_dir"/*
+    for bad in '/usr/bin/printf %s 402' 'sh -c "echo \$HOME"' 'open "quote' 'ls ~/x'; do
+        set +e
+        err=$(run root --action add 0 "$bad" 2>&1 >/dev/null)
+        status=$?
+        set -e
+        [ "$status" = 1 ] || fail "add of $bad exited $status"
+        [[ "$err" == *"cannot be an autostart entry's command"* ]] || fail "add of $bad said: $err"
+        [ -z "$(ls "$sys_dir")" ] || fail "add of $bad wrote $(ls "$sys_dir")"
+    done
+    echo "add: a safe file name and an Exec every desktop starts as given; the rest refused"
+fi
 chmod 555 "$sys_dir"
 set +e
 run user --action add 0 "$cmd" 2>/dev/null
@@ -158,6 +196,45 @@ set -e
 [ "$status" = 1 ] || fail "an add that could not be written exited $status"
 chmod 755 "$sys_dir"
 echo "add: a name a file can carry, written once; refused for an ordinary user with status 1"
+
+# Root with a user's home: a link the user planted to a file only root may read is neither listed
+# nor replaced, and nothing of it reaches the user's folders (autostart entries, the program's
+# files, a Firefox profile's user.js); a link to an entry the user may read (a package's) is
+# switched off and on as the user would, into a file of the user's own.
+if [ "$(id -u)" = 0 ]; then
+    setup "$user_id"
+    printf '[Desktop Entry]\nType=Application\nName=Backup\nExec=backup-now\n# root-secret 42\n' >"$work/secret"
+    chmod 600 "$work/secret"
+    mkdir -p "$work/pkg"
+    printf '[Desktop Entry]\nType=Application\nName=Tool\nExec=tool-tray\n' >"$work/pkg/tool.desktop"
+    chmod 644 "$work/pkg/tool.desktop"
+    ln -s "$work/secret" "$user_dir/backup.desktop"
+    ln -s "$work/pkg/tool.desktop" "$user_dir/tool.desktop"
+    profile=$work/s/home/.mozilla/firefox/p.default
+    mkdir -p "$profile"
+    printf '[Profile0]\nName=default\nIsRelative=1\nPath=p.default\nDefault=1\n' >"$work/s/home/.mozilla/firefox/profiles.ini"
+    ln -s "$work/secret" "$profile/user.js"
+    chown -hR "$user_id:$user_id" "$work/s/home"
+    list=$(run root --autostart)
+    [[ "$list" != *backup-now* ]] || fail "root lists the user's link to a secret: $list"
+    id=$(entry_id root tool-tray)
+    [ -n "$id" ] || fail "root does not list the user's link to a readable entry: $list"
+    run root --action disable "$id" || fail "disable through a readable link: status $?"
+    [ -f "$user_dir/tool.desktop" ] && [ ! -L "$user_dir/tool.desktop" ] || fail "the link to the package's entry stayed"
+    [ "$(stat -c %u "$user_dir/tool.desktop")" = "$user_id" ] || fail "the entry is not the user's"
+    grep -qx 'Hidden=true' "$user_dir/tool.desktop" || fail "not switched off: $(cat "$user_dir/tool.desktop")"
+    run root --action enable "$id" || fail "enable: status $?"
+    same_bytes "$user_dir/tool.desktop" "$work/pkg/tool.desktop" "the package's entry after off and on"
+    run root --optimize browser >/dev/null 2>&1 || true
+    [ "$(readlink "$user_dir/backup.desktop")" = "$work/secret" ] || fail "the planted entry link was replaced"
+    [ "$(readlink "$profile/user.js")" = "$work/secret" ] || fail "the planted user.js link was replaced"
+    if grep -rqs root-secret "$work/s/home" "$work/s/bin"; then
+        fail "root's secret reached the user's folders: $(grep -rls root-secret "$work/s/home" "$work/s/bin")"
+    fi
+    bad=$(find "$work/s/home" "$work/s/bin" ! -user "$user_id" -printf '%p ')
+    [ -z "$bad" ] || fail "files in the user's folders that are not the user's: $bad"
+    echo "root in a user's home: links to what the user could not read are left alone, the rest is the user's"
+fi
 
 # Exit status of failures and of bad arguments.
 check() { # check STATUS ARGS...

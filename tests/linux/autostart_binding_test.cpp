@@ -69,9 +69,10 @@ TEST(UserRunKey, ShownEntriesSortedByFileNameWithTheirExec) {
     f.t.write("home/autostart/localized.desktop", "[Desktop Entry]\nExec[de]=lokal\nExec=plain\n");
     f.t.write("elsewhere/target.desktop", "[Desktop Entry]\nExec=linked\n");
     fs::create_symlink(f.t.path("elsewhere/target.desktop"), f.t.path("home/autostart/link.desktop"));
+    // GNOME's own switch is no switch for the other desktops' autostart: the entry is on.
+    f.t.write("home/autostart/off.desktop", "[Desktop Entry]\nExec=o\nX-GNOME-Autostart-enabled=false\n");
     // None of these is a value.
     f.t.write("home/autostart/hidden.desktop", "[Desktop Entry]\nExec=h\nHidden=true\n");
-    f.t.write("home/autostart/off.desktop", "[Desktop Entry]\nExec=o\nX-GNOME-Autostart-enabled=false\n");
     f.t.write("home/autostart/noexec.desktop", "[Desktop Entry]\nName=No command\n");
     f.t.write("home/autostart/nogroup.desktop", "[Other]\nExec=x\n");
     f.t.write("home/autostart/empty.desktop", "");
@@ -86,7 +87,8 @@ TEST(UserRunKey, ShownEntriesSortedByFileNameWithTheirExec) {
                              RegAccess::Read);
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->CurrentPath(), "HKEY_CURRENT_USER\\software\\MICROSOFT\\windows\\CurrentVersion\\RUN");
-    EXPECT_EQ(key->GetValueNames(), (Names{"a", "b", "big", "link", "localized", "repeat"}));
+    EXPECT_EQ(key->GetValueNames(), (Names{"a", "b", "big", "link", "localized", "off", "repeat"}));
+    EXPECT_EQ(key->ReadString("off"), "o");
     EXPECT_EQ(key->ReadString("A"), "ay");
     EXPECT_EQ(key->ReadString("b"), "bee --now");
     EXPECT_EQ(key->ReadString("big"), "big");
@@ -95,7 +97,7 @@ TEST(UserRunKey, ShownEntriesSortedByFileNameWithTheirExec) {
     EXPECT_EQ(key->ReadString("repeat"), "first");
     EXPECT_EQ(key->GetDataType("b"), REG_SZ);
     EXPECT_EQ(key->ReadInteger("b"), std::nullopt);
-    for (const char* absent : {"hidden", "off", "noexec", "nogroup", "empty", "binary", "notes", "pipe", ""})
+    for (const char* absent : {"hidden", "noexec", "nogroup", "empty", "binary", "notes", "pipe", ""})
         EXPECT_FALSE(key->ValueExists(absent)) << absent;
     EXPECT_FALSE(key->WriteString("b", "changed")) << "a key opened for reading";
     EXPECT_FALSE(key->DeleteValue("b"));
@@ -157,9 +159,10 @@ TEST(UserRunKey, WritesChangeTheCommandOrMakeAnEntry) {
     RunFixture f;
     auto key = f.userRun();
     EXPECT_TRUE(key->WriteString("New App", "new-app --start"));
-    EXPECT_EQ(f.read(f.user + "/New App.desktop"),
-              "[Desktop Entry]\nType=Application\nName=New App\nExec=new-app --start\n")
-        << "the folder is made at the first write";
+    EXPECT_EQ(f.read(f.user + "/New_App-216ca556.desktop"),
+              "[Desktop Entry]\nType=Application\nName=New App\nExec=new-app "
+              "--start\nX-Velocitrone-Value-Name=New App\n")
+        << "the folder is made at the first write; the file's name is made of safe characters";
     EXPECT_EQ(key->ReadString("new app"), "new-app --start");
 
     f.t.write("home/autostart/edit.desktop", "[Desktop Entry]\r\nName=E\r\nExec = old\r\nExec[de]=alt\r\n");
@@ -180,18 +183,20 @@ TEST(UserRunKey, WritesChangeTheCommandOrMakeAnEntry) {
     EXPECT_TRUE(key->WriteString("empty", "e"));
     EXPECT_EQ(key->ReadString("empty"), "e");
 
-    // A command is one line: a line end comes back as the entry's own escape.
-    EXPECT_TRUE(key->WriteString("lines", " two\nlines\\"));
-    EXPECT_EQ(key->ReadString("lines"), " two\\nlines\\");
-
-    // Names become file names: a "/" cannot lead into another folder, a long name is cut to one
-    // of its own, the same each time.
+    // Names become file names of safe characters: a "/" cannot lead into another folder, a blank
+    // or quote never reaches a desktop's launcher, a long name is cut to one of its own, the same
+    // each time; the value keeps its name.
     EXPECT_TRUE(key->WriteString("qxadd_foo --config /etc/foo.conf", "/usr/bin/foo --config /etc/foo.conf"));
-    EXPECT_EQ(desktopEntryValue(f.read(f.user + "/qxadd_foo --config _etc_foo.conf.desktop"), "Exec"),
-              "/usr/bin/foo --config /etc/foo.conf");
+    EXPECT_EQ(
+        desktopEntryValue(f.read(f.user + "/qxadd_foo_--config__etc_foo.conf-7972230e.desktop"), "Exec"),
+        "/usr/bin/foo --config /etc/foo.conf");
     EXPECT_TRUE(key->ValueExists("qxadd_foo --config /etc/foo.conf"));
+    EXPECT_TRUE(key->ValueExists("QXADD_foo --config /etc/foo.conf"));
     EXPECT_TRUE(key->WriteString("../escape", "x"));
-    EXPECT_TRUE(fs::exists(f.user + "/.._escape.desktop"));
+    EXPECT_TRUE(fs::exists(f.user + "/_._escape-0796e859.desktop"));
+    EXPECT_TRUE(key->WriteString(".", "dot"));
+    EXPECT_TRUE(fs::exists(f.user + "/_-2b0c98f1.desktop"));
+    EXPECT_EQ(key->ReadString("."), "dot");
     const std::string longName = "qxadd_" + std::string(300, 'y'), otherLong = longName + "z";
     EXPECT_TRUE(key->WriteString(longName, "long"));
     EXPECT_TRUE(key->WriteString(otherLong, "other"));
@@ -201,7 +206,7 @@ TEST(UserRunKey, WritesChangeTheCommandOrMakeAnEntry) {
     EXPECT_FALSE(key->ValueExists(longName));
     EXPECT_TRUE(key->ValueExists(otherLong));
 
-    for (std::string bad : {""s, "."s, ".."s, "nul\0name"s})
+    for (std::string bad : {""s, "nul\0name"s})
         EXPECT_FALSE(key->WriteString(bad, "x")) << bad;
     EXPECT_FALSE(key->WriteString("data", "nul\0data"s));
     EXPECT_FALSE(key->WriteInteger("number", 1));
@@ -277,29 +282,44 @@ TEST(RunKeys, EveryChangeToTheFoldersShowsAtTheNextRead) {
     };
     const Step steps[] = {
         {"as set up: no user folder yet", [] {}, {}, {{"a", "one"}}},
-        {"the user folder made with an entry", [&] { f.t.write("home/autostart/u.desktop", entry + "mine\n"); },
-         {{"u", "mine"}}, {{"a", "one"}}},
+        {"the user folder made with an entry",
+         [&] { f.t.write("home/autostart/u.desktop", entry + "mine\n"); },
+         {{"u", "mine"}},
+         {{"a", "one"}}},
         {"a user entry hides the system's",
-         [&] { f.t.write("home/autostart/a.desktop", entry + "x\nHidden=true\n"); }, {{"u", "mine"}}, {}},
-        {"the hiding entry removed", [&] { fs::remove(f.t.path("home/autostart/a.desktop")); }, {{"u", "mine"}},
+         [&] { f.t.write("home/autostart/a.desktop", entry + "x\nHidden=true\n"); },
+         {{"u", "mine"}},
+         {}},
+        {"the hiding entry removed",
+         [&] { fs::remove(f.t.path("home/autostart/a.desktop")); },
+         {{"u", "mine"}},
          {{"a", "one"}}},
         {"a system entry rewritten in place",
          [&] {
              std::ofstream out(f.sys1 + "/a.desktop", std::ios::trunc);
              out << entry << "two\n";
          },
-         {{"u", "mine"}}, {{"a", "two"}}},
-        {"a second system folder made with an entry", [&] { f.t.write("xdg2/autostart/b.desktop", entry + "bee\n"); },
-         {{"u", "mine"}}, {{"a", "two"}, {"b", "bee"}}},
-        {"the first system folder moved away", [&] { fs::rename(f.sys1, f.t.path("xdg1/old")); }, {{"u", "mine"}},
+         {{"u", "mine"}},
+         {{"a", "two"}}},
+        {"a second system folder made with an entry",
+         [&] { f.t.write("xdg2/autostart/b.desktop", entry + "bee\n"); },
+         {{"u", "mine"}},
+         {{"a", "two"}, {"b", "bee"}}},
+        {"the first system folder moved away",
+         [&] { fs::rename(f.sys1, f.t.path("xdg1/old")); },
+         {{"u", "mine"}},
          {{"b", "bee"}}},
-        {"and back", [&] { fs::rename(f.t.path("xdg1/old"), f.sys1); }, {{"u", "mine"}},
+        {"and back",
+         [&] { fs::rename(f.t.path("xdg1/old"), f.sys1); },
+         {{"u", "mine"}},
          {{"a", "two"}, {"b", "bee"}}},
         {"a user entry linked to a file elsewhere",
          [&] { fs::create_symlink(f.t.path("elsewhere/t.desktop"), f.user + "/t.desktop"); },
-         {{"t", "linked one"}, {"u", "mine"}}, {{"a", "two"}, {"b", "bee"}}},
+         {{"t", "linked one"}, {"u", "mine"}},
+         {{"a", "two"}, {"b", "bee"}}},
         {"the link's target changed, not the folder",
-         [&] { f.t.write("elsewhere/t.desktop", entry + "linked two\n"); }, {{"t", "linked two"}, {"u", "mine"}},
+         [&] { f.t.write("elsewhere/t.desktop", entry + "linked two\n"); },
+         {{"t", "linked two"}, {"u", "mine"}},
          {{"a", "two"}, {"b", "bee"}}},
         {"the user folder removed", [&] { fs::remove_all(f.user); }, {}, {{"a", "two"}, {"b", "bee"}}},
     };
@@ -398,8 +418,10 @@ TEST(UserRunKey, ALineEndInExecStaysEscapedInTheCommand) {
     EXPECT_TRUE(key->DeleteValue("two"));
     EXPECT_TRUE(key->WriteString("two", "sh -c \"echo one\\necho two\""));
     EXPECT_EQ(f.read(f.user + "/two.desktop"), text) << "the same command keeps its Exec line";
-    EXPECT_TRUE(key->WriteString("fresh", "sh -c \"a\\nb\""));
-    EXPECT_EQ(desktopEntryValue(f.read(f.user + "/fresh.desktop"), "Exec"), "sh -c \"a\nb\"");
+    // A new command with a line end inside an argument cannot be written so that every desktop
+    // starts it as given.
+    EXPECT_FALSE(key->WriteString("fresh", "sh -c \"a\\nb\""));
+    EXPECT_FALSE(fs::exists(f.user + "/fresh.desktop"));
 }
 
 TEST(SystemRunKey, WritesUnderAUsersOwnHidingEntryEditIt) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/linux/desktop_entry.h"
 
 using namespace std::string_literals;
@@ -46,8 +48,9 @@ TEST(DesktopEntry, HiddenAndGnomeSwitch) {
         {"Hidden=True\n", false},
         {"Hidden[de]=true\n", false},
         {"Hidden=false\nHidden=true\n", false},
-        {"X-GNOME-Autostart-enabled=false\n", true},
-        {"X-GNOME-Autostart-enabled=0\n", true},
+        // GNOME's own switch: other desktops' autostart still starts the entry.
+        {"X-GNOME-Autostart-enabled=false\n", false},
+        {"X-GNOME-Autostart-enabled=0\n", false},
         {"X-GNOME-Autostart-enabled=true\n", false},
         {"\n[Other]\nHidden=true\n", false},
     };
@@ -104,7 +107,8 @@ TEST(DesktopEntry, HideThenShowGivesTheTextBack) {
         // The layout some desktops write: Hidden=false as the last key, or a number for false.
         {"[Desktop Entry]\nExec=foo\nHidden=false\n",
          "[Desktop Entry]\nExec=foo\nHidden=true\nX-Velocitrone-Hidden-Before=false\n"},
-        {"[Desktop Entry]\r\nExec=foo\r\nHidden=0", "[Desktop Entry]\r\nExec=foo\r\nHidden=true\r\nX-Velocitrone-Hidden-Before=0"},
+        {"[Desktop Entry]\r\nExec=foo\r\nHidden=0",
+         "[Desktop Entry]\r\nExec=foo\r\nHidden=true\r\nX-Velocitrone-Hidden-Before=0"},
         {"[Desktop Entry]\nExec=foo\nX-GNOME-Autostart-enabled=true\n# end\n",
          "[Desktop Entry]\nExec=foo\nX-GNOME-Autostart-enabled=true\nHidden=true\n# end\n"},
     };
@@ -116,13 +120,61 @@ TEST(DesktopEntry, HideThenShowGivesTheTextBack) {
     }
 }
 
+// Texts without the group, and last lines that end in bare CRs: hiding and showing again gives
+// every byte back.
+TEST(DesktopEntry, HideThenShowGivesOddTextsBack) {
+    const char* texts[] = {
+        "[Other]\nA=b\n",
+        "[Other]\nA=b",
+        "",
+        "A=b\r",
+        "# c\r\n[Other]\r\nA=b",
+        "x\n\n",
+        "[Desktop Entry]\nExec=a\r\r",
+        "[Desktop Entry]\nExec=a\r\r\r",
+        "[Desktop Entry]\r\nExec=a\r\r",
+        "[Desktop Entry]\r",
+        "[Desktop Entry]\r\r",
+        "[Desktop Entry]\nExec=a\r\r\n",
+    };
+    for (const char* t : texts) {
+        std::string hidden = hideDesktopEntry(t);
+        EXPECT_TRUE(isDesktopEntryHidden(hidden)) << t;
+        EXPECT_EQ(showDesktopEntry(hidden), t);
+    }
+    // Every text of up to five pieces that hiding changes comes back whole.
+    const std::vector<std::string> pieces = {"[Desktop Entry]", "\n",  "\r", "Exec=a",
+                                             "Hidden=false",    "[X]", "#"};
+    std::vector<size_t> at;
+    size_t tried = 0;
+    for (size_t length = 0; length <= 5; ++length) {
+        at.assign(length, 0);
+        for (;;) {
+            std::string t;
+            for (size_t p : at)
+                t += pieces[p];
+            std::string hidden = hideDesktopEntry(t);
+            if (hidden != t) {
+                ++tried;
+                ASSERT_EQ(showDesktopEntry(hidden), t) << "hidden: " << hidden;
+            }
+            size_t k = 0;
+            while (k < length && ++at[k] == pieces.size())
+                at[k++] = 0;
+            if (k == length)
+                break;
+        }
+    }
+    EXPECT_GT(tried, 10000u);
+}
+
 TEST(DesktopEntry, ShowUndoesEveryWayOfSwitchingOff) {
     struct Case {
         const char* text;
         const char* shown;
     } cases[] = {
         {"[Desktop Entry]\nExec=a\nX-GNOME-Autostart-enabled=false\n",
-         "[Desktop Entry]\nExec=a\nX-GNOME-Autostart-enabled=true\n"},
+         "[Desktop Entry]\nExec=a\nX-GNOME-Autostart-enabled=false\n"},
         {"[Desktop Entry]\nHidden=true\nExec=a\nHidden=true\n",
          "[Desktop Entry]\nHidden=false\nExec=a\nHidden=true\n"},
         {"[Desktop Entry]\nHidden=1\n", "[Desktop Entry]\nHidden=false\n"},

@@ -57,7 +57,8 @@ TEST(ExecLine, TheProgramsOwnEntriesQuoteItsPathAndSplitBackExactly) {
         {"/home/u/My Apps/velocitrone", {"traybar"}, R"("/home/u/My Apps/velocitrone" traybar)"},
         {R"(/tmp/a"b$c`d\e/velocitrone)", {}, R"("/tmp/a\"b\$c\`d\\e/velocitrone")"},
         {"/opt/100%/velocitrone", {"50%"}, R"("/opt/100%%/velocitrone" 50%%)"},
-        {"/p", {"", "two words", "it's", "a;b", "x>y", "~", "--opt=v"},
+        {"/p",
+         {"", "two words", "it's", "a;b", "x>y", "~", "--opt=v"},
          R"("/p" "" "two words" "it's" "a;b" "x>y" "~" --opt=v)"},
     };
     for (const Case& c : cases) {
@@ -65,6 +66,52 @@ TEST(ExecLine, TheProgramsOwnEntriesQuoteItsPathAndSplitBackExactly) {
         Args all{c.program};
         all.insert(all.end(), c.args.begin(), c.args.end());
         EXPECT_EQ(splitExecLine(joinExecLine(c.program, c.args)), all) << c.program;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Commands written as autostart entries: quoted where a blank or reserved character asks for it,
+// refused where no Exec form starts the same command in desktop-file-validate's rules, dex and
+// systemd's generator alike.
+TEST(ExecLine, AutostartCommandsAreWrittenSoEveryDesktopStartsThem) {
+    struct Case {
+        std::string command;
+        std::string exec; // empty: refused
+    } cases[] = {
+        {"sh -c \"echo a; sleep 403\"", "sh -c \"echo a; sleep 403\""},
+        {"/usr/bin/foo --config /etc/foo.conf", "/usr/bin/foo --config /etc/foo.conf"},
+        {"\"/opt/My App/run\"  --x  ", "\"/opt/My App/run\" --x"},
+        {"tool \"\" it's a|b (x) #c *? <y>", "tool \"\" \"it's\" \"a|b\" \"(x)\" \"#c\" \"*?\" \"<y>\""},
+        {"tool a~b", "tool \"a~b\""},
+        {"tool h\xc3\xa9", "tool h\xc3\xa9"},
+        {"/usr/bin/printf %s 402", ""},
+        {"tool %u", ""},
+        {"sh -c \"echo \\$HOME\"", ""},
+        {"sh -c \"say \\\"hi\\\"\"", ""},
+        {"tool a\\b", ""},
+        {"tool `id`", ""},
+        {"tool ~/x", ""},
+        {"tool ~", ""},
+        {"VAR=1 tool", ""},
+        {"open \"quote", ""},
+        {"", ""},
+        {"   ", ""},
+        {"tool \"a\tb\"", ""},
+        {"tool \x7f", ""},
+        {"tool \xc3", ""},
+        {"tool \xed\xa0\x80", ""},
+    };
+    for (const Case& c : cases) {
+        std::string why = "old";
+        std::string exec = autostartExecLine(c.command, why);
+        EXPECT_EQ(exec, c.exec) << c.command;
+        EXPECT_EQ(why.empty(), !exec.empty()) << c.command << ": " << why;
+        if (!exec.empty()) {
+            EXPECT_EQ(splitExecLine(exec), splitExecLine(c.command)) << c.command;
+        }
     }
 }
 

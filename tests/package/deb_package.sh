@@ -73,13 +73,15 @@ appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
 grep -q '<launchable type="desktop-id">velocitrone.desktop</launchable>' "$metainfo" || fail "no launchable"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "metainfo release is not $version"
 
-# Lintian: no errors.
+# Lintian: no errors and no warnings.
 lintian --no-tag-display-limit "$deb" >"$work/lintian" 2>&1 || true
-if grep -q '^E:' "$work/lintian"; then
+# No errors and no warnings; the binaries carry Debian's hardening (fortified calls, BIND_NOW).
+if grep -Eq '^(E|W):|hardening-no-' "$work/lintian"; then
     cat "$work/lintian"
-    fail "lintian reports errors"
+    fail "lintian reports errors or warnings"
 fi
-echo "lintian: $(grep -c '^W:' "$work/lintian" || true) warnings, no errors"
+readelf -d "$usr/bin/velocitrone" | grep -q 'BIND_NOW' || fail "the program is not linked with -z now"
+echo "lintian: no errors, no warnings"
 
 # The unpacked program runs from its temporary root, without a display.
 exe="$usr/bin/velocitrone"

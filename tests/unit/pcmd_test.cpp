@@ -232,7 +232,8 @@ TEST_F(Actions, AddRegistersUnderTheMachinesRunKey) {
     const std::string cmd = "/usr/bin/foo --config /etc/foo.conf";
     EXPECT_TRUE(PAction("add", 0, cmd));
     EXPECT_TRUE(PAction("add", 0, cmd));
-    EXPECT_EQ(key(HKEY_LOCAL_MACHINE)->ReadString("qxadd_foo --config /etc/foo.conf").value_or(""), cmd);
+    EXPECT_EQ(key(HKEY_LOCAL_MACHINE)->ReadString("qxadd_foo.conf").value_or(""), cmd);
+    EXPECT_FALSE(key(HKEY_LOCAL_MACHINE)->ValueExists("qxadd_foo --config /etc/foo.conf"));
     EXPECT_EQ(key(HKEY_LOCAL_MACHINE)->GetValueNames().size(), 2u) << "the same command, the same name";
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include "platform/atomic_file.h"
@@ -41,7 +42,9 @@ struct ProcessDatabaseTest : ::testing::Test {
     void deliver(const std::string& image, const std::string& phrase = phrases.unpack) {
         writeFileAtomically(appDir + "pld.dat", packStoreImage(image, phrase, quickRounds));
     }
-    StoreOpening open(const std::string& delivered = "") { return OpenProcessDatabase(appDir, delivered, phrases); }
+    StoreOpening open(const std::string& delivered = "") {
+        return OpenProcessDatabase(appDir, delivered, phrases);
+    }
     void addProcess(int32_t pid, const char* exe) {
         SimProcess p;
         p.exeFile = exe;
@@ -106,6 +109,79 @@ TEST(ProcessStoreTable, ChecksColumnsAndBindsNames) {
     EXPECT_NO_THROW(ProcessStore::check(makeStoreImage({})));
     EXPECT_THROW(ProcessStore::check("SQLite format 3\0 but nothing more"), std::runtime_error);
     EXPECT_THROW(ProcessStore::check(""), std::runtime_error);
+}
+
+// A database image made from SQL text, as anyone with SQLite could make a store.
+std::string imageFromSql(const char* sql) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+    std::string image(reinterpret_cast<const char*>(bytes), size_t(size));
+    sqlite3_free(bytes);
+    sqlite3_close(db);
+    return image;
+}
+
+// Stores whose table is no real table: their lookups could spin for ever, so they never open.
+TEST_F(ProcessDatabaseTest, AStoreOfViewsOrEndlessQueriesNeverOpens) {
+    const struct {
+        const char* what;
+        std::string image;
+    } cases[] = {
+        {"a view over an endless recursive query",
+         imageFromSql(
+             "CREATE VIEW qx_exe_lib AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+             "SELECT 'bash' AS FileName, 'x' AS Description, 'Spy' AS Keywords FROM n WHERE i < 0;")},
+        {"a plain view over a real table",
+         imageFromSql("CREATE TABLE t (FileName TEXT, Description TEXT, Keywords TEXT);"
+                      "INSERT INTO t VALUES ('bash', 'x', '');"
+                      "CREATE VIEW qx_exe_lib AS SELECT * FROM t;")},
+        {"a view beside a table of another case",
+         imageFromSql("CREATE TABLE QX_EXE_LIB2 (FileName TEXT, Description TEXT, Keywords TEXT);"
+                      "CREATE VIEW Qx_Exe_Lib AS SELECT * FROM QX_EXE_LIB2;")},
+        {"a virtual table",
+         imageFromSql("CREATE VIRTUAL TABLE qx_exe_lib USING fts5(FileName, Description, Keywords);"
+                      "INSERT INTO qx_exe_lib VALUES ('bash', 'x', 'Spy');")},
+    };
+    const StorePassPhrases built = defaultStorePassPhrases();
+    for (const auto& c : cases) {
+        EXPECT_THROW(ProcessStore::check(c.image), std::runtime_error) << c.what;
+        // Delivered packed under the build's own pass phrases, and as the enciphered copy that
+        // every start reads: the program starts without the store and says why.
+        for (bool sealed : {false, true}) {
+            CloseProcessDatabase();
+            removeFile(appDir + "pld.dat");
+            removeFile(appDir + "pldt.dat");
+            if (sealed)
+                writeFileAtomically(appDir + "pldt.dat", sealStoreImage(c.image, built.store, quickRounds));
+            else
+                writeFileAtomically(appDir + "pld.dat", packStoreImage(c.image, built.unpack, quickRounds));
+            StoreOpening o = OpenProcessDatabase(appDir, "", built);
+            EXPECT_FALSE(o.ready) << c.what;
+            EXPECT_EQ(o.problem, "The process database's qx_exe_lib is not a table.") << c.what;
+            EXPECT_EQ(GetProcessKeywords("bash"), "Unable to Access Process Database") << c.what;
+        }
+    }
+}
+
+// A lookup that works longer than its bound is abandoned and finds nothing; the store still
+// answers the next one.
+TEST(ProcessStoreTable, ALookupBeyondItsBoundOfWorkIsAbandoned) {
+    std::string sql = "CREATE TABLE qx_exe_lib (FileName TEXT, Description TEXT, Keywords TEXT);"
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                      "INSERT INTO qx_exe_lib SELECT 'p' || i, 'd' || i, '' FROM n;";
+    const std::string image = imageFromSql(sql.c_str()); // no index: a lookup reads every row before its own
+    ProcessStore small(50000);
+    small.open(image);
+    EXPECT_EQ(small.field("p1", "Description"), "d1");
+    EXPECT_EQ(small.field("p20000", "Description"), std::nullopt);
+    EXPECT_EQ(small.field("p2", "Description"), "d2");
+    ProcessStore usual;
+    usual.open(image);
+    EXPECT_EQ(usual.field("p20000", "Description"), "d20000");
 }
 
 TEST_F(ProcessDatabaseTest, StartUpUnpacksEnciphersAndDeletesTheDeliveredStore) {
@@ -206,8 +282,8 @@ TEST_F(ProcessDatabaseTest, AnInstalledDeliveryIsNeverDeletedAndRenewsTheStoreWh
     EXPECT_EQ(readWholeFile(appDir + "pldt.dat"), first);
 
     // A newer delivery replaces the store.
-    writeFileAtomically(installed,
-                        packStoreImage(makeStoreImage({{"bash", "Renewed", ""}}), phrases.unpack, quickRounds));
+    writeFileAtomically(
+        installed, packStoreImage(makeStoreImage({{"bash", "Renewed", ""}}), phrases.unpack, quickRounds));
     const long long later = fileModifiedNs(appDir + "pldt.dat") + 2000000000LL;
     struct timespec times[2] = {{later / 1000000000LL, 0}, {later / 1000000000LL, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, installed.c_str(), times, 0), 0);

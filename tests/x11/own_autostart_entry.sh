@@ -43,6 +43,21 @@ if [ -x "$generator" ]; then
     grep -qxF "ExecStart=:\"$exe\" traybar" "$unit" || fail "systemd would run: $(grep ExecStart "$unit")"
 fi
 
+# TryExec names the same executable, so once the program is gone the runners skip the entry.
+grep -qxF "TryExec=$exe" "$entry" || fail "no TryExec of the executable: $(cat "$entry")"
+mv "$exe" "$folder/moved"
+if command -v dex >/dev/null; then
+    said=$(XDG_CONFIG_DIRS="$work/none" dex -a -d 2>&1)
+    [ -z "$said" ] || fail "dex would still start the entry of a program that is gone: $said"
+fi
+if [ -x "$generator" ]; then
+    rm -rf "$work/units" && mkdir -p "$work/units"
+    XDG_CONFIG_DIRS="$work/none" "$generator" "$work/units" "$work/units" "$work/units" 2>/dev/null || true
+    [ ! -e "$work/units/app-Velocitrone@autostart.service" ] ||
+        fail "systemd's generator still makes a unit for a program that is gone"
+fi
+mv "$folder/moved" "$exe"
+
 # Cleared: the next start removes the entry.
 printf '%s\0' "show_tray=0,load_at_startup=0," >"$folder/settings.dat"
 run_once

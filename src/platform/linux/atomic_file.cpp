@@ -1,5 +1,7 @@
 #include "platform/atomic_file.h"
 
+#include "platform/linux/owner_identity.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -58,6 +60,8 @@ int createUnique(const std::string& path, std::string& tmp) {
 } // namespace
 
 void writeFileAtomically(const std::string& path, const std::string& data) {
+    // In a user's folder root writes as that user: no file the user could not write is replaced.
+    OwnerIdentity as(path);
     std::string tmp;
     int fd = createUnique(path, tmp);
     if (fd < 0)
@@ -73,8 +77,9 @@ void writeFileAtomically(const std::string& path, const std::string& data) {
             owner = st;
         else if (::stat(folderOf(path).c_str(), &owner) != 0)
             owner.st_uid = 0, owner.st_gid = 0;
-        if (owner.st_uid != 0 || owner.st_gid != 0)
-            (void)::fchown(fd, owner.st_uid, owner.st_gid);
+        // A change of owner that is not allowed leaves the file the writer's own.
+        if ((owner.st_uid != 0 || owner.st_gid != 0) && ::fchown(fd, owner.st_uid, owner.st_gid) != 0)
+            errno = 0;
     }
     if (existing)
         ::fchmod(fd, st.st_mode & 07777); // after the owner, whose change drops set-id bits

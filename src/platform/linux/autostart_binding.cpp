@@ -12,7 +12,9 @@
 
 #include "platform/atomic_file.h"
 #include "platform/linux/desktop_entry.h"
+#include "platform/linux/exec_line.h"
 #include "platform/linux/folder_watch.h"
+#include "platform/linux/owner_identity.h"
 
 const char* const RunKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char* const RunServicesKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\RunServices";
@@ -52,6 +54,14 @@ bool isRegularFile(const std::string& path) {
 
 // A regular file (or a link to one) read whole; anything else named like an entry is missing.
 EntryFile readEntry(const std::string& path) {
+    // In a user's folder root reads as that user, so a link to a file the user could not read
+    // (a secret of root's) reads as a file that is no entry, and nothing of it is ever copied.
+    std::optional<OwnerIdentity> as;
+    try {
+        as.emplace(path);
+    } catch (const std::exception&) {
+        return {FileState::Unusable, {}};
+    }
     // Non-blocking and taking no terminal, so a pipe or device named like an entry does no harm.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
@@ -167,39 +177,77 @@ std::optional<std::string> findName(const std::vector<std::string>& names, const
     return std::nullopt;
 }
 
-// The file stem a value name is kept under. A file name holds no "/" and at most 255 bytes, so
-// a "/" becomes "_" and a long name is cut and told apart by a checksum of the whole; the same
-// name always gives the same stem. Empty for a name no file can carry.
+bool safeFileChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-' || c == '.';
+}
+
+// The file stem a new value name is kept under: the name itself when it is made of letters,
+// digits, "_", "-" and "." (not first) and is short, else those characters with "_" for every
+// other and a checksum of the whole name, so that desktops and systemd's generator take the file
+// name as it is; the same name always gives the same stem. Empty for a name no file can carry.
 std::string stemOf(const std::string& name) {
     if (name.empty() || name.find('\0') != std::string::npos)
         return "";
     std::string out = name;
-    for (char& c : out)
-        if (c == '/')
-            c = '_';
+    bool changed = false;
+    for (size_t i = 0; i < out.size(); ++i)
+        if (!safeFileChar(out[i]) || (i == 0 && out[i] == '.')) {
+            out[i] = '_';
+            changed = true;
+        }
     const size_t longest = 200; // ".desktop" and a temporary file's suffix still fit
-    if (out.size() > longest) {
+    if (changed || out.size() > longest) {
         uint32_t sum = 2166136261u;
         for (unsigned char c : name)
             sum = (sum ^ c) * 16777619u;
         char tag[10];
-        std::snprintf(tag, sizeof tag, "~%08x", sum);
+        std::snprintf(tag, sizeof tag, "-%08x", sum);
         out = out.substr(0, longest - 9) + tag;
     }
-    return out == "." || out == ".." ? "" : out;
+    return out;
+}
+
+// An entry kept under a stem other than its value name carries the name in this key.
+const char* const ValueNameKey = "X-Velocitrone-Value-Name";
+
+// The value name of the entry in the file of that stem: the name the entry carries when it is
+// the one the stem was made from, else the stem.
+std::string valueNameOf(const std::string& text, const std::string& fileStem) {
+    auto carried = desktopEntryValue(text, ValueNameKey);
+    return carried && stemOf(*carried) == fileStem ? *carried : fileStem;
+}
+
+// The Exec value of a command, written so that every desktop's autostart starts exactly it;
+// empty when it cannot be.
+std::string newExec(const std::string& data) {
+    std::string why;
+    return autostartExecLine(dataAsExec(data), why);
 }
 
 // The entry switched on with data as its command. An Exec line that already holds the command
 // (blanks at its ends aside) is kept as it is, so switching an entry off and on gives back its
 // bytes. An entry that was no launcher before gets the keys a launcher needs.
-std::string enabledEntry(const std::string& text, const std::string& name, const std::string& data) {
-    if (text.empty() || isOwnHidingEntry(text, name))
-        return minimalDesktopEntry(name, dataAsExec(data));
+// A new Exec value is written as every desktop's autostart reads it; empty when the command
+// cannot be written so. name is the value's name, fileStem the stem of its file.
+std::string enabledEntry(const std::string& text, const std::string& fileStem, const std::string& name,
+                         const std::string& data) {
+    if (text.empty() || isOwnHidingEntry(text, fileStem)) {
+        std::string exec = newExec(data);
+        if (exec.empty())
+            return "";
+        std::string out = minimalDesktopEntry(name, exec);
+        return name == fileStem ? out : setDesktopEntryValue(out, ValueNameKey, name);
+    }
     auto exec = desktopEntryValue(text, "Exec");
     bool hadExec = exec.has_value();
     std::string out = showDesktopEntry(text);
-    if (!exec || !sameCommand(execAsData(*exec), data))
-        out = setDesktopEntryValue(out, "Exec", dataAsExec(data));
+    if (!exec || !sameCommand(execAsData(*exec), data)) {
+        std::string fresh = newExec(data);
+        if (fresh.empty())
+            return "";
+        out = setDesktopEntryValue(out, "Exec", fresh);
+    }
     if (!hadExec) {
         if (!desktopEntryValue(out, "Type"))
             out = setDesktopEntryValue(out, "Type", "Application");
@@ -209,19 +257,23 @@ std::string enabledEntry(const std::string& text, const std::string& name, const
     return out;
 }
 
-// Makes the missing folders of the path. Made by root inside a user's home, each belongs to the
-// owner of the folder it is made in, so the user keeps control of the own autostart folder.
+// Makes the missing folders of the path. Root makes them in a user's home as that user, so the
+// user keeps control of the own autostart folder.
 void makeFolder(const std::string& folder, mode_t mode) {
+    OwnerIdentity as(folder + "/"); // a failure fails the write that needs the folder
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        std::string made = folder.substr(0, slash);
-        if (::mkdir(made.c_str(), mode) == 0 && ::geteuid() == 0) {
-            struct stat parent {};
-            std::string up = made.substr(0, made.rfind('/'));
-            if (::stat(up.empty() ? "/" : up.c_str(), &parent) == 0 && (parent.st_uid || parent.st_gid))
-                (void)::chown(made.c_str(), parent.st_uid, parent.st_gid);
-        }
+        (void)::mkdir(folder.substr(0, slash).c_str(), mode);
         if (slash == std::string::npos)
             break;
+    }
+}
+
+bool removeEntry(const std::string& path) {
+    try {
+        OwnerIdentity as(path);
+        return ::unlink(path.c_str()) == 0;
+    } catch (const std::exception&) {
+        return false;
     }
 }
 
@@ -240,7 +292,7 @@ bool writeEntry(const std::string& folder, const std::string& fileName, const st
 }
 
 struct RunValue {
-    std::string name, data;
+    std::string name, data, stem; // stem: the file's name without ".desktop"
 };
 
 // The values of a Run key as last read, kept while its folders stay as they were: the probe
@@ -281,49 +333,54 @@ public:
     }
     RegDataType GetDataType(const std::string& name) override { return ReadString(name) ? REG_SZ : REG_NONE; }
     std::optional<std::string> ReadString(const std::string& name) override {
-        auto vals = values();
-        std::vector<std::string> names;
-        for (auto& v : vals)
-            names.push_back(v.name);
-        if (auto n = findName(names, stemOf(name)))
-            for (auto& v : vals)
-                if (v.name == *n)
-                    return v.data;
+        if (auto v = find(name))
+            return v->data;
         return std::nullopt;
     }
     std::optional<uint32_t> ReadInteger(const std::string&) override { return std::nullopt; }
     bool WriteString(const std::string& name, const std::string& value) override {
-        std::string stem = stemOf(name);
-        return writable_ && !stem.empty() && value.find('\0') == std::string::npos && write(stem, value);
+        return writable_ && !stemOf(name).empty() && value.find('\0') == std::string::npos &&
+               write(name, value);
     }
     bool WriteInteger(const std::string&, uint32_t) override { return false; } // commands are strings
     bool DeleteValue(const std::string& name) override {
         if (!writable_)
             return false;
-        std::vector<std::string> names;
-        for (auto& v : values())
-            names.push_back(v.name);
-        auto n = findName(names, stemOf(name));
-        return n && remove(*n);
+        auto v = find(name);
+        return v && remove(v->stem);
     }
 
 protected:
     virtual std::vector<RunValue> values() = 0;
     virtual bool write(const std::string& name, const std::string& exec) = 0;
-    // name is the name of a value that exists.
-    virtual bool remove(const std::string& name) = 0;
+    // stem is the file stem of a value that exists.
+    virtual bool remove(const std::string& stem) = 0;
 
-    // The file stem a write of name goes to: a value's, else an entry's, else name itself.
-    std::string target(const std::string& name, const std::vector<std::string>& entryFiles) {
+    // The value of that name: the same name, else the same but for case.
+    std::optional<RunValue> find(const std::string& name) {
+        auto vals = values();
         std::vector<std::string> names;
-        for (auto& v : values())
+        for (auto& v : vals)
             names.push_back(v.name);
         if (auto n = findName(names, name))
-            return *n;
-        names.clear();
+            for (auto& v : vals)
+                if (v.name == *n)
+                    return v;
+        return std::nullopt;
+    }
+
+    // The file stem a write of name goes to and the value name it keeps: a value's, else an
+    // entry's of that stem, else a new file's.
+    std::pair<std::string, std::string> target(const std::string& name,
+                                               const std::vector<std::string>& entryFiles) {
+        if (auto v = find(name))
+            return {v->stem, v->name};
+        std::vector<std::string> stems;
         for (auto& f : entryFiles)
-            names.push_back(stem(f));
-        return findName(names, name).value_or(name);
+            stems.push_back(stem(f));
+        if (auto s = findName(stems, stemOf(name)))
+            return {*s, name};
+        return {stemOf(name), name};
     }
 
 private:
@@ -340,24 +397,29 @@ protected:
     std::vector<RunValue> values() override {
         return cache_->get([&](bool& linked) {
             std::vector<RunValue> vals;
-            for (auto& f : entryFileNames(folder_, &linked))
-                if (auto exec = shownExec(readEntry(inFolder(folder_, f))))
-                    vals.push_back({stem(f), *exec});
+            for (auto& f : entryFileNames(folder_, &linked)) {
+                EntryFile e = readEntry(inFolder(folder_, f));
+                if (auto exec = shownExec(e))
+                    vals.push_back({valueNameOf(e.text, stem(f)), *exec, stem(f)});
+            }
             return vals;
         });
     }
     bool write(const std::string& name, const std::string& exec) override {
-        std::string fileName = target(name, entryFileNames(folder_)) + Suffix;
+        auto [fileStem, valueName] = target(name, entryFileNames(folder_));
+        std::string fileName = fileStem + Suffix;
         EntryFile f = readEntry(inFolder(folder_, fileName));
         if (f.state == FileState::Unusable)
             return false; // a file that is no entry is not ours to overwrite
-        std::string text = enabledEntry(f.text, stem(fileName), exec);
+        std::string text = enabledEntry(f.text, fileStem, valueName, exec);
+        if (text.empty())
+            return false;
         return (f.state == FileState::Text && text == f.text) || writeEntry(folder_, fileName, text, 0700);
     }
-    bool remove(const std::string& name) override {
-        EntryFile f = readEntry(inFolder(folder_, name + Suffix));
+    bool remove(const std::string& fileStem) override {
+        EntryFile f = readEntry(inFolder(folder_, fileStem + Suffix));
         return f.state == FileState::Text &&
-               writeEntry(folder_, name + Suffix, hideDesktopEntry(f.text), 0700);
+               writeEntry(folder_, fileStem + Suffix, hideDesktopEntry(f.text), 0700);
     }
 
 private:
@@ -377,9 +439,11 @@ protected:
         return cache_->get([&](bool& linked) {
             std::vector<RunValue> vals;
             for (auto& [fileName, folder] : entries(&linked))
-                if (!isRegularFile(inFolder(userFolder_, fileName)))
-                    if (auto exec = shownExec(readEntry(inFolder(folder, fileName))))
-                        vals.push_back({stem(fileName), *exec});
+                if (!isRegularFile(inFolder(userFolder_, fileName))) {
+                    EntryFile e = readEntry(inFolder(folder, fileName));
+                    if (auto exec = shownExec(e))
+                        vals.push_back({valueNameOf(e.text, stem(fileName)), *exec, stem(fileName)});
+                }
             return vals;
         });
     }
@@ -388,15 +452,16 @@ protected:
         std::vector<std::string> files;
         for (auto& e : all)
             files.push_back(e.first);
-        std::string fileName = target(name, files) + Suffix;
+        auto [fileStem, valueName] = target(name, files);
+        std::string fileName = fileStem + Suffix;
         EntryFile user = readEntry(inFolder(userFolder_, fileName));
         if (user.state == FileState::Unusable)
             return false;
-        bool ownHidingEntry = user.state == FileState::Text && isOwnHidingEntry(user.text, stem(fileName));
+        bool ownHidingEntry = user.state == FileState::Text && isOwnHidingEntry(user.text, fileStem);
         if (user.state == FileState::Text && !ownHidingEntry) {
             // The user's entry overrides the system's; switching it on is the user's own change.
-            std::string text = enabledEntry(user.text, stem(fileName), exec);
-            return text == user.text || writeEntry(userFolder_, fileName, text, 0700);
+            std::string text = enabledEntry(user.text, fileStem, valueNameOf(user.text, fileStem), exec);
+            return !text.empty() && (text == user.text || writeEntry(userFolder_, fileName, text, 0700));
         }
         auto winner = all.find(fileName);
         if (winner == all.end() && folders_.empty())
@@ -410,15 +475,19 @@ protected:
         if (ownHidingEntry && winner != all.end()) {
             auto shown = shownExec(sys);
             if (shown && sameCommand(*shown, exec))
-                return ::unlink(inFolder(userFolder_, fileName).c_str()) == 0;
+                return removeEntry(inFolder(userFolder_, fileName));
         }
-        std::string text = enabledEntry(sys.text, stem(fileName), exec);
+        std::string text =
+            enabledEntry(sys.text, fileStem,
+                         sys.state == FileState::Text ? valueNameOf(sys.text, fileStem) : valueName, exec);
+        if (text.empty())
+            return false;
         if (!(sys.state == FileState::Text && text == sys.text) && !writeEntry(folder, fileName, text, 0755))
             return false;
-        return !ownHidingEntry || ::unlink(inFolder(userFolder_, fileName).c_str()) == 0;
+        return !ownHidingEntry || removeEntry(inFolder(userFolder_, fileName));
     }
-    bool remove(const std::string& name) override {
-        return writeEntry(userFolder_, name + Suffix, hidingEntry(name), 0700);
+    bool remove(const std::string& fileStem) override {
+        return writeEntry(userFolder_, fileStem + Suffix, hidingEntry(fileStem), 0700);
     }
 
 private:
@@ -463,7 +532,8 @@ public:
         // Any user may switch a system entry off and on again (a user entry of the same name
         // hides it, as XDG intends); only a new name needs a system folder the user may write
         // to, and its write fails without one.
-        return std::make_unique<SystemRunKey>(shownPath, access == RegAccess::Full, userFolder_, folders_, cache_);
+        return std::make_unique<SystemRunKey>(shownPath, access == RegAccess::Full, userFolder_, folders_,
+                                              cache_);
     }
     std::string location() const override {
         std::string all;

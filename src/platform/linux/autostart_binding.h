@@ -7,10 +7,10 @@
 
 // The Run keys, HKCU and HKLM "Software\Microsoft\Windows\CurrentVersion\Run", are the XDG
 // autostart folders. A value is a desktop entry: its name is the file name without ".desktop",
-// its data the Exec line, and it exists while the entry is not switched off (Hidden, or
-// X-GNOME-Autostart-enabled false). Deleting a value switches the entry off in the user's
-// folder, the way XDG lets a user turn off any entry without root; writing one switches it on
-// and sets Exec.
+// its data the Exec line, and it exists while the entry is not switched off (Hidden; GNOME's
+// X-GNOME-Autostart-enabled is left to GNOME, since other desktops start such entries). Deleting a value
+// switches the entry off in the user's folder, the way XDG lets a user turn off any entry without root;
+// writing one switches it on and sets Exec.
 extern const char* const RunKeyPath;
 // "...\RunServices", the Windows 9x key of programs started before logon; absent here.
 extern const char* const RunServicesKeyPath;

@@ -1,5 +1,6 @@
 #include "platform/linux/desktop_entry.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -205,9 +206,10 @@ std::optional<bool> parseBool(const std::string& raw) {
 }
 
 const char* const Hidden = "Hidden";
-const char* const GnomeEnabled = "X-GNOME-Autostart-enabled";
 // Where switching off keeps the former value of an entry's own Hidden line.
 const char* const HiddenBefore = "X-Velocitrone-Hidden-Before";
+// Marks the group that switching off added to a text without one.
+const char* const AddedGroup = "X-Velocitrone-Added-Group";
 
 } // namespace
 
@@ -260,13 +262,21 @@ std::string removeDesktopEntryKey(const std::string& text, const std::string& ke
 }
 
 bool isDesktopEntryHidden(const std::string& text) {
-    return desktopEntryBool(text, Hidden) == true || desktopEntryBool(text, GnomeEnabled) == false;
+    return desktopEntryBool(text, Hidden) == true;
 }
 
 std::string hideDesktopEntry(const std::string& text) {
     Entry e(text);
-    if (!e.found)
-        return setDesktopEntryValue(text, Hidden, "true");
+    if (!e.found) {
+        // A text without the group gets one at its end, marked as added so that showing the entry
+        // again takes it away. A last line without a line end is given one, and then the added
+        // group ends without one, so showing knows which of the two texts it came from.
+        const std::string group =
+            std::string("[") + MainGroup + "]" + e.eol() + Hidden + "=true" + e.eol() + AddedGroup + "=true";
+        if (!text.empty() && text.back() != '\n')
+            return text + e.eol() + group;
+        return text + group + e.eol();
+    }
     if (auto i = e.keyLine(Hidden)) {
         std::string raw = e.rawValue(*i);
         if (parseBool(raw) == true)
@@ -282,7 +292,49 @@ std::string hideDesktopEntry(const std::string& text) {
     return e.insertedAfter(e.lastKeyLine(), std::string(Hidden) + "=true");
 }
 
+namespace {
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The text that hiding turned into text by adding a "Hidden=true" line (and perhaps its group):
+// each way hiding adds one is undone in turn, and the one that hiding gives text back from is
+// the original. Which line end hiding used depends on the original's first line end, so both are
+// tried.
+std::optional<std::string> beforeAddedHiddenLine(const std::string& text) {
+    const std::string added = std::string(Hidden) + "=true";
+    const std::string header = std::string("[") + MainGroup + "]";
+    const std::string mark = std::string(AddedGroup) + "=true";
+    std::vector<std::string> candidates;
+    for (const char* eol : {"\n", "\r\n"}) {
+        const std::string e = eol;
+        for (const std::string& tail : {header + e + added + e + mark + e, e + header + e + added + e + mark})
+            if (endsWith(text, tail))
+                candidates.push_back(text.substr(0, text.size() - tail.size()));
+    }
+    Entry e(text);
+    auto i = e.keyLine(Hidden);
+    if (candidates.empty() && i && *i == e.lastKeyLine()) {
+        const Line& l = e.lines[*i];
+        if (text.compare(l.start, l.contentEnd - l.start, added) != 0)
+            return std::nullopt;
+        candidates.push_back(e.removed(*i));
+        for (const char* eol : {"\n", "\r\n"})
+            if (endsWith(text, eol + added))
+                candidates.push_back(text.substr(0, text.size() - added.size() - std::strlen(eol)));
+    }
+    for (const std::string& c : candidates)
+        if (c != text && hideDesktopEntry(c) == text)
+            return c;
+    return std::nullopt;
+}
+
+} // namespace
+
 std::string showDesktopEntry(const std::string& text) {
+    if (auto original = beforeAddedHiddenLine(text))
+        return *original;
     std::string out = text;
     {
         Entry e(out);
@@ -309,8 +361,6 @@ std::string showDesktopEntry(const std::string& text) {
                      *i == e.lastKeyLine();
         out = added ? e.removed(*i) : setDesktopEntryValue(out, Hidden, "false");
     }
-    if (desktopEntryBool(out, GnomeEnabled) == false)
-        out = setDesktopEntryValue(out, GnomeEnabled, "true");
     return out;
 }
 

@@ -24,14 +24,17 @@ std::string setDesktopEntryValue(const std::string& text, const std::string& key
 // The text without the key's first line.
 std::string removeDesktopEntryKey(const std::string& text, const std::string& key);
 
-// Whether the entry asks not to be used: Hidden true, or X-GNOME-Autostart-enabled false.
+// Whether the entry asks not to be started: Hidden true. X-GNOME-Autostart-enabled false is
+// GNOME's own switch, which other desktops' autostart (dex, systemd's generator) ignore, so such
+// an entry still counts as on.
 bool isDesktopEntryHidden(const std::string& text);
 // Switches the entry off: an existing Hidden line is set to true in place, its former value kept
-// on an X-Velocitrone-Hidden-Before line after it; else "Hidden=true" follows the group's last key.
+// on an X-Velocitrone-Hidden-Before line after it; else "Hidden=true" follows the group's last key
+// (in a group of its own at the end of a text that has none).
 std::string hideDesktopEntry(const std::string& text);
 // Switches it on again, undoing hideDesktopEntry byte for byte: a kept former value goes back into
-// the Hidden line; a "Hidden=true" line that is the group's last key goes; another true Hidden line
-// becomes false; X-GNOME-Autostart-enabled false becomes true.
+// the Hidden line; a "Hidden=true" line that hiding added goes (with the group it added); another
+// true Hidden line becomes false.
 std::string showDesktopEntry(const std::string& text);
 
 // A small valid application entry.

@@ -81,3 +81,77 @@ std::string joinExecLine(const std::string& program, const std::vector<std::stri
         exec += c == '%' ? std::string("%%") : std::string(1, c);
     return exec;
 }
+
+namespace {
+
+bool validUtf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        size_t n = c < 0x80             ? 0
+                   : (c & 0xe0) == 0xc0 ? 1
+                   : (c & 0xf0) == 0xe0 ? 2
+                   : (c & 0xf8) == 0xf0 ? 3
+                                        : 9;
+        if (n == 9 || (n == 1 && c < 0xc2) || i + n >= text.size())
+            return false;
+        unsigned long cp = n ? c & (0x3f >> n) : c;
+        for (size_t k = 1; k <= n; ++k) {
+            const auto d = static_cast<unsigned char>(text[i + k]);
+            if ((d & 0xc0) != 0x80)
+                return false;
+            cp = cp << 6 | (d & 0x3f);
+        }
+        if ((n == 2 && (cp < 0x800 || (cp >= 0xd800 && cp <= 0xdfff))) ||
+            (n == 3 && (cp < 0x10000 || cp > 0x10ffff)))
+            return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string autostartExecLine(const std::string& commandLine, std::string& why) {
+    why.clear();
+    // A "%" would have to be written "%%", which dex starts as "%%": no form of it starts the same
+    // command everywhere. Looked for before splitting, since splitting drops field codes.
+    if (commandLine.find('%') != std::string::npos) {
+        why = "it holds \"%\", which not every desktop's autostart reads the same way";
+        return "";
+    }
+    const std::vector<std::string> argv = splitExecLine(commandLine);
+    if (argv.empty()) {
+        why = "it names no program, or a quote is left open";
+        return "";
+    }
+    if (argv.front().find('=') != std::string::npos) {
+        why = "the program's name holds \"=\"";
+        return "";
+    }
+    std::string line;
+    for (const std::string& arg : argv) {
+        for (char ch : arg) {
+            const auto c = static_cast<unsigned char>(ch);
+            if (c < 0x20 || c == 0x7f) {
+                why = "it holds a control character";
+                return "";
+            }
+            if (std::string_view("\"\\$`").find(ch) != std::string_view::npos) {
+                why = std::string("it holds the character ") + ch +
+                      ", which not every desktop's autostart reads the same way";
+                return "";
+            }
+        }
+        if (!validUtf8(arg)) {
+            why = "it is not valid UTF-8 text";
+            return "";
+        }
+        if (!arg.empty() && arg[0] == '~') {
+            why = "an argument begins with \"~\", which systemd's autostart turns into the home folder";
+            return "";
+        }
+        bool quote = arg.empty() || arg.find_first_of(" '><~|&;*?#()") != std::string::npos;
+        line += (line.empty() ? "" : " ") + (quote ? "\"" + arg + "\"" : arg);
+    }
+    return line;
+}

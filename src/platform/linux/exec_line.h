@@ -15,3 +15,13 @@ std::vector<std::string> splitExecLine(const std::string& line);
 // `$` and backslash inside quotes get a backslash and % is doubled, so splitExecLine gives back
 // exactly program and args. (The entry's string escapes are the desktop entry writer's.)
 std::string joinExecLine(const std::string& program, const std::vector<std::string>& args);
+
+// The Exec value of an autostart entry that starts exactly the program and arguments of
+// commandLine (read as splitExecLine reads it) wherever it is read: desktop-file-validate accepts
+// it, and so do the autostart readers that stray from the Desktop Entry rules (dex passes "%%"
+// and backslashes inside quotes on unchanged; systemd's generator cannot read "\\\\" inside
+// quotes and turns a leading "~" into the home folder). An argument is quoted only when it holds a
+// blank or a reserved character. Empty, with why set to an English reason, for a command that
+// cannot be written so: no program, a "=" in the program, a control character, invalid UTF-8,
+// any of % " \ $ ` or an argument that begins with "~".
+std::string autostartExecLine(const std::string& commandLine, std::string& why);

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/linux/file_text.h"
+#include "platform/linux/owner_identity.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,29 +10,45 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool fileExists(const std::string& path) {
+// Each operation in a user's folder runs with that user's file-system identity (root reads and
+// changes there only what the user could).
+
+bool fileExists(const std::string& path) try {
+    OwnerIdentity as(path);
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+} catch (const std::exception&) {
+    return false;
 }
 
 std::string readWholeFile(const std::string& path) {
     errno = 0;
+    OwnerIdentity as(path);
     if (auto text = readTextFile(path))
         return *text;
     throw std::runtime_error("Cannot open file \"" + path + "\". " + std::strerror(errno ? errno : EIO));
 }
 
-bool renameFile(const std::string& from, const std::string& to) {
+bool renameFile(const std::string& from, const std::string& to) try {
+    OwnerIdentity as(to);
     return std::rename(from.c_str(), to.c_str()) == 0;
+} catch (const std::exception&) {
+    return false;
 }
 
-bool removeFile(const std::string& path) {
+bool removeFile(const std::string& path) try {
+    OwnerIdentity as(path);
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+} catch (const std::exception&) {
+    return false;
 }
 
-long long fileModifiedNs(const std::string& path) {
+long long fileModifiedNs(const std::string& path) try {
+    OwnerIdentity as(path);
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return -1;
     return (long long)st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+} catch (const std::exception&) {
+    return -1;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/linux/file_text.h"
+#include "platform/linux/owner_identity.h"
 #include "platform/reg_tree.h"
 
 const char* const InternetSettingsKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
@@ -27,6 +28,13 @@ enum class FileState { Missing, Unusable, Text };
 // A regular file read whole, without following a pipe or device named like one.
 FileState readFile(const std::string& path, std::string& text) {
     text.clear();
+    // A profile lies in a user's home: root reads there only what the user could.
+    std::optional<OwnerIdentity> as;
+    try {
+        as.emplace(path);
+    } catch (const std::exception&) {
+        return FileState::Unusable;
+    }
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Unusable;
@@ -262,6 +270,12 @@ std::vector<std::string> profilesOfIni(const std::string& folder, const std::str
 // Whether a Firefox runs on the profile: it holds a lock on the profile's .parentlock for as long
 // as it runs (and writes prefs.js when it ends, over whatever the file holds by then).
 bool profileInUse(const std::string& folder) {
+    std::optional<OwnerIdentity> as;
+    try {
+        as.emplace(folder + "/.parentlock");
+    } catch (const std::exception&) {
+        return true; // unknown: taken as in use, so nothing is written
+    }
     int fd =
         ::open((folder + "/.parentlock").c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
@@ -283,8 +297,10 @@ bool rewrite(const std::string& path, FileState state, const std::string& before
     if (state == FileState::Text ? text == before : text.empty())
         return true;
     try {
-        if (text.empty() && removeWhenEmpty)
+        if (text.empty() && removeWhenEmpty) {
+            OwnerIdentity as(path);
             return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+        }
         writeFileAtomically(path, text);
         return true;
     } catch (const std::exception&) {
@@ -502,9 +518,10 @@ private:
             if (state == FileState::Missing && out.empty())
                 continue;
             try {
-                if (out.empty())
+                if (out.empty()) {
+                    OwnerIdentity as(path);
                     ok = ::unlink(path.c_str()) == 0 && ok;
-                else
+                } else
                     writeFileAtomically(path, out);
             } catch (const std::exception&) {
                 ok = false;

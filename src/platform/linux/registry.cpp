@@ -11,6 +11,7 @@
 #include "platform/linux/file_text.h"
 #include "platform/linux/firefox_binding.h"
 #include "platform/linux/linux_services.h"
+#include "platform/linux/owner_identity.h"
 #include "platform/linux/sysctl_binding.h"
 
 const char* const OsIdentityKeyPath = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
@@ -21,10 +22,13 @@ namespace {
 const char* const initialKeys[] = {"SYSTEM\\CurrentControlSet\\Services\\PerfOS\\Performance",
                                    "SYSTEM\\CurrentControlSet\\Services\\PerfDisk\\Performance"};
 
-void makeFolders(const std::string& filePath) {
+// Missing folders that cannot be made show later as a hive that cannot be written.
+void makeFolders(const std::string& filePath) try {
+    OwnerIdentity as(filePath);
     for (size_t slash = filePath.find('/', 1); slash != std::string::npos;
          slash = filePath.find('/', slash + 1))
         ::mkdir(filePath.substr(0, slash).c_str(), 0700);
+} catch (const std::exception&) {
 }
 
 // Values held as read when the key was opened; no value can be changed.
@@ -93,7 +97,13 @@ public:
 } // namespace
 
 LinuxRegistry::LinuxRegistry(std::string hivePath) : hivePath_(std::move(hivePath)) {
-    if (auto text = readTextFile(hivePath_))
+    std::optional<std::string> text;
+    try {
+        OwnerIdentity as(hivePath_);
+        text = readTextFile(hivePath_);
+    } catch (const std::exception&) {
+    }
+    if (text)
         tree_.parse(*text);
     for (const char* key : initialKeys)
         tree_.create(HKEY_LOCAL_MACHINE, key);

@@ -11,6 +11,7 @@
 #include "platform/linux/exec_line.h"
 #include "platform/linux/file_text.h"
 #include "platform/linux/icon_files.h"
+#include "platform/linux/owner_identity.h"
 
 namespace {
 
@@ -63,7 +64,12 @@ public:
         // Shortcuts are small; anything else (a device, a huge file) is not one.
         if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > (1 << 20))
             return std::nullopt;
-        std::optional<std::string> text = readTextFile(file);
+        std::optional<std::string> text;
+        try {
+            OwnerIdentity as(file); // in a user's folder, only what the user could read
+            text = readTextFile(file);
+        } catch (const std::exception&) {
+        }
         if (!text || !isDesktopEntryText(*text))
             return std::nullopt;
         std::optional<std::string> exec = desktopEntryValue(*text, "Exec");
@@ -94,6 +100,9 @@ public:
         if (endsWith(name, Extension))
             name.resize(name.size() - std::string(Extension).size());
         std::string text = minimalDesktopEntry(name, joinExecLine(target.path, args));
+        // Once the program is gone (a removed package, a deleted build tree) the desktops skip
+        // the entry quietly instead of failing at every log-on.
+        text = setDesktopEntryValue(text, "TryExec", target.path);
         text = setDesktopEntryValue(text, "Icon", "velocitrone");
         text = setDesktopEntryValue(text, "X-GNOME-Autostart-enabled", "true");
         // A user's own folders are private; the shared one is read by every session.
@@ -102,7 +111,14 @@ public:
         return writeAutostartEntry(folder, file.substr(slash + 1), text, mode);
     }
 
-    bool deleteShortcut(const std::string& file) override { return ::unlink(file.c_str()) == 0; }
+    bool deleteShortcut(const std::string& file) override {
+        try {
+            OwnerIdentity as(file);
+            return ::unlink(file.c_str()) == 0;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
 
     std::string currentUser() override { return roots_.user; }
 
