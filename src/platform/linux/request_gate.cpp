@@ -90,7 +90,10 @@ void RequestGate::watch() {
                 timeout = int(left.count()) + 1;
             it = next;
         }
-        fds.assign({{listenFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}});
+        const bool accepting = now >= acceptPausedUntil_;
+        if (!accepting && (timeout < 0 || timeout > 100))
+            timeout = 100;
+        fds.assign({{listenFd_, short(accepting ? POLLIN : 0), 0}, {wakeFd_, POLLIN, 0}});
         owners.clear();
         for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
             fds.push_back({it->fd, POLLIN, 0});
@@ -112,7 +115,9 @@ void RequestGate::watch() {
 }
 
 void RequestGate::acceptAll() {
-    for (;;) {
+    // A few at a time, between rounds of reading: a crowd that reconnects as fast as it is closed
+    // cannot push a new scrape out before its request is read.
+    for (int taken = 0; taken < AcceptBatch; ++taken) {
         sockaddr_storage addr{};
         socklen_t len = sizeof addr;
         const int fd =
@@ -120,11 +125,17 @@ void RequestGate::acceptAll() {
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
-            return; // EAGAIN, or out of descriptors: the backlog keeps the rest for later
+            if ((errno == EMFILE || errno == ENFILE) && !waiting_.empty()) {
+                drop(waiting_.begin()); // out of descriptors: the oldest waiting one makes room
+                continue;
+            }
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                acceptPausedUntil_ = Clock::now() + std::chrono::milliseconds(100);
+            return; // EAGAIN: none left; else the backlog keeps the rest for later
         }
         Waiting w{fd, peerOf(addr), {}, Clock::now()};
         // Past a cap the oldest waiting connection goes, first of the same peer: a crowd from one
-        // address makes room among its own, and a new scrape is never the one turned away.
+        // address makes room among its own.
         auto fromPeer = waitingPerPeer_.find(w.peer);
         if (fromPeer != waitingPerPeer_.end() && fromPeer->second >= limits_.perPeerIdle) {
             for (auto it = waiting_.begin(); it != waiting_.end(); ++it)
@@ -147,6 +158,8 @@ void RequestGate::acceptAll() {
         }
         ++waitingPerPeer_[w.peer];
         waiting_.push_back(std::move(w));
+        // A scrape's request is often there by now.
+        readFrom(std::prev(waiting_.end()));
     }
 }
 

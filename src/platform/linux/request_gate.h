@@ -20,8 +20,8 @@
 struct GateLimits {
     size_t headBytes = 8192;
     int headMs = 1000;
-    size_t maxConnections = 512;
-    size_t perPeerIdle = 64;
+    size_t maxConnections = 512; // within the usual 1024 descriptors a program may hold
+    size_t perPeerIdle = 256;
     size_t workers = 4;
 };
 
@@ -57,12 +57,15 @@ private:
     void handOn(std::list<Waiting>::iterator it);
     void work();
 
+    static constexpr int AcceptBatch = 16;
     int listenFd_;
     int wakeFd_;
     GateLimits limits_;
     Serve serve_;
     std::list<Waiting> waiting_; // oldest first
     std::map<std::string, size_t> waitingPerPeer_;
+    // While out of descriptors with nothing to close, the listening socket rests a moment.
+    std::chrono::steady_clock::time_point acceptPausedUntil_{};
 
     std::mutex mutex_;
     std::condition_variable ready_;
