@@ -44,6 +44,11 @@ grep -qi '^Content-Type: text/plain; version=0.0.4; charset=utf-8' "$work/header
 grep -q '^velocitrone_load_ratio{resource="disk_write"} ' "$work/body" || fail "the saved maximum's load"
 ! grep -q '^velocitrone_load_ratio{resource="disk_\(read\|total\)' "$work/body" || fail "a disk load at a fresh start"
 grep -q '^velocitrone_disk_written_bytes_total [0-9]' "$work/body" || fail "the disk byte counters"
+# Compressed as Prometheus asks for it, with the same content type.
+curl -sS -H 'Accept-Encoding: gzip' -D "$work/gz-headers" -o "$work/body.gz" "$url" || fail "no gzip answer"
+grep -qi '^Content-Encoding: gzip' "$work/gz-headers" || fail "not gzip: $(cat "$work/gz-headers")"
+grep -qi '^Content-Type: text/plain; version=0.0.4; charset=utf-8' "$work/gz-headers" || fail "gzip content type"
+gzip -dc "$work/body.gz" | grep -q '^velocitrone_build_info{version="' || fail "the gzip body does not read"
 awk '/^velocitrone_load_ratio/ { if ($2 < 0 || $2 > 1) bad = 1 } END { exit bad }' "$work/body" ||
     fail "a load outside 0..1"
 grep -q '^velocitrone_connection_speed_bytes_per_second 1000125$' "$work/body" ||
