@@ -213,7 +213,12 @@ void RequestGate::work() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
-        serve_(job);
+        try {
+            serve_(job);
+        } catch (...) {
+            // An answer that could not be made (no memory for the text): this client goes
+            // without one, the endpoint serves on.
+        }
         ::close(job.fd);
         std::lock_guard<std::mutex> lock(mutex_);
         --busy_;
