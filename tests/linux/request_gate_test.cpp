@@ -25,8 +25,14 @@ int listener(uint16_t& port) {
     return fd;
 }
 
-int connectTo(uint16_t port) {
+// From a loopback address of its own choice (127.0.0.from), so that connections count as
+// different peers.
+int connectTo(uint16_t port, int from = 1) {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in self{};
+    self.sin_family = AF_INET;
+    self.sin_addr.s_addr = htonl(0x7F000000u | uint32_t(from));
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&self), sizeof self), 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -90,6 +96,26 @@ TEST(RequestGate, ThePeersOldestSilentConnectionGoesFirst) {
     for (int fd : fds)
         close(fd);
     close(scrape);
+}
+
+// Past the cap on all connections the oldest waiting one goes, whatever its peer; under it and
+// under the peer's cap none does.
+TEST(RequestGate, PastTheTotalCapTheOldestWaitingGoes) {
+    Gate g(small());
+    std::vector<int> fds;
+    for (int from : {2, 2, 3, 3, 4}) // five peers' worth within the caps: 2 + 2 + 1
+        fds.push_back(connectTo(g.port, from));
+    const int probe = connectTo(g.port, 5);
+    const std::string request = "GET / HTTP/1.1\r\n\r\n";
+    send(probe, request.data(), request.size(), 0);
+    ASSERT_TRUE(waitFor([&] { return g.served == 1; })) << "a sixth connection is still answered";
+    ASSERT_TRUE(waitFor([&] { return closedByServer(fds[0]); }))
+        << "the oldest, of another peer, was not closed";
+    for (size_t i = 1; i < fds.size(); ++i)
+        EXPECT_FALSE(closedByServer(fds[i])) << i;
+    for (int fd : fds)
+        close(fd);
+    close(probe);
 }
 
 // A head longer than the limit, or not whole within its time, is closed unanswered; the
