@@ -188,7 +188,8 @@ TEST(MetricsExposition, MachineCountersAndDiskLoadsShownOnlyWhenMeaningful) {
     MetricsSnapshot none = windowSnapshot();
     none.diskLoadShown[0] = none.diskLoadShown[1] = none.diskLoadShown[2] = false;
     const std::string bare = formatMetrics(none);
-    for (const char* absent : {"velocitrone_cpu_seconds", "velocitrone_disk_re", "velocitrone_disk_wr", "network_", "resource=\"disk"})
+    for (const char* absent : {"velocitrone_cpu_seconds", "velocitrone_disk_re", "velocitrone_disk_wr",
+                               "network_", "resource=\"disk"})
         EXPECT_EQ(bare.find(absent), std::string::npos) << absent;
     EXPECT_NE(bare.find("velocitrone_load_ratio{resource=\"net\"} 0\n# HELP"), std::string::npos);
 }
