@@ -131,9 +131,12 @@ void MetricsFeed::cycleDone(const Loads& smoothed, double connectionSpeed, PSysP
     }
     MetricsSnapshot s =
         takeSnapshot(smoothed, connectionSpeed, probe ? probe->getRoot() : nullptr, withRemedies_);
+    // Once settled, for good: the millisecond tick wraps after 49 days.
+    if (now - startTick_ >= DiskPeakSettleMs)
+        settled_ = true;
+    const uint32_t watched = settled_ ? DiskPeakSettleMs : now - startTick_;
     const double peaks[3] = {s.diskReadPeak, s.diskWritePeak, s.diskTotalPeak};
     for (int i = 0; i < 3; ++i)
-        s.diskLoadShown[i] =
-            diskLoadMeaningful(peaks[i], givenPeaks_[i] >= MeaningfulDiskPeak, now - startTick_);
+        s.diskLoadShown[i] = diskLoadMeaningful(peaks[i], givenPeaks_[i] >= MeaningfulDiskPeak, watched);
     board_.publish(std::move(s));
 }

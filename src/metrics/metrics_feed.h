@@ -57,7 +57,7 @@ private:
     bool withRemedies_;
     uint32_t probeRefreshMs_;
     double givenPeaks_[3];
-    bool started_ = false;
+    bool started_ = false, settled_ = false;
     uint32_t startTick_ = 0;
 };
 

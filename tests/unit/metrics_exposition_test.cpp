@@ -238,6 +238,9 @@ TEST(MetricsExposition, TheFeedHoldsBackDiskLoadsUntilTheirPeakMeansSomething) {
     feed.cycleDone(full, 0, nullptr);
     EXPECT_TRUE(board.current()->diskLoadShown[1]);
     EXPECT_FALSE(board.current()->diskLoadShown[0]) << "the read peak is still the small one";
+    plat.sim.simClock().advance(0x100000000ull - DiskPeakSettleMs + 1000); // the tick wraps to 1 s
+    feed.cycleDone(full, 0, nullptr);
+    EXPECT_TRUE(board.current()->diskLoadShown[1]) << "settled once, for good";
 
     resetDiskSamplers();
     RaiseDiskReadPeak(MeaningfulDiskPeak * 2); // as a saved maximum raises it
