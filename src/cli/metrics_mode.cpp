@@ -104,8 +104,6 @@ bool parseMetricsArgs(const std::string& mode, const std::vector<std::string>& a
 int runMetrics(const MetricsOptions& options, std::FILE* err) {
     Clock& clock = *platform().clock;
     MetricsBoard board;
-    // The exporter runs no remedy: its snapshot carries no remedy counters.
-    MetricsFeed feed(board, false, 0);
     SavedChoices choices;
     std::unique_ptr<MetricsServer> server;
     try {
@@ -115,6 +113,9 @@ int runMetrics(const MetricsOptions& options, std::FILE* err) {
         // window measures it with no speed set.
         std::fprintf(err, "velocitrone: %s; going on without the saved connection speed\n", e.what());
     }
+    // Made after the saved disk maxima raised the peaks, so that it knows them as given. The
+    // exporter runs no remedy: its snapshot carries no remedy counters.
+    MetricsFeed feed(board, false, 0);
 
     // The samplers measure from one call to the next: a first call gives them their baseline, and
     // the first published cycle starts the smoothing from its own measurement.

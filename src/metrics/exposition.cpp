@@ -119,9 +119,13 @@ std::string formatMetrics(const MetricsSnapshot& s) {
                                                      "disk_read", "disk_write", "disk_total"};
     family(out, "velocitrone_load_ratio", "gauge",
            "Smoothed load of a resource (page: RAM and swap together; net: share of the connection speed).");
-    for (int i = 0; i < LoadCount; ++i)
+    for (int i = 0; i < LoadCount; ++i) {
+        const int disk = i - 4; // disk_read, disk_write, disk_total come last
+        if (disk >= 0 && !s.diskLoadShown[disk])
+            continue;
         sample(out, "velocitrone_load_ratio", {{"resource", resources[i]}},
                double(s.loads.*LoadFields[i]) / 100.0);
+    }
 
     gauge(out, "velocitrone_memory_total_bytes", "Physical memory.", double(s.memoryTotal));
     gauge(out, "velocitrone_memory_available_bytes", "Physical memory available.", double(s.memoryAvailable));
@@ -138,6 +142,27 @@ std::string formatMetrics(const MetricsSnapshot& s) {
     gauge(out, "velocitrone_connection_speed_bytes_per_second",
           "Connection speed the network load is measured against; 0 when none is set.",
           s.connectionBitsPerSecond / 8.0);
+
+    const MachineCounters& m = s.machine;
+    if (m.cpuSeconds) {
+        family(out, "velocitrone_cpu_seconds_total", "counter",
+               "Processor time of all processors together since the machine started, by mode.");
+        for (int i = 0; i < CpuModeCount; ++i)
+            sample(out, "velocitrone_cpu_seconds_total", {{"mode", CpuModeNames[i]}},
+                   (*m.cpuSeconds)[size_t(i)]);
+    }
+    if (m.diskReadBytes)
+        counter(out, "velocitrone_disk_read_bytes_total",
+                "Bytes read from the whole disks since the machine started.", *m.diskReadBytes);
+    if (m.diskWrittenBytes)
+        counter(out, "velocitrone_disk_written_bytes_total",
+                "Bytes written to the whole disks since the machine started.", *m.diskWrittenBytes);
+    if (m.networkReceivedBytes)
+        counter(out, "velocitrone_network_receive_bytes_total",
+                "Bytes received on the network adapters since the machine started.", *m.networkReceivedBytes);
+    if (m.networkSentBytes)
+        counter(out, "velocitrone_network_transmit_bytes_total",
+                "Bytes sent on the network adapters since the machine started.", *m.networkSentBytes);
 
     if (s.processCount) {
         gauge(out, "velocitrone_processes", "Processes the program sees.", double(*s.processCount));
@@ -173,5 +198,9 @@ std::string formatMetrics(const MetricsSnapshot& s) {
     sample(out, "velocitrone_self_cpu_seconds_total", s.ownCpuSeconds);
     gauge(out, "velocitrone_self_resident_memory_bytes", "Resident memory of the program itself.",
           double(s.ownResidentBytes));
+    // A textfile left behind by a program that stopped keeps its old figures: this tells them
+    // apart from a quiet machine's.
+    gauge(out, "velocitrone_last_update_timestamp_seconds",
+          "When these figures were taken, in seconds since 1970.", s.updateTimestamp);
     return out;
 }

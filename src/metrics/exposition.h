@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "monitors/load_sampler.h"
+#include "platform/machine_counters.h"
 
 // The content type of the format, as the endpoint serves it.
-inline constexpr const char* MetricsContentType = "text/plain; version=0.0.4";
+inline constexpr const char* MetricsContentType = "text/plain; version=0.0.4; charset=utf-8";
 
 // How many of the busiest processes are named: the label set stays small and bounded.
 constexpr size_t TopProcessCount = 5;
@@ -39,6 +40,11 @@ struct MetricsSnapshot {
     uint64_t pageFileTotal = 0, pageFileAvailable = 0;             // RAM and swap together, bytes
     double diskReadPeak = 0, diskWritePeak = 0, diskTotalPeak = 0; // bytes per second
     double connectionBitsPerSecond = 0; // what the network load is a share of; 0 when none is set
+    // Whether each disk load (read, write, total) is exported: only once its peak says what the
+    // disk can do, so a fresh start does not report a full disk.
+    bool diskLoadShown[3] = {true, true, true};
+    MachineCounters machine;    // the machine's own counters since it started
+    double updateTimestamp = 0; // when the snapshot was taken, seconds since 1970 (UTC)
     // The processes the probe sees; absent where no probe ran.
     std::optional<int64_t> processCount;
     std::vector<TopProcess> topProcesses; // busiest first, at most TopProcessCount

@@ -1,9 +1,11 @@
 #include "metrics/metrics_feed.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "metrics/remedy_counters.h"
 #include "monitors/disk_info.h"
+#include "platform/machine_counters.h"
 #include "platform/own_usage.h"
 #include "platform/platform.h"
 #include "probe/psys_probe.h"
@@ -99,10 +101,27 @@ MetricsSnapshot takeSnapshot(const Loads& smoothed, double connectionSpeed, cons
     const OwnUsage own = ownProcessUsage();
     s.ownCpuSeconds = own.cpuSeconds;
     s.ownResidentBytes = own.residentBytes;
+    s.machine = machineCounters();
+    s.updateTimestamp =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     return s;
 }
 
+bool diskLoadMeaningful(double peak, bool peakGiven, uint32_t watchedMs) {
+    return peak >= MeaningfulDiskPeak && (peakGiven || watchedMs >= DiskPeakSettleMs);
+}
+
+MetricsFeed::MetricsFeed(MetricsBoard& board, bool withRemedies, uint32_t probeRefreshMs)
+    : board_(board), withRemedies_(withRemedies),
+      probeRefreshMs_(probeRefreshMs), givenPeaks_{RaiseDiskReadPeak(0), RaiseDiskWritePeak(0),
+                                                   RaiseDiskTotalPeak(0)} {}
+
 void MetricsFeed::cycleDone(const Loads& smoothed, double connectionSpeed, PSysProbe* probe) {
+    const uint32_t now = platform().clock->GetTickCount();
+    if (!started_) {
+        started_ = true;
+        startTick_ = now;
+    }
     if (probe) {
         const double age =
             probe->getRoot() ? platform().clock->Now() - newestProcessSample(*probe->getRoot()) : 1e9;
@@ -110,6 +129,14 @@ void MetricsFeed::cycleDone(const Loads& smoothed, double connectionSpeed, PSysP
         if (!(age >= 0 && age * 86400000.0 < double(probeRefreshMs_)) || probeRefreshMs_ == 0)
             probe->update();
     }
-    board_.publish(
-        takeSnapshot(smoothed, connectionSpeed, probe ? probe->getRoot() : nullptr, withRemedies_));
+    MetricsSnapshot s =
+        takeSnapshot(smoothed, connectionSpeed, probe ? probe->getRoot() : nullptr, withRemedies_);
+    // Once settled, for good: the millisecond tick wraps after 49 days.
+    if (now - startTick_ >= DiskPeakSettleMs)
+        settled_ = true;
+    const uint32_t watched = settled_ ? DiskPeakSettleMs : now - startTick_;
+    const double peaks[3] = {s.diskReadPeak, s.diskWritePeak, s.diskTotalPeak};
+    for (int i = 0; i < 3; ++i)
+        s.diskLoadShown[i] = diskLoadMeaningful(peaks[i], givenPeaks_[i] >= MeaningfulDiskPeak, watched);
+    board_.publish(std::move(s));
 }

@@ -34,19 +34,31 @@ void takeProcessFigures(const PComputer& root, MetricsSnapshot& s);
 MetricsSnapshot takeSnapshot(const Loads& smoothed, double connectionSpeed, const PComputer* processes,
                              bool withRemedies);
 
+// The disk loads are measured against the highest rate seen, so the first readings of a run set
+// the peak and read as a full disk. A disk load is exported once its peak is at least
+// MeaningfulDiskPeak (slower than any disk of this century: below it the peak is only background
+// writes) and either was given before the first cycle (a saved maximum) or the disk has been
+// watched for DiskPeakSettleMs.
+constexpr double MeaningfulDiskPeak = 16.0 * 1024 * 1024; // bytes per second
+constexpr uint32_t DiskPeakSettleMs = 5 * 60 * 1000;
+bool diskLoadMeaningful(double peak, bool peakGiven, uint32_t watchedMs);
+
 // What a cycle does for the metrics: refreshes the probe when its figures are older than
 // probeRefreshMs (the window's own passes update it often enough while they run), takes the
 // snapshot and publishes it.
 class MetricsFeed {
 public:
-    MetricsFeed(MetricsBoard& board, bool withRemedies, uint32_t probeRefreshMs)
-        : board_(board), withRemedies_(withRemedies), probeRefreshMs_(probeRefreshMs) {}
+    // The disk peaks standing when the feed is made count as given.
+    MetricsFeed(MetricsBoard& board, bool withRemedies, uint32_t probeRefreshMs);
     void cycleDone(const Loads& smoothed, double connectionSpeed, PSysProbe* probe);
 
 private:
     MetricsBoard& board_;
     bool withRemedies_;
     uint32_t probeRefreshMs_;
+    double givenPeaks_[3];
+    bool started_ = false, settled_ = false;
+    uint32_t startTick_ = 0;
 };
 
 // When the probe last sampled its processes, in days as the clock's Now gives them; 0 before.

@@ -29,16 +29,26 @@ served_url() {
 }
 
 # Served on loopback at a port the system picks; a speed saved in settings.dat is what the
-# network load is measured against.
-printf '%s\0' "con_speed=8,con_speed_unit=1," >"$work/settings.dat"
+# network load is measured against, and a disk maximum typed on the Disk page makes the write load
+# meaningful from the start.
+printf '%s\0' "con_speed=8,con_speed_unit=1,max_w=100," >"$work/settings.dat"
 env -u DISPLAY "$exe" --metrics --listen 127.0.0.1:0 --interval 200 2>"$work/err" &
 pid=$!
 pids+=("$pid")
 url=$(served_url "$work/err") || fail "no serving line"
 sleep 1.5
 curl -sS -D "$work/headers" -o "$work/body" "$url" || fail "no answer from $url"
-grep -qi '^Content-Type: text/plain; version=0.0.4' "$work/headers" || fail "content type: $(cat "$work/headers")"
-[ "$(grep -c '^velocitrone_load_ratio{resource="[a-z_]*"} ' "$work/body")" = 7 ] || fail "seven loads"
+grep -qi '^Content-Type: text/plain; version=0.0.4; charset=utf-8' "$work/headers" || fail "content type: $(cat "$work/headers")"
+# A fresh start gives no other disk load (its peak is only what the first readings set).
+[ "$(grep -c '^velocitrone_load_ratio{resource="[a-z_]*"} ' "$work/body")" = 5 ] || fail "five loads"
+grep -q '^velocitrone_load_ratio{resource="disk_write"} ' "$work/body" || fail "the saved maximum's load"
+! grep -q '^velocitrone_load_ratio{resource="disk_\(read\|total\)' "$work/body" || fail "a disk load at a fresh start"
+grep -q '^velocitrone_disk_written_bytes_total [0-9]' "$work/body" || fail "the disk byte counters"
+# Compressed as Prometheus asks for it, with the same content type.
+curl -sS -H 'Accept-Encoding: gzip' -D "$work/gz-headers" -o "$work/body.gz" "$url" || fail "no gzip answer"
+grep -qi '^Content-Encoding: gzip' "$work/gz-headers" || fail "not gzip: $(cat "$work/gz-headers")"
+grep -qi '^Content-Type: text/plain; version=0.0.4; charset=utf-8' "$work/gz-headers" || fail "gzip content type"
+gzip -dc "$work/body.gz" | grep -q '^velocitrone_build_info{version="' || fail "the gzip body does not read"
 awk '/^velocitrone_load_ratio/ { if ($2 < 0 || $2 > 1) bad = 1 } END { exit bad }' "$work/body" ||
     fail "a load outside 0..1"
 grep -q '^velocitrone_connection_speed_bytes_per_second 1000125$' "$work/body" ||

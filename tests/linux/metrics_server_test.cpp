@@ -153,7 +153,7 @@ TEST(MetricsServer, ServesOnlyGetMetrics) {
 
     const std::string ok = get(port, "/metrics");
     EXPECT_EQ(statusOf(ok), 200) << ok;
-    EXPECT_NE(ok.find("Content-Type: text/plain; version=0.0.4\r\n"), std::string::npos) << ok;
+    EXPECT_NE(ok.find("Content-Type: text/plain; version=0.0.4; charset=utf-8\r\n"), std::string::npos) << ok;
     EXPECT_EQ(ok.substr(ok.size() - 11), "a_metric 1\n");
     EXPECT_EQ(statusOf(get(port, "/metrics?name[]=up")), 200) << "Prometheus' parameters are no other path";
 

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# A real Prometheus scrapes --metrics on loopback: after about 20 s its query API gives the seven
-# loads with values in 0..1 and up{job="velocitrone"} is 1; promtool accepts a scraped body with
-# no lint problems. Skipped (77) where Debian's prometheus is not installed.
+# A real Prometheus scrapes --metrics on loopback: its query API gives up{job="velocitrone"} = 1
+# and the loads with values in 0..1, of which no disk load at a fresh start (its peak is not yet
+# meaningful); under a busy loop and a file written with fsync and read past the cache, rate()
+# over 30 s of the processor, disk read and disk write counters is positive; the network counters
+# are there (their rate is asked positive only where traffic of this test can reach an adapter,
+# which a private namespace cannot show: veth pairs are not adapters); the update time stamp is
+# the present; promtool accepts a scraped body with no lint problems. Skipped (77) where Debian's
+# prometheus is not installed.
 set -euo pipefail
 exe=$1
 fail() { echo "FAIL: $*"; for f in "$work"/*.log; do echo "== $f"; tail -20 "$f"; done; exit 1; }
@@ -52,8 +57,8 @@ import json, sys
 up = json.load(open(sys.argv[1]))["data"]["result"]
 loads = json.load(open(sys.argv[2]))["data"]["result"]
 assert len(up) == 1 and up[0]["value"][1] == "1", up
-assert sorted(r["metric"]["resource"] for r in loads) == sorted(
-    ["cpu", "ram", "page", "net", "disk_read", "disk_write", "disk_total"]), loads
+# A fresh start: the disk peaks are only what the first readings set, so no disk load is given.
+assert sorted(r["metric"]["resource"] for r in loads) == sorted(["cpu", "ram", "page", "net"]), loads
 assert all(0 <= float(r["value"][1]) <= 1 for r in loads), loads
 print("up=1, %d load series: %s" % (len(loads), ", ".join(
     "%s=%s" % (r["metric"]["resource"], r["value"][1]) for r in loads)))
@@ -65,7 +70,48 @@ PY
     fi
     sleep 1
 done
-[ -n "$ok" ] || fail "the query API did not give up=1 and seven loads in 0..1: $(cat "$work/up.json" "$work/loads.json" 2>/dev/null)"
+[ -n "$ok" ] || fail "the query API did not give up=1 and four loads in 0..1: $(cat "$work/up.json" "$work/loads.json" 2>/dev/null)"
+
+# Load for the counters: one spinning loop (processor time), a file in the test's folder on the
+# real disk written with fsync and read back past the cache, until the rates have been asked.
+( while :; do :; done ) &
+pids+=("$!")
+( while :; do
+    dd if=/dev/urandom of="$work/written" bs=1M count=8 conv=fsync status=none
+    dd if="$work/written" of=/dev/null bs=1M iflag=direct status=none
+done ) &
+pids+=("$!")
+started=$(date +%s)
+ok=""
+for _ in $(seq 60); do
+    if [ $(($(date +%s) - started)) -ge 32 ] && python3 - "$api" <<'PY' >"$work/rates.log" 2>&1
+import json, sys, time, urllib.parse, urllib.request
+api = sys.argv[1]
+def ask(q):
+    with urllib.request.urlopen(api + "?" + urllib.parse.urlencode({"query": q})) as r:
+        return json.load(r)["data"]["result"]
+for name in ['velocitrone_cpu_seconds_total{mode="user"}', "velocitrone_disk_read_bytes_total",
+             "velocitrone_disk_written_bytes_total"]:
+    got = ask("rate(%s[30s])" % name)
+    assert len(got) == 1 and float(got[0]["value"][1]) > 0, (name, got)
+    print(name, "rate", got[0]["value"][1])
+for name in ["velocitrone_network_receive_bytes_total", "velocitrone_network_transmit_bytes_total"]:
+    got = ask("rate(%s[30s])" % name)
+    assert len(got) == 1 and float(got[0]["value"][1]) >= 0, (name, got)
+modes = sorted(r["metric"]["mode"] for r in ask("velocitrone_cpu_seconds_total"))
+assert modes == sorted(["user", "nice", "system", "idle", "iowait", "irq", "softirq", "steal"]), modes
+stamp = ask("velocitrone_last_update_timestamp_seconds")
+assert len(stamp) == 1 and abs(float(stamp[0]["value"][1]) - time.time()) < 10, stamp
+print("counters: ok")
+PY
+    then
+        ok=1
+        break
+    fi
+    sleep 1
+done
+[ -n "$ok" ] || fail "rates of the counters: $(cat "$work/rates.log")"
+cat "$work/rates.log"
 
 curl -sf "http://127.0.0.1:$vport/metrics" >"$work/body" || fail "no body"
 promtool check metrics <"$work/body" >"$work/lint.log" 2>&1 || fail "promtool check metrics: $(cat "$work/lint.log")"

@@ -50,7 +50,8 @@ dpkg-deb -x "$deb" "$root"
 usr="$root/usr"
 for f in bin/velocitrone share/velocitrone/velocitronemanual.pdf share/velocitrone/links.ini \
     share/applications/velocitrone.desktop share/icons/hicolor/scalable/apps/velocitrone.svg \
-    share/man/man1/velocitrone.1.gz share/doc/velocitrone/copyright share/doc/velocitrone/changelog.gz; do
+    share/man/man1/velocitrone.1.gz share/doc/velocitrone/copyright share/doc/velocitrone/changelog.gz \
+    share/velocitrone/prometheus/velocitrone.rules.yml share/velocitrone/prometheus/velocitrone.rules.test.yml; do
     [ -f "$usr/$f" ] || fail "the package lacks /usr/$f"
 done
 for size in 16 32 48 64 128 256; do

@@ -4,6 +4,7 @@
 
 #include "metrics/exposition.h"
 #include "metrics/metrics_feed.h"
+#include "monitors/disk_info.h"
 #include "platform/sim/sim_platform.h"
 #include "probe/pinfo.h"
 
@@ -68,6 +69,7 @@ MetricsSnapshot windowSnapshot() {
     s.version = "2.04";
     s.ownCpuSeconds = 1.5;
     s.ownResidentBytes = 1048576;
+    s.updateTimestamp = 1798771200.25;
     return s;
 }
 
@@ -147,7 +149,107 @@ TEST(MetricsExposition, TheWindowProgramsWholeText) {
         "velocitrone_self_cpu_seconds_total 1.5\n"
         "# HELP velocitrone_self_resident_memory_bytes Resident memory of the program itself.\n"
         "# TYPE velocitrone_self_resident_memory_bytes gauge\n"
-        "velocitrone_self_resident_memory_bytes 1048576\n");
+        "velocitrone_self_resident_memory_bytes 1048576\n"
+        "# HELP velocitrone_last_update_timestamp_seconds When these figures were taken, in seconds since "
+        "1970.\n"
+        "# TYPE velocitrone_last_update_timestamp_seconds gauge\n"
+        "velocitrone_last_update_timestamp_seconds 1798771200.25\n");
+}
+
+// The machine's counters, each part only where the system told it; a disk load that is not yet
+// meaningful is left out while its byte counters stay.
+TEST(MetricsExposition, MachineCountersAndDiskLoadsShownOnlyWhenMeaningful) {
+    MetricsSnapshot s = windowSnapshot();
+    s.machine.cpuSeconds = std::array<double, CpuModeCount>{1.5, 2, 3, 4, 5, 6, 7, 8};
+    s.machine.diskReadBytes = 4096;
+    s.machine.diskWrittenBytes = 8192;
+    s.machine.networkReceivedBytes = 100;
+    s.machine.networkSentBytes = 200;
+    s.diskLoadShown[1] = false;
+    const std::string text = formatMetrics(s);
+    for (const char* present : {
+             "# TYPE velocitrone_cpu_seconds_total counter\nvelocitrone_cpu_seconds_total{mode=\"user\"} "
+             "1.5\n"
+             "velocitrone_cpu_seconds_total{mode=\"nice\"} 2\n",
+             "velocitrone_cpu_seconds_total{mode=\"steal\"} 8\n",
+             "# TYPE velocitrone_disk_read_bytes_total counter\nvelocitrone_disk_read_bytes_total 4096\n",
+             "# TYPE velocitrone_disk_written_bytes_total counter\nvelocitrone_disk_written_bytes_total "
+             "8192\n",
+             "# TYPE velocitrone_network_receive_bytes_total "
+             "counter\nvelocitrone_network_receive_bytes_total 100\n",
+             "# TYPE velocitrone_network_transmit_bytes_total "
+             "counter\nvelocitrone_network_transmit_bytes_total 200\n",
+             "velocitrone_load_ratio{resource=\"disk_read\"} "
+             "1\nvelocitrone_load_ratio{resource=\"disk_total\"} 0.75\n",
+         })
+        EXPECT_NE(text.find(present), std::string::npos) << present;
+    EXPECT_EQ(text.find("disk_write\""), std::string::npos);
+
+    MetricsSnapshot none = windowSnapshot();
+    none.diskLoadShown[0] = none.diskLoadShown[1] = none.diskLoadShown[2] = false;
+    const std::string bare = formatMetrics(none);
+    for (const char* absent : {"velocitrone_cpu_seconds", "velocitrone_disk_re", "velocitrone_disk_wr",
+                               "network_", "resource=\"disk"})
+        EXPECT_EQ(bare.find(absent), std::string::npos) << absent;
+    EXPECT_NE(bare.find("velocitrone_load_ratio{resource=\"net\"} 0\n# HELP"), std::string::npos);
+}
+
+// A disk load is meaningful from the floor on, given at once or after the settling time.
+TEST(MetricsExposition, WhenADiskPeakIsMeaningful) {
+    const struct {
+        double peak;
+        bool given;
+        uint32_t watchedMs;
+        bool meaningful;
+    } cases[] = {
+        {MeaningfulDiskPeak, true, 0, true},
+        {MeaningfulDiskPeak - 1, true, 0, false},
+        {MeaningfulDiskPeak, false, DiskPeakSettleMs - 1, false},
+        {MeaningfulDiskPeak, false, DiskPeakSettleMs, true},
+        {MeaningfulDiskPeak - 1, false, DiskPeakSettleMs * 10, false},
+        {1.0, false, 0, false}, // a fresh start: the peak the first reading set
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(diskLoadMeaningful(c.peak, c.given, c.watchedMs), c.meaningful)
+            << c.peak << " " << c.given << " " << c.watchedMs;
+}
+
+// The feed: at a fresh start with a small measured peak no disk load is published; a peak raised
+// past the floor shows after the settling time; a saved maximum standing before the feed was
+// made shows at once. The byte counters and the time stamp come with every snapshot.
+TEST(MetricsExposition, TheFeedHoldsBackDiskLoadsUntilTheirPeakMeansSomething) {
+    ScopedSimPlatform plat;
+    resetDiskSamplers();
+    RaiseDiskWritePeak(4096);
+    MetricsBoard board;
+    MetricsFeed feed(board, false, 0);
+    const Loads full{0, 0, 0, 0, 100, 100, 100};
+    feed.cycleDone(full, 0, nullptr);
+    auto s = board.current();
+    ASSERT_TRUE(s);
+    EXPECT_FALSE(s->diskLoadShown[0] || s->diskLoadShown[1] || s->diskLoadShown[2]);
+    EXPECT_GT(s->updateTimestamp, 1.7e9);
+
+    RaiseDiskWritePeak(MeaningfulDiskPeak);
+    plat.sim.simClock().advance(DiskPeakSettleMs - 1);
+    feed.cycleDone(full, 0, nullptr);
+    EXPECT_FALSE(board.current()->diskLoadShown[1]);
+    plat.sim.simClock().advance(1);
+    feed.cycleDone(full, 0, nullptr);
+    EXPECT_TRUE(board.current()->diskLoadShown[1]);
+    EXPECT_FALSE(board.current()->diskLoadShown[0]) << "the read peak is still the small one";
+    plat.sim.simClock().advance(0x100000000ull - DiskPeakSettleMs + 1000); // the tick wraps to 1 s
+    feed.cycleDone(full, 0, nullptr);
+    EXPECT_TRUE(board.current()->diskLoadShown[1]) << "settled once, for good";
+
+    resetDiskSamplers();
+    RaiseDiskReadPeak(MeaningfulDiskPeak * 2); // as a saved maximum raises it
+    MetricsBoard other;
+    MetricsFeed given(other, false, 0);
+    given.cycleDone(full, 0, nullptr);
+    EXPECT_TRUE(other.current()->diskLoadShown[0]);
+    EXPECT_FALSE(other.current()->diskLoadShown[1]);
+    resetDiskSamplers();
 }
 
 // Where no remedy runs and no probe looks, their families are left out, not written as zeros;

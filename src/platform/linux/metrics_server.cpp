@@ -1,5 +1,6 @@
-// The metrics endpoint on cpp-httplib: a maintained server that runs on threads of its own with
-// timeouts, so nothing of it runs on the program's update cycle.
+// The metrics endpoint: a gate of its own takes the connections and reads the request heads
+// (so that slow or silent clients cost neither a worker nor much memory), and cpp-httplib's
+// server parses each whole request and writes its answer (routes, gzip, headers).
 #include "platform/metrics_server.h"
 
 #include <algorithm>
@@ -7,117 +8,76 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <fstream>
 #include <httplib.h>
-#include <mutex>
 #include <netinet/in.h>
 #include <openssl/crypto.h>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
+
+#include "platform/linux/request_gate.h"
 
 namespace {
 
-// A few workers and a short queue: when both are full the server stops taking connections
-// (they wait in the system's backlog), so a crowd of clients costs neither threads nor memory.
-constexpr size_t Workers = 4;
-constexpr size_t QueuedConnections = 16;
-// A scrape's request arrives at once; a client that stalls is cut off.
-constexpr time_t ReadTimeoutSeconds = 1;
-constexpr int WriteTimeoutSeconds = 2;
-constexpr size_t BodyLimit = 1024; // a GET has no body to speak of
+using Clock = std::chrono::steady_clock;
 
-class BoundedPool : public httplib::TaskQueue {
+// A scrape's request arrives at once; a client that stalls is cut off. Its answer has
+// WriteMs more; a GET has no body to speak of.
+constexpr int HeadMs = 1000;
+constexpr int WriteMs = 2000;
+constexpr size_t BodyLimit = 1024;
+
+// A request as the gate read it, then its socket: the library reads the request from it and
+// writes its answer within the deadlines.
+class GateStream : public httplib::Stream {
 public:
-    BoundedPool() {
-        for (size_t i = 0; i < Workers; ++i)
-            threads_.emplace_back([this] { work(); });
-    }
-    void enqueue(std::function<void()> fn) override {
-        std::unique_lock<std::mutex> lock(mutex_);
-        room_.wait(lock, [this] { return jobs_.size() < QueuedConnections || shutdown_; });
-        jobs_.push_back(std::move(fn));
-        ready_.notify_one();
-    }
-    void shutdown() override {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            shutdown_ = true;
-        }
-        ready_.notify_all();
-        room_.notify_all();
-        for (auto& t : threads_)
-            t.join();
-    }
+    explicit GateStream(GateRequest& r)
+        : fd_(r.fd), received_(r.received), readBy_(r.acceptedAt + std::chrono::milliseconds(HeadMs)),
+          writeBy_(Clock::now() + std::chrono::milliseconds(WriteMs)) {}
 
-private:
-    void work() {
-        for (;;) {
-            std::function<void()> fn;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                ready_.wait(lock, [this] { return !jobs_.empty() || shutdown_; });
-                if (jobs_.empty())
-                    return;
-                fn = std::move(jobs_.front());
-                jobs_.pop_front();
-                room_.notify_one();
-            }
-            fn();
-        }
-    }
-    std::mutex mutex_;
-    std::condition_variable ready_, room_;
-    std::deque<std::function<void()>> jobs_;
-    std::vector<std::thread> threads_;
-    bool shutdown_ = false;
-};
-
-// A connection's socket as the library reads a request from it, within limits the library lacks:
-// the whole request must arrive within RequestSeconds and RequestBytes, so neither a client that
-// trickles its request (a byte now and then) nor one that streams headers without end can hold a
-// worker or grow its memory. Its answer has WriteTimeoutSeconds more.
-class GuardedStream : public httplib::Stream {
-public:
-    static constexpr int RequestSeconds = 1;
-    static constexpr size_t RequestBytes = 16384;
-
-    explicit GuardedStream(int fd)
-        : fd_(fd), readBy_(Deadline::clock::now() + std::chrono::seconds(RequestSeconds)),
-          writeBy_(readBy_ + std::chrono::seconds(WriteTimeoutSeconds)) {}
-
-    bool is_readable() const override { return ready(POLLIN, readBy_); }
+    bool is_readable() const override { return at_ < received_.size() || ready(POLLIN, readBy_); }
     bool is_writable() const override { return ready(POLLOUT, writeBy_); }
     ssize_t read(char* ptr, size_t size) override {
-        if (read_ >= RequestBytes || !ready(POLLIN, readBy_))
+        if (at_ < received_.size()) {
+            const size_t n = std::min(size, received_.size() - at_);
+            std::memcpy(ptr, received_.data() + at_, n);
+            at_ += n;
+            return ssize_t(n);
+        }
+        if (more_ >= BodyLimit || !ready(POLLIN, readBy_))
             return -1;
-        ssize_t n = recv(fd_, ptr, std::min(size, RequestBytes - read_), 0);
+        const ssize_t n = recv(fd_, ptr, std::min(size, BodyLimit - more_), 0);
         if (n > 0)
-            read_ += size_t(n);
+            more_ += size_t(n);
         return n;
     }
     using httplib::Stream::write;
     ssize_t write(const char* ptr, size_t size) override {
-        if (!ready(POLLOUT, writeBy_))
-            return -1;
-        return send(fd_, ptr, size, MSG_NOSIGNAL);
+        size_t sent = 0;
+        while (sent < size) {
+            if (!ready(POLLOUT, writeBy_))
+                return -1;
+            const ssize_t n = send(fd_, ptr + sent, size - sent, MSG_NOSIGNAL);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR))
+                continue;
+            if (n <= 0)
+                return -1;
+            sent += size_t(n);
+        }
+        return ssize_t(size);
     }
     void get_remote_ip_and_port(std::string& ip, int& port) const override { address(getpeername, ip, port); }
     void get_local_ip_and_port(std::string& ip, int& port) const override { address(getsockname, ip, port); }
     socket_t socket() const override { return fd_; }
 
 private:
-    using Deadline = std::chrono::steady_clock::time_point;
-    bool ready(short events, Deadline by) const {
+    bool ready(short events, Clock::time_point by) const {
         for (;;) {
-            auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(by - Deadline::clock::now()).count();
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(by - Clock::now()).count();
             if (left <= 0)
                 return false;
             pollfd p{fd_, events, 0};
@@ -148,26 +108,18 @@ private:
         ip = text;
     }
     int fd_;
-    Deadline readBy_, writeBy_;
-    size_t read_ = 0;
+    const std::string& received_;
+    size_t at_ = 0, more_ = 0;
+    Clock::time_point readBy_, writeBy_;
 };
 
-// The library's server with each connection read through a GuardedStream: one request a
-// connection, then it is closed.
-class GuardedServer : public httplib::Server {
-private:
-    bool process_and_close_socket(socket_t sock) override {
-        // Connections still queued when the server stops are closed unread.
-        if (svr_sock_ == INVALID_SOCKET) {
-            ::close(sock);
-            return false;
-        }
-        GuardedStream stream(sock);
+// The library's server used for its request handling only: the gate does the listening. One
+// request a connection, then it is closed.
+class Answerer : public httplib::Server {
+public:
+    void answer(httplib::Stream& stream) {
         bool closed = false;
-        const bool ok = process_request(stream, true, closed, [](httplib::Request&) {});
-        ::shutdown(sock, SHUT_RDWR);
-        ::close(sock);
-        return ok;
+        process_request(stream, true, closed, [](httplib::Request&) {});
     }
 };
 
@@ -177,9 +129,10 @@ bool sameText(const std::string& a, const std::string& b) {
     return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-// Why the address cannot be listened on, asked of the system with a socket of our own: the
-// server library says only that it failed.
-std::string listenFailure(const MetricsEndpoint& e) {
+std::string shown(const MetricsEndpoint& e);
+
+// A listening socket on the endpoint's address; throws with the system's reason.
+int listenOn(const MetricsEndpoint& e, uint16_t& port) {
     sockaddr_storage addr{};
     socklen_t len = 0;
     int family = AF_INET;
@@ -199,14 +152,22 @@ std::string listenFailure(const MetricsEndpoint& e) {
     }
     int fd = socket(family, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
-        return std::strerror(errno);
+        throw std::runtime_error("cannot listen on " + shown(e) + ": " + std::strerror(errno));
+    // SO_REUSEADDR only: with SO_REUSEPORT a second program of the same user could bind the same
+    // port and take half of the scrapes, where a port in use must be an error.
     int yes = 1;
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    std::string why = "the server could not start";
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(fd, 1) != 0)
-        why = std::strerror(errno);
-    close(fd);
-    return why;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(fd, SOMAXCONN) != 0) {
+        const std::string why = std::strerror(errno);
+        close(fd);
+        throw std::runtime_error("cannot listen on " + shown(e) + ": " + why);
+    }
+    sockaddr_storage bound{};
+    socklen_t boundLen = sizeof bound;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &boundLen);
+    port = ntohs(bound.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(bound).sin6_port
+                                             : reinterpret_cast<sockaddr_in&>(bound).sin_port);
+    return fd;
 }
 
 std::string shown(const MetricsEndpoint& e) {
@@ -214,59 +175,38 @@ std::string shown(const MetricsEndpoint& e) {
     return (v6 ? "[" + e.host + "]" : e.host) + ":" + std::to_string(e.port);
 }
 
-class HttplibMetricsServer : public MetricsServer {
+class GatedMetricsServer : public MetricsServer {
 public:
-    HttplibMetricsServer(const MetricsEndpoint& endpoint, const std::string& token, MetricsBody body)
+    GatedMetricsServer(const MetricsEndpoint& endpoint, const std::string& token, MetricsBody body)
         : body_(std::move(body)) {
-        server_.new_task_queue = [] { return new BoundedPool; };
-        // The library's own options add SO_REUSEPORT, under which a second program of the same user
-        // could bind the same port and take half of the scrapes: a port in use must be an error.
-        server_.set_socket_options([](socket_t sock) {
-            int yes = 1;
-            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        });
-        server_.set_read_timeout(ReadTimeoutSeconds, 0);
-        server_.set_write_timeout(WriteTimeoutSeconds, 0);
-        server_.set_payload_max_length(BodyLimit);
+        answerer_.set_payload_max_length(BodyLimit);
         const std::string expected = "Bearer " + token;
-        server_.Get("/metrics", [this, token, expected](const httplib::Request& req, httplib::Response& res) {
-            if (!token.empty() && !sameText(req.get_header_value("Authorization"), expected)) {
-                res.status = 401;
-                res.set_header("WWW-Authenticate", "Bearer");
-                res.set_content("Unauthorized\n", "text/plain");
-                return;
-            }
-            res.set_content(body_(), "text/plain; version=0.0.4");
+        answerer_.Get("/metrics",
+                      [this, token, expected](const httplib::Request& req, httplib::Response& res) {
+                          if (!token.empty() && !sameText(req.get_header_value("Authorization"), expected)) {
+                              res.status = 401;
+                              res.set_header("WWW-Authenticate", "Bearer");
+                              res.set_content("Unauthorized\n", "text/plain");
+                              return;
+                          }
+                          res.set_content(body_(), "text/plain; version=0.0.4; charset=utf-8");
+                      });
+        GateLimits limits;
+        limits.headMs = HeadMs;
+        const int fd = listenOn(endpoint, port_);
+        gate_ = std::make_unique<RequestGate>(fd, limits, [this](GateRequest& r) {
+            GateStream stream(r);
+            answerer_.answer(stream);
+            ::shutdown(r.fd, SHUT_RDWR);
         });
-        int bound = -1;
-        if (endpoint.port == 0)
-            bound = server_.bind_to_any_port(endpoint.host);
-        else if (server_.bind_to_port(endpoint.host, endpoint.port))
-            bound = endpoint.port;
-        if (bound <= 0)
-            throw std::runtime_error("cannot listen on " + shown(endpoint) + ": " + listenFailure(endpoint));
-        port_ = uint16_t(bound);
-        thread_ = std::thread([this] {
-            server_.listen_after_bind();
-            listenEnded_ = true;
-        });
-        // Until the server runs, a stop would not reach it: wait for it to take connections.
-        while (!server_.is_running() && !listenEnded_)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~HttplibMetricsServer() override {
-        server_.stop();
-        if (thread_.joinable())
-            thread_.join();
     }
     uint16_t port() const override { return port_; }
 
 private:
     MetricsBody body_;
-    GuardedServer server_;
-    std::thread thread_;
-    std::atomic<bool> listenEnded_{false};
+    Answerer answerer_;
     uint16_t port_ = 0;
+    std::unique_ptr<RequestGate> gate_; // last: stopped first, while the answerer still stands
 };
 
 bool readPort(const std::string& text, bool allowZero, uint16_t& port) {
@@ -356,5 +296,5 @@ std::unique_ptr<MetricsServer> startMetricsServer(const MetricsEndpoint& endpoin
                                                   MetricsBody body) {
     if (!endpoint.loopback && token.empty())
         throw std::runtime_error("listening on " + shown(endpoint) + " needs a token (--token-file)");
-    return std::make_unique<HttplibMetricsServer>(endpoint, token, std::move(body));
+    return std::make_unique<GatedMetricsServer>(endpoint, token, std::move(body));
 }

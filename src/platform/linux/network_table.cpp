@@ -88,6 +88,17 @@ bool isAdapter(bool hasDevice, uint32_t type) {
     return hasDevice || type == IF_TYPE_PPP;
 }
 
+} // namespace
+
+bool isNetworkAdapter(const std::string& sysRoot, const std::string& name) {
+    const std::string dir = sysRoot + "/class/net/" + name;
+    auto type = readTextFile(dir + "/type");
+    return isAdapter(access((dir + "/device").c_str(), F_OK) == 0,
+                     type ? ifTypeFromArphrd(*type) : IF_TYPE_OTHER);
+}
+
+namespace {
+
 int64_t monotonicMs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);

@@ -15,3 +15,6 @@ std::vector<NetDevCounts> parseNetDev(const std::string& text);
 uint32_t ifTypeFromArphrd(const std::string& text);
 // /sys/class/net/IF/speed (Mb/s) as bits per second; unknown ("-1", unreadable) -> 0.
 uint64_t ifSpeedFromSysfs(const std::string& text);
+// Whether the interface is one of the machine's adapters, as the interface table lists them:
+// backed by a device, or a PPP link.
+bool isNetworkAdapter(const std::string& sysRoot, const std::string& name);

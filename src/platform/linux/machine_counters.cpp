@@ -1,0 +1,107 @@
+// The machine's counters from /proc: processor time by mode, whole disks' bytes and the
+// adapters' bytes, all since the machine started.
+#include "platform/linux/machine_counters.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "platform/linux/file_text.h"
+#include "platform/linux/network_table.h"
+#include "platform/linux/perf_data.h"
+
+namespace {
+
+bool readNumber(const char*& p, uint64_t& out) {
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p < '0' || *p > '9')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(p, &end, 10);
+    if (errno == ERANGE)
+        return false;
+    out = v;
+    p = end;
+    return true;
+}
+
+// The first "cpu " line: user nice system idle iowait irq softirq steal, in clock ticks. The
+// guest times that may follow are already part of user and nice.
+std::optional<std::array<double, CpuModeCount>> cpuSeconds(const std::string& text) {
+    std::optional<std::array<double, CpuModeCount>> result;
+    const long hz = ::sysconf(_SC_CLK_TCK);
+    const double tick = 1.0 / double(hz > 0 ? hz : 100);
+    forEachLine(text, [&](const std::string& line) {
+        if (result || line.rfind("cpu ", 0) != 0)
+            return;
+        const char* p = line.c_str() + 3;
+        std::array<double, CpuModeCount> s{};
+        int n = 0;
+        uint64_t v = 0;
+        while (n < CpuModeCount && readNumber(p, v))
+            s[size_t(n++)] = double(v) * tick;
+        if (n >= 4) // kernels before iowait, irq and steal give the first four only
+            result = s;
+    });
+    return result;
+}
+
+} // namespace
+
+MachineCounters MachineCounterReader::read() {
+    MachineCounters c;
+    if (auto stat = readTextFile(procRoot_ + "/stat"))
+        c.cpuSeconds = cpuSeconds(*stat);
+    if (auto text = readTextFile(procRoot_ + "/diskstats")) {
+        uint64_t r = 0, w = 0;
+        for (const auto& d : parseDiskstats(*text)) {
+            auto known = wholeDisk_.find(d.name);
+            if (known == wholeDisk_.end())
+                known = wholeDisk_.emplace(d.name, isWholeDisk(sysRoot_, d.name)).first;
+            if (known->second) {
+                r += d.sectorsRead * 512;
+                w += d.sectorsWritten * 512;
+            }
+        }
+        c.diskReadBytes = r;
+        c.diskWrittenBytes = w;
+    }
+    if (auto text = readTextFile(procRoot_ + "/net/dev")) {
+        uint64_t in = 0, out = 0;
+        forEachLine(*text, [&](const std::string& line) {
+            // "  eth0: rx_bytes packets errs drop fifo frame compressed multicast tx_bytes ..."
+            const size_t colon = line.find(':');
+            const size_t first = line.find_first_not_of(" \t");
+            if (colon == std::string::npos || first >= colon)
+                return;
+            const std::string name = line.substr(first, colon - first);
+            if (name.find_first_of(" \t|") != std::string::npos)
+                return;
+            const char* p = line.c_str() + colon + 1;
+            uint64_t f[9] = {};
+            int n = 0;
+            while (n < 9 && readNumber(p, f[n]))
+                ++n;
+            if (n < 9)
+                return;
+            auto known = adapter_.find(name);
+            if (known == adapter_.end())
+                known = adapter_.emplace(name, isNetworkAdapter(sysRoot_, name)).first;
+            if (known->second) {
+                in += f[0];
+                out += f[8];
+            }
+        });
+        c.networkReceivedBytes = in;
+        c.networkSentBytes = out;
+    }
+    return c;
+}
+
+MachineCounters machineCounters() {
+    // Called from the update cycle's thread only.
+    static MachineCounterReader reader("/proc", "/sys");
+    return reader.read();
+}
