@@ -70,7 +70,9 @@ TMainForm::TMainForm(const std::string& startArg, QWidget* parent) : QWidget(par
     buildTray();
 
     InitTimer = new QTimer(this);
-    InitTimer->setInterval(100);
+    // The initialisation runs as soon as the message loop does: the window is shown by it, and
+    // any wait before would only delay the first sight of it.
+    InitTimer->setInterval(0);
     connect(InitTimer, &QTimer::timeout, this, [this] { runGuarded([this] { InitTimerTimer(); }); });
     UpdateTimer = new QTimer(this);
     UpdateTimer->setInterval(500);
