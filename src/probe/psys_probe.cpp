@@ -19,6 +19,27 @@ template <class F> void section(const char* prefix, F&& f) {
     withPrefix(prefix, std::forward<F>(f));
 }
 
+// The position of the first element whose pid is not below pid, in a sequence of n sorted by
+// pid, walking on from the previous answer: asked in ascending order, as a snapshot lists its
+// processes, each answer costs a step or two instead of a search; a pid below the last one is
+// searched for.
+template <class PidAt> size_t walkTo(size_t n, PidAt pidAt, int32_t pid, size_t& cursor) {
+    if (cursor > n || (cursor > 0 && pidAt(cursor - 1) >= pid)) {
+        size_t lo = 0, hi = n;
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (pidAt(mid) < pid)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        cursor = lo;
+    }
+    while (cursor < n && pidAt(cursor) < pid)
+        ++cursor;
+    return cursor;
+}
+
 std::unique_ptr<PStats> series(int32_t id, const char* name) {
     auto s = std::make_unique<PStats>();
     s->id = id;
@@ -143,8 +164,8 @@ void PSysProbe::orderByPid(const std::vector<ProcessEntry>& entries, std::vector
         std::stable_sort(order.begin(), order.end(), byPid);
 }
 
-const ProcessEntry* PSysProbe::entryOf(const std::vector<ProcessEntry>& entries, const std::vector<uint32_t>& order,
-                                       int32_t pid) {
+const ProcessEntry* PSysProbe::entryOf(const std::vector<ProcessEntry>& entries,
+                                       const std::vector<uint32_t>& order, int32_t pid) {
     auto it = std::lower_bound(order.begin(), order.end(), pid,
                                [&](uint32_t i, int32_t p) { return entries[i].pid < p; });
     return it != order.end() && entries[*it].pid == pid ? &entries[*it] : nullptr;
@@ -185,11 +206,20 @@ void PSysProbe::readProcesses(double now) {
     ownKnown_ = true;
     inSession_.assign(snapshot_.size(), int8_t(-1));
     sessionTop_ = -1;
+    size_t nodeAt = 0, beforeAt = 0;
     for (const ProcessEntry& e : snapshot_) {
         withPrefix("section 6.1, ", [&] {
-            PProcess* found = processOf(e.pid);
+            const size_t n = walkTo(
+                byPid_.size(), [&](size_t i) { return byPid_[i].first; }, e.pid, nodeAt);
+            PProcess* found = n < byPid_.size() && byPid_[n].first == e.pid ? byPid_[n].second : nullptr;
             // A pid reused by a new process: the old one stays behind as gone.
-            const ProcessEntry* before = entryOf(previous_, previousOrder_, e.pid);
+            const size_t b = walkTo(
+                previousOrder_.size(), [&](size_t i) { return previous_[previousOrder_[i]].pid; }, e.pid,
+                beforeAt);
+            const ProcessEntry* before =
+                b < previousOrder_.size() && previous_[previousOrder_[b]].pid == e.pid
+                    ? &previous_[previousOrder_[b]]
+                    : nullptr;
             bool reused = before && before->startSecsSinceBoot != e.startSecsSinceBoot;
             if (!found || reused) {
                 addProcess(e);
