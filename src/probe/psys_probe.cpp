@@ -204,6 +204,16 @@ void PSysProbe::readProcesses(double now) {
     ownParent_ = platform().processes->GetOwnParentProcessId();
     asAdministrator_ = platform().processes->RunsAsAdministrator();
     ownKnown_ = true;
+    // The program's own ancestors in this snapshot, walked once for all the processes the rules
+    // ask about (bounded: a loop of reused pids cannot hold the walk).
+    ownAncestors_.clear();
+    for (int32_t up = ownParent_; up > 0 && ownAncestors_.size() < 256;) {
+        ownAncestors_.push_back(up);
+        const ProcessEntry* e = entryOf(up);
+        if (!e)
+            break;
+        up = e->parentPid;
+    }
     inSession_.assign(snapshot_.size(), int8_t(-1));
     sessionTop_ = -1;
     size_t nodeAt = 0, beforeAt = 0;
@@ -309,15 +319,20 @@ bool PSysProbe::isSessionProtected(int32_t pid) const {
     if (pid == 1)
         return true;
     // The program's own ancestors, walked up through the last snapshot (bounded: a loop of
-    // reused pids cannot hold the walk).
-    int32_t up = ownParent();
-    for (int steps = 0; up > 0 && steps < 256; ++steps) {
-        if (up == pid)
+    // reused pids cannot hold the walk); after an update, the walk it made.
+    if (ownKnown_) {
+        if (std::find(ownAncestors_.begin(), ownAncestors_.end(), pid) != ownAncestors_.end())
             return true;
-        const ProcessEntry* e = entryOf(up);
-        if (!e)
-            break;
-        up = e->parentPid;
+    } else {
+        int32_t up = ownParent();
+        for (int steps = 0; up > 0 && steps < 256; ++steps) {
+            if (up == pid)
+                return true;
+            const ProcessEntry* e = entryOf(up);
+            if (!e)
+                break;
+            up = e->parentPid;
+        }
     }
     if (!(ownKnown_ ? asAdministrator_ : platform().processes->RunsAsAdministrator()))
         return false;

@@ -73,8 +73,8 @@ private:
     std::vector<uint32_t> order_;
     std::vector<uint32_t> previousOrder_;
     static void orderByPid(const std::vector<ProcessEntry>& entries, std::vector<uint32_t>& order);
-    static const ProcessEntry* entryOf(const std::vector<ProcessEntry>& entries, const std::vector<uint32_t>& order,
-                                       int32_t pid);
+    static const ProcessEntry* entryOf(const std::vector<ProcessEntry>& entries,
+                                       const std::vector<uint32_t>& order, int32_t pid);
     // The last snapshot's entry of pid, or null.
     const ProcessEntry* entryOf(int32_t pid) const { return entryOf(snapshot_, order_, pid); }
 
@@ -89,6 +89,7 @@ private:
     int32_t ownParent_ = 0;
     bool asAdministrator_ = false;
     bool ownKnown_ = false;
+    std::vector<int32_t> ownAncestors_; // the own parent's chain up the last snapshot
     int32_t ownParent() const;
 
     // As the administrator: where systemd keeps each process, read once for the life of the
@@ -104,7 +105,7 @@ private:
     mutable std::unordered_map<int32_t, Place> places_;
     // This snapshot's answers of inOwnSession by snapshot position: -1 not known yet, else 0 or 1.
     mutable std::vector<int8_t> inSession_;
-    mutable int32_t sessionTop_ = -1;                     // -1: not found yet for this snapshot
+    mutable int32_t sessionTop_ = -1; // -1: not found yet for this snapshot
 };
 
 // The global probe (built at start-up) and its root, once the first update has built it.
