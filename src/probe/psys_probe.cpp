@@ -217,6 +217,7 @@ void PSysProbe::readProcesses(double now) {
     inSession_.assign(snapshot_.size(), int8_t(-1));
     sessionTop_ = -1;
     size_t nodeAt = 0, beforeAt = 0;
+    size_t stayed = 0; // processes of the previous snapshot still there, not reused
     for (const ProcessEntry& e : snapshot_) {
         withPrefix("section 6.1, ", [&] {
             const size_t n = walkTo(
@@ -231,6 +232,7 @@ void PSysProbe::readProcesses(double now) {
                     ? &previous_[previousOrder_[b]]
                     : nullptr;
             bool reused = before && before->startSecsSinceBoot != e.startSecsSinceBoot;
+            stayed += before && !reused;
             if (!found || reused) {
                 addProcess(e);
                 return;
@@ -264,11 +266,13 @@ void PSysProbe::readProcesses(double now) {
         }
         std::inplace_merge(byPid_.begin(), byPid_.begin() + std::ptrdiff_t(kept), byPid_.end(), pidLess);
     }
-    // A process that has gone takes its place with it; a reused pid is read afresh.
-    std::erase_if(places_, [&](const auto& kv) {
-        const ProcessEntry* e = entryOf(kv.first);
-        return !e || e->startSecsSinceBoot != kv.second.startedAt;
-    });
+    // A process that has gone takes its place with it; a reused pid is read afresh. Places are
+    // kept only for processes of the previous snapshot: when all of them stayed, all stand.
+    if (stayed != previous_.size())
+        std::erase_if(places_, [&](const auto& kv) {
+            const ProcessEntry* e = entryOf(kv.first);
+            return !e || e->startSecsSinceBoot != kv.second.startedAt;
+        });
 }
 
 void PSysProbe::addProcess(const ProcessEntry& e) {
