@@ -197,6 +197,7 @@ void PSysProbe::readProcesses(double now) {
     if (!platform().processes->Snapshot(previous_))
         throw std::runtime_error("the process list cannot be read");
     snapshot_.swap(previous_);
+    lastLookup_.reset();
     order_.swap(previousOrder_);
     orderByPid(snapshot_, order_);
     // The program's own parent and account as of this snapshot: the rules ask for every process.

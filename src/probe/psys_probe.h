@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -76,7 +77,14 @@ private:
     static const ProcessEntry* entryOf(const std::vector<ProcessEntry>& entries,
                                        const std::vector<uint32_t>& order, int32_t pid);
     // The last snapshot's entry of pid, or null.
-    const ProcessEntry* entryOf(int32_t pid) const { return entryOf(snapshot_, order_, pid); }
+    // The rules ask about one process several times in a row: the last answer is kept until the
+    // next snapshot.
+    const ProcessEntry* entryOf(int32_t pid) const {
+        if (!lastLookup_ || lastLookup_->first != pid)
+            lastLookup_.emplace(pid, entryOf(snapshot_, order_, pid));
+        return lastLookup_->second;
+    }
+    mutable std::optional<std::pair<int32_t, const ProcessEntry*>> lastLookup_;
 
     // This update's process node of each pid, in pid order (a reused pid's new node, once added,
     // is the one found).

@@ -322,12 +322,10 @@ private:
     // Reads the process pid (a folder under dirFd) into out, or passes it over.
     void visit(int dirFd, int32_t pid, bool recheckKernelThreads, std::vector<ProcessEntry>& out,
                size_t& count) {
-        if (!recheckKernelThreads) {
-            auto known = names_.find(pid);
-            if (known != names_.end() && known->second.kernelThread) {
-                known->second.generation = generation_;
-                return;
-            }
+        auto known = names_.find(pid);
+        if (!recheckKernelThreads && known != names_.end() && known->second.kernelThread) {
+            known->second.generation = generation_;
+            return;
         }
         // A single-threaded process whose main thread has not run since stat was last read
         // has the same figures: one read of the much cheaper schedstat tells. Only what others
@@ -336,7 +334,6 @@ private:
         // snapshots.
         uint64_t runtime = 0;
         bool haveRuntime = false;
-        auto known = names_.find(pid);
         if (known != names_.end() && known->second.figures && known->second.threadCount == 1) {
             NameEntry& n = known->second;
             haveRuntime = readRuntime(dirFd, pid, n, runtime);
