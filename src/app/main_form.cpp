@@ -14,7 +14,6 @@
 #include <QWindow>
 #include <cstdio>
 
-#include "run/own_priority.h"
 #include "app/pages/page_builder.h"
 #include "app/pages/page_table.h"
 #include "app/product.h"
@@ -35,6 +34,7 @@
 #include "controls/smenu.h"
 #include "platform/app_dir.h"
 #include "platform/platform.h"
+#include "run/own_priority.h"
 #include "run/run_context.h"
 
 namespace {
@@ -70,7 +70,9 @@ TMainForm::TMainForm(const std::string& startArg, QWidget* parent) : QWidget(par
     buildTray();
 
     InitTimer = new QTimer(this);
-    InitTimer->setInterval(100);
+    // The initialisation runs as soon as the message loop does: the window is shown by it, and
+    // any wait before would only delay the first sight of it.
+    InitTimer->setInterval(0);
     connect(InitTimer, &QTimer::timeout, this, [this] { runGuarded([this] { InitTimerTimer(); }); });
     UpdateTimer = new QTimer(this);
     UpdateTimer->setInterval(500);
@@ -87,7 +89,7 @@ TMainForm::TMainForm(const std::string& startArg, QWidget* parent) : QWidget(par
         Qt::QueuedConnection);
     TrapTimer = new QTimer(this);
     TrapTimer->setInterval(100);
-    connect(TrapTimer, &QTimer::timeout, this, [this] { runGuarded([this] { TrapTimerTimer(); }); });
+    connect(TrapTimer, &QTimer::timeout, this, [this] { runGuarded([this] { TrapTimerTick(); }); });
     InitTimer->start();
     TrapTimer->start();
 

@@ -20,6 +20,7 @@ class QComboBox;
 class QLineEdit;
 class QMenu;
 class QRadioButton;
+class QSocketNotifier;
 class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
@@ -103,6 +104,9 @@ public:
     void InitTimerTimer();
     void UpdateTimerTimer();
     void TrapTimerTimer();
+    // What TrapTimer runs: the poll, and then, with a keyboard that tells of key events and no
+    // key down, no further poll until a key event comes.
+    void TrapTimerTick();
     void PageMenuClick();
     void closeClick();
     void minimizeClick();
@@ -147,7 +151,6 @@ public:
     bool isClosing() const { return closing_; }
     // Whether a long operation has the progress dialog now (runLongOperation, quiet ones too).
     bool operationRunning() const { return operationsRunning_ > 0; }
-
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -216,6 +219,14 @@ private:
     // during one, so "Press Quick Keys..." is never saved as a combination.
     std::vector<std::pair<QLineEdit*, QString>> capturesRunning_;
     void abandonQuickKeyCaptures();
+    // Key events wake the quick keys: a poll at once, then the timer's polls while a key is down.
+    QSocketNotifier* keyEvents_ = nullptr;
+    void keyEventsArrived();
+    // Whether each combination is on (checked, and at least 4 characters long), and either.
+    bool crashKeysOn() const;
+    bool ramKeysOn() const;
+    bool quickKeysWanted() const;
+    void followKeyEvents();
 };
 
 TMainForm* MainForm(); // the one main window, or nullptr

@@ -6,9 +6,9 @@
 #include <QSystemTrayIcon>
 
 #include "app/main_form.h"
+#include "app/pages/popup_page.h"
 #include "app/pages/security_page.h"
 #include "app/pages/spyware_page.h"
-#include "app/pages/popup_page.h"
 #include "app/tray/tray_info.h"
 #include "app/tray/tray_refresh.h"
 #include "app/ui_support.h"
@@ -54,7 +54,7 @@ void TMainForm::showRequested() {
 void TMainForm::refreshTray(const CycleChoices& choices) {
     applyTrayUpdate(TrayBars.refresh(choices.drawTrayStats, trayLoadsFrom(cycle_.loads()), choices.logScales,
                                      currentTrayFigures(cycle_.state.connectionSpeed)),
-                    TrayIcon, TrayInfo ? TrayInfo->out : nullptr, windowIcon());
+                    TrayIcon, TrayInfo, windowIcon());
     if (TrayIcon->isVisible() != choices.showTray)
         TrayIcon->setVisible(choices.showTray);
 }

@@ -1,6 +1,8 @@
 // The process priority rules of the CPU page and the record of tasks started after the program.
+#include <algorithm>
 #include <cctype>
 #include <set>
+#include <vector>
 
 #include "app/main_form.h"
 #include "metrics/remedy_counters.h"
@@ -111,15 +113,26 @@ void TMainForm::showHiddenWindows() {
 void TMainForm::forgetGoneProcesses() {
     // Shells and builds start thousands of short processes an hour: keep only the marks and
     // new-task pairs of processes that are still there (with the same path, for a pair).
-    std::map<int32_t, std::string> running;
-    for (const auto& child : sysProbe->getRoot()->children)
+    // The running processes by pid, pointing at their paths in the tree: one allocation a cycle
+    // rather than a node and a copied path for each process.
+    const auto& children = sysProbe->getRoot()->children;
+    std::vector<std::pair<int32_t, const std::string*>> running;
+    running.reserve(children.size());
+    for (const auto& child : children)
         if (child->type == P_PROCESS && child->state != P_GONE)
-            running[child->id] = static_cast<const PProcess&>(*child).path;
-    std::erase_if(run().KnownProcesses, [&](const auto& mark) { return !running.count(mark.first); });
+            running.emplace_back(child->id, &static_cast<const PProcess&>(*child).path);
+    auto byPid = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::stable_sort(running.begin(), running.end(), byPid);
+    // Of two nodes with one pid, the later one in the tree (the newer process) answers.
+    auto find = [&](int32_t pid) -> const std::string* {
+        auto it = std::upper_bound(running.begin(), running.end(), std::make_pair(pid, nullptr), byPid);
+        return it != running.begin() && (it - 1)->first == pid ? (it - 1)->second : nullptr;
+    };
+    std::erase_if(run().KnownProcesses, [&](const auto& mark) { return !find(mark.first); });
     size_t kept = 0;
     for (size_t i = 0; i < run().NewTaskIds.size() && i < run().NewTaskNames.size(); ++i) {
-        auto it = running.find(run().NewTaskIds[i]);
-        if (it != running.end() && it->second == run().NewTaskNames[i]) {
+        const std::string* path = find(run().NewTaskIds[i]);
+        if (path && *path == run().NewTaskNames[i]) {
             run().NewTaskIds[kept] = run().NewTaskIds[i];
             run().NewTaskNames[kept] = run().NewTaskNames[i];
             ++kept;

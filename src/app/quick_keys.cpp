@@ -86,13 +86,26 @@ void QuickKeyHold::spend(bool held, uint32_t now) {
         spent_ = true;
 }
 
+bool TMainForm::crashKeysOn() const {
+    const TAntiCrashPage& crash = page<TAntiCrashPage>();
+    return crash.quick_keys->isChecked() && crash.quick->text().size() >= 4;
+}
+
+bool TMainForm::ramKeysOn() const {
+    const TMemoryPage& memory = page<TMemoryPage>();
+    return memory.use_ram_qk->isChecked() && memory.ram_qk->text().size() >= 4;
+}
+
+bool TMainForm::quickKeysWanted() const {
+    return crashKeysOn() || ramKeysOn();
+}
+
 void TMainForm::TrapTimerTimer() {
     const uint32_t now = platform().clock->GetTickCount();
     TAntiCrashPage& crash = page<TAntiCrashPage>();
     TMemoryPage& memory = page<TMemoryPage>();
     const QString crashKeys = crash.quick->text(), ramKeys = memory.ram_qk->text();
-    const bool crashOn = crash.quick_keys->isChecked() && crashKeys.size() >= 4;
-    const bool ramOn = memory.use_ram_qk->isChecked() && ramKeys.size() >= 4;
+    const bool crashOn = crashKeysOn(), ramOn = ramKeysOn();
     // With both combinations off there is nothing to compare, so the keyboard is not read.
     if (!crashOn && !ramOn) {
         crashKeysHold_.due(false, now);
@@ -114,7 +127,9 @@ void TMainForm::TrapTimerTimer() {
     const bool ramDue = ramKeysHold_.due(ramHeld, now);
     if (crashDue)
         crash.run_crash_recoveryClick();
-    else if (ramDue)
+    // Both due in one poll (the same keys set for both): RAM recovery follows once crash recovery
+    // has ended, never under it, and not once the program is closing.
+    if (ramDue && !closing_ && !operationRunning())
         FreeRAMClick();
 }
 

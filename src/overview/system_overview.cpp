@@ -24,7 +24,9 @@ std::string operatingSystemText(const OverviewFacts& f) {
 
 struct Writer {
     std::vector<OverviewRun>& runs;
-    void write(const std::string& text, int font, const std::string& key = {}) { runs.push_back({text, font, key, 0}); }
+    void write(const std::string& text, int font, const std::string& key = {}) {
+        runs.push_back({text, font, key, 0});
+    }
     void lineEnd(int size) { runs.push_back({{}, 0, {}, size}); }
     void label(const char* text) { write(std::string(text) + "\t", 2); }
 };
@@ -38,44 +40,51 @@ std::vector<RecommendedAction> recommendedActions(const OverviewFacts& f, const 
                            "By freeing up more RAM you can make programs run faster and reduce the risk of "
                            "getting recource related errors."});
     if (c.connectionType == 0 || (c.connectionType == 1 && contains(c.optTcpipCaption, "Optimize")))
-        actions.push_back({"Optimize your Internet Settings", "opt inet",
-                           "Optimizing your internet settings will make your internet connection more efficient."});
+        actions.push_back(
+            {"Optimize your Internet Settings", "opt inet",
+             "Optimizing your internet settings will make your internet connection more efficient."});
     if (c.connectionType > 0 && contains(c.optHttpCaption, "Optimize"))
-        actions.push_back({"Optimize your Browser Settings", "opt http",
-                           "By optimizing your browser settings you can make your browser load web pages more "
-                           "quickly."});
+        actions.push_back(
+            {"Optimize your Browser Settings", "opt http",
+             "By optimizing your browser settings you can make your browser load web pages more "
+             "quickly."});
     if (!c.alertPage)
-        actions.push_back({"Set Page File Alarm", "alert page",
-                           "By enabling the page file monitor you will be alerted before your run out of paging "
-                           "resources. If your page file usage reaches 70% or more a ram recovery is recommended "
-                           "to avoid crashes."});
+        actions.push_back(
+            {"Set Page File Alarm", "alert page",
+             "By enabling the page file monitor you will be alerted before your run out of paging "
+             "resources. If your page file usage reaches 70% or more a ram recovery is recommended "
+             "to avoid crashes."});
     if (f.pageFileLoad > 70 && f.memoryLoad > 70) {
         // On Linux the page file is RAM and swap together, as the Memory page measures it.
-        std::string note = f.osName == "Linux"
-                               ? std::to_string(f.pageFileLoad) +
-                                     "% of your paging file (RAM + swap) is currently used by Linux. By increasing "
-                                     "the size of your swap space you can avoid resource related crashes."
-                               : std::to_string(f.pageFileLoad) +
-                                     "% of your paging file is currently used by Windows. By increasing the size of "
-                                     "your page file you can avoid resource related crashes.";
+        std::string note =
+            f.osName == "Linux"
+                ? std::to_string(f.pageFileLoad) +
+                      "% of your paging file (RAM + swap) is currently used by Linux. By increasing "
+                      "the size of your swap space you can avoid resource related crashes."
+                : std::to_string(f.pageFileLoad) +
+                      "% of your paging file is currently used by Windows. By increasing the size of "
+                      "your page file you can avoid resource related crashes.";
         actions.push_back({"Increase Page File Size", "", note});
     }
     if (!c.freeRamAuto)
-        actions.push_back({"Set Automatic RAM Recovery Limit", "ram limit",
-                           "By enabling the automatic RAM recovery feature you can make avoid running out of "
-                           "resources. This can help you avoid crashes and will also improve overall performance."});
+        actions.push_back(
+            {"Set Automatic RAM Recovery Limit", "ram limit",
+             "By enabling the automatic RAM recovery feature you can make avoid running out of "
+             "resources. This can help you avoid crashes and will also improve overall performance."});
     if (!c.startupLogExists)
         actions.push_back({"Optimize your Startup Settings", "opt startup",
                            "By removing unneccessary background applications and by optimizing your startup "
                            "settings you can make your computer start more quickly. Use the startup log to "
                            "monitor startup times and unwanted programs."});
     if (!c.quickKeys)
-        actions.push_back({"Enable the Crash Recovery quick keys", "quick keys",
-                           "To make full use of the automatic crash recovery feature you should set a quick key "
-                           "sequence to active the anti-crash funciton."});
+        actions.push_back(
+            {"Enable the Crash Recovery quick keys", "quick keys",
+             "To make full use of the automatic crash recovery feature you should set a quick key "
+             "sequence to active the anti-crash funciton."});
     if (!c.detSec)
-        actions.push_back({"Enable Security Threat Detection", "det sec",
-                           "Velocitrone can automatically detect and remove security threats from your system."});
+        actions.push_back(
+            {"Enable Security Threat Detection", "det sec",
+             "Velocitrone can automatically detect and remove security threats from your system."});
     return actions;
 }
 
@@ -184,11 +193,10 @@ std::string overviewPlainText(const std::vector<OverviewRun>& runs) {
 }
 
 OverviewFacts readOverviewFacts() {
-    // The window has always primed the two rate samplers before the report (a first reading
-    // only sets a baseline) and let 100 ms pass; the report itself uses neither.
+    // The two rate samplers are primed for the readings after the report (a first reading only
+    // sets a baseline); the report itself uses neither, so it waits for no sample.
     GetNetworkRate();
     GetCpuLoad();
-    platform().clock->Sleep(100);
     OverviewFacts f;
     f.osName = GetOsName();
     f.productText = readOsProductText();

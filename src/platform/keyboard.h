@@ -37,4 +37,13 @@ public:
     // Whether there is a keyboard to read at all (on Linux: an X display); without one the
     // program tells the user once that its quick keys need X11.
     virtual bool available() = 0;
+
+    // A descriptor that turns readable when a key event has arrived, for the caller to wait on
+    // instead of polling; -1 while there is none (no display yet, or a keyboard that can only be
+    // polled): then the caller polls. It may change after any call.
+    virtual int eventDescriptor() { return -1; }
+    // Takes the key events that have arrived, so the descriptor is quiet again, and tells
+    // whether a key of the quick-key table may be down or was pressed since its last query. While
+    // one is, the caller goes on polling: a key held down sends no further event. Never throws.
+    virtual bool keysActive() { return true; }
 };

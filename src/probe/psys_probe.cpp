@@ -19,6 +19,27 @@ template <class F> void section(const char* prefix, F&& f) {
     withPrefix(prefix, std::forward<F>(f));
 }
 
+// The position of the first element whose pid is not below pid, in a sequence of n sorted by
+// pid, walking on from the previous answer: asked in ascending order, as a snapshot lists its
+// processes, each answer costs a step or two instead of a search; a pid below the last one is
+// searched for.
+template <class PidAt> size_t walkTo(size_t n, PidAt pidAt, int32_t pid, size_t& cursor) {
+    if (cursor > n || (cursor > 0 && pidAt(cursor - 1) >= pid)) {
+        size_t lo = 0, hi = n;
+        while (lo < hi) {
+            const size_t mid = lo + (hi - lo) / 2;
+            if (pidAt(mid) < pid)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        cursor = lo;
+    }
+    while (cursor < n && pidAt(cursor) < pid)
+        ++cursor;
+    return cursor;
+}
+
 std::unique_ptr<PStats> series(int32_t id, const char* name) {
     auto s = std::make_unique<PStats>();
     s->id = id;
@@ -143,8 +164,8 @@ void PSysProbe::orderByPid(const std::vector<ProcessEntry>& entries, std::vector
         std::stable_sort(order.begin(), order.end(), byPid);
 }
 
-const ProcessEntry* PSysProbe::entryOf(const std::vector<ProcessEntry>& entries, const std::vector<uint32_t>& order,
-                                       int32_t pid) {
+const ProcessEntry* PSysProbe::entryOf(const std::vector<ProcessEntry>& entries,
+                                       const std::vector<uint32_t>& order, int32_t pid) {
     auto it = std::lower_bound(order.begin(), order.end(), pid,
                                [&](uint32_t i, int32_t p) { return entries[i].pid < p; });
     return it != order.end() && entries[*it].pid == pid ? &entries[*it] : nullptr;
@@ -176,6 +197,7 @@ void PSysProbe::readProcesses(double now) {
     if (!platform().processes->Snapshot(previous_))
         throw std::runtime_error("the process list cannot be read");
     snapshot_.swap(previous_);
+    lastLookup_.reset();
     order_.swap(previousOrder_);
     orderByPid(snapshot_, order_);
     // The program's own parent and account as of this snapshot: the rules ask for every process.
@@ -183,14 +205,35 @@ void PSysProbe::readProcesses(double now) {
     ownParent_ = platform().processes->GetOwnParentProcessId();
     asAdministrator_ = platform().processes->RunsAsAdministrator();
     ownKnown_ = true;
+    // The program's own ancestors in this snapshot, walked once for all the processes the rules
+    // ask about (bounded: a loop of reused pids cannot hold the walk).
+    ownAncestors_.clear();
+    for (int32_t up = ownParent_; up > 0 && ownAncestors_.size() < 256;) {
+        ownAncestors_.push_back(up);
+        const ProcessEntry* e = entryOf(up);
+        if (!e)
+            break;
+        up = e->parentPid;
+    }
     inSession_.assign(snapshot_.size(), int8_t(-1));
     sessionTop_ = -1;
+    size_t nodeAt = 0, beforeAt = 0;
+    size_t stayed = 0; // processes of the previous snapshot still there, not reused
     for (const ProcessEntry& e : snapshot_) {
         withPrefix("section 6.1, ", [&] {
-            PProcess* found = processOf(e.pid);
+            const size_t n = walkTo(
+                byPid_.size(), [&](size_t i) { return byPid_[i].first; }, e.pid, nodeAt);
+            PProcess* found = n < byPid_.size() && byPid_[n].first == e.pid ? byPid_[n].second : nullptr;
             // A pid reused by a new process: the old one stays behind as gone.
-            const ProcessEntry* before = entryOf(previous_, previousOrder_, e.pid);
+            const size_t b = walkTo(
+                previousOrder_.size(), [&](size_t i) { return previous_[previousOrder_[i]].pid; }, e.pid,
+                beforeAt);
+            const ProcessEntry* before =
+                b < previousOrder_.size() && previous_[previousOrder_[b]].pid == e.pid
+                    ? &previous_[previousOrder_[b]]
+                    : nullptr;
             bool reused = before && before->startSecsSinceBoot != e.startSecsSinceBoot;
+            stayed += before && !reused;
             if (!found || reused) {
                 addProcess(e);
                 return;
@@ -224,11 +267,13 @@ void PSysProbe::readProcesses(double now) {
         }
         std::inplace_merge(byPid_.begin(), byPid_.begin() + std::ptrdiff_t(kept), byPid_.end(), pidLess);
     }
-    // A process that has gone takes its place with it; a reused pid is read afresh.
-    std::erase_if(places_, [&](const auto& kv) {
-        const ProcessEntry* e = entryOf(kv.first);
-        return !e || e->startSecsSinceBoot != kv.second.startedAt;
-    });
+    // A process that has gone takes its place with it; a reused pid is read afresh. Places are
+    // kept only for processes of the previous snapshot: when all of them stayed, all stand.
+    if (stayed != previous_.size())
+        std::erase_if(places_, [&](const auto& kv) {
+            const ProcessEntry* e = entryOf(kv.first);
+            return !e || e->startSecsSinceBoot != kv.second.startedAt;
+        });
 }
 
 void PSysProbe::addProcess(const ProcessEntry& e) {
@@ -279,15 +324,20 @@ bool PSysProbe::isSessionProtected(int32_t pid) const {
     if (pid == 1)
         return true;
     // The program's own ancestors, walked up through the last snapshot (bounded: a loop of
-    // reused pids cannot hold the walk).
-    int32_t up = ownParent();
-    for (int steps = 0; up > 0 && steps < 256; ++steps) {
-        if (up == pid)
+    // reused pids cannot hold the walk); after an update, the walk it made.
+    if (ownKnown_) {
+        if (std::find(ownAncestors_.begin(), ownAncestors_.end(), pid) != ownAncestors_.end())
             return true;
-        const ProcessEntry* e = entryOf(up);
-        if (!e)
-            break;
-        up = e->parentPid;
+    } else {
+        int32_t up = ownParent();
+        for (int steps = 0; up > 0 && steps < 256; ++steps) {
+            if (up == pid)
+                return true;
+            const ProcessEntry* e = entryOf(up);
+            if (!e)
+                break;
+            up = e->parentPid;
+        }
     }
     if (!(ownKnown_ ? asAdministrator_ : platform().processes->RunsAsAdministrator()))
         return false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -73,10 +74,17 @@ private:
     std::vector<uint32_t> order_;
     std::vector<uint32_t> previousOrder_;
     static void orderByPid(const std::vector<ProcessEntry>& entries, std::vector<uint32_t>& order);
-    static const ProcessEntry* entryOf(const std::vector<ProcessEntry>& entries, const std::vector<uint32_t>& order,
-                                       int32_t pid);
+    static const ProcessEntry* entryOf(const std::vector<ProcessEntry>& entries,
+                                       const std::vector<uint32_t>& order, int32_t pid);
     // The last snapshot's entry of pid, or null.
-    const ProcessEntry* entryOf(int32_t pid) const { return entryOf(snapshot_, order_, pid); }
+    // The rules ask about one process several times in a row: the last answer is kept until the
+    // next snapshot.
+    const ProcessEntry* entryOf(int32_t pid) const {
+        if (!lastLookup_ || lastLookup_->first != pid)
+            lastLookup_.emplace(pid, entryOf(snapshot_, order_, pid));
+        return lastLookup_->second;
+    }
+    mutable std::optional<std::pair<int32_t, const ProcessEntry*>> lastLookup_;
 
     // This update's process node of each pid, in pid order (a reused pid's new node, once added,
     // is the one found).
@@ -89,6 +97,7 @@ private:
     int32_t ownParent_ = 0;
     bool asAdministrator_ = false;
     bool ownKnown_ = false;
+    std::vector<int32_t> ownAncestors_; // the own parent's chain up the last snapshot
     int32_t ownParent() const;
 
     // As the administrator: where systemd keeps each process, read once for the life of the
@@ -104,7 +113,7 @@ private:
     mutable std::unordered_map<int32_t, Place> places_;
     // This snapshot's answers of inOwnSession by snapshot position: -1 not known yet, else 0 or 1.
     mutable std::vector<int8_t> inSession_;
-    mutable int32_t sessionTop_ = -1;                     // -1: not found yet for this snapshot
+    mutable int32_t sessionTop_ = -1; // -1: not found yet for this snapshot
 };
 
 // The global probe (built at start-up) and its root, once the first update has built it.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <poll.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ TEST(KeyboardNoDisplay, NothingHeldAndNotAvailable) {
         auto kb = makeLinuxKeyboard(display);
         const char* what = display ? display : "DISPLAY unset";
         EXPECT_FALSE(kb->available()) << what;
+        EXPECT_EQ(kb->eventDescriptor(), -1) << what << ": no events to wait for, the caller polls";
+        EXPECT_FALSE(kb->keysActive()) << what;
         EXPECT_TRUE(heldKeys(*kb).empty()) << what;
         EXPECT_TRUE(heldKeys(*kb).empty()) << what << ", asked again";
     }
@@ -162,6 +165,48 @@ TEST_F(KeyboardOnX, TappedBetweenTwoQueriesCountsOnceForEachKey) {
     xdotool("keyup m keydown m keyup m");
     EXPECT_TRUE(kb->isKeyHeld('M'));
     EXPECT_FALSE(kb->isKeyHeld('M'));
+}
+
+// Whether the descriptor turns readable within 5 s (at once when it already is).
+bool readableSoon(int fd, int ms = 5000) {
+    pollfd p{fd, POLLIN, 0};
+    return ::poll(&p, 1, ms) == 1;
+}
+
+// The key events wake the caller: the descriptor turns readable at a press and a release, and
+// keysActive takes the events and tells whether a key may be down, without which the caller
+// rests.
+TEST_F(KeyboardOnX, KeyEventsTurnTheDescriptorReadableAndKeysActiveFollowsTheKeys) {
+    const int fd = kb->eventDescriptor();
+    ASSERT_GE(fd, 0) << "the test server has XInput 2";
+    EXPECT_FALSE(kb->keysActive()) << "no key down";
+    EXPECT_FALSE(readableSoon(fd, 0)) << "quiet at rest";
+
+    xdotool("keydown Shift_L");
+    EXPECT_TRUE(readableSoon(fd));
+    EXPECT_TRUE(kb->keysActive());
+    EXPECT_FALSE(readableSoon(fd, 0)) << "the event was taken";
+    EXPECT_TRUE(kb->keysActive()) << "still down, with no new event";
+    xdotool("keyup Shift_L");
+    EXPECT_TRUE(readableSoon(fd));
+    EXPECT_TRUE(kb->keysActive()) << "its press is not taken yet";
+    EXPECT_EQ(kb->keysHeld({VK_SHIFT}), std::vector<int>{VK_SHIFT});
+    EXPECT_FALSE(kb->keysActive()) << "up and taken";
+
+    // A tap between two looks keeps the caller awake until a query takes it.
+    xdotool("key r");
+    EXPECT_TRUE(readableSoon(fd));
+    EXPECT_TRUE(kb->keysActive());
+    EXPECT_EQ(kb->keysHeld({'R'}), std::vector<int>{'R'});
+    EXPECT_FALSE(kb->keysActive());
+
+    // A key outside the quick-key table wakes the caller but is never active.
+    xdotool("keydown space");
+    EXPECT_TRUE(readableSoon(fd));
+    EXPECT_FALSE(kb->keysActive());
+    xdotool("keyup space");
+    EXPECT_FALSE(kb->keysActive());
+    EXPECT_EQ(kb->eventDescriptor(), fd) << "the same connection all along";
 }
 
 } // namespace

@@ -28,14 +28,15 @@ struct FakeStat {
     uint64_t start = 1000;
     int64_t rss = 0;
     int policy = 0;
+    int ppid = 1;
 };
 
 std::string statLine(const FakeStat& f) {
-    return std::to_string(f.pid) + " (" + f.comm + ") " + f.state + " 1 " + std::to_string(f.pid) + " " +
-           std::to_string(f.pid) + " 0 -1 " + std::to_string(f.flags) + " 100 0 0 0 " +
-           std::to_string(f.utime) + " " + std::to_string(f.stime) + " 0 0 20 " + std::to_string(f.nice) +
-           " " + std::to_string(f.threads) + " 0 " + std::to_string(f.start) + " 1000000 " +
-           std::to_string(f.rss) + " 18446744073709551615 1 1 0 0 0 0 0 0 0 0 0 0 17 0 0 " +
+    return std::to_string(f.pid) + " (" + f.comm + ") " + f.state + " " + std::to_string(f.ppid) + " " +
+           std::to_string(f.pid) + " " + std::to_string(f.pid) + " 0 -1 " + std::to_string(f.flags) +
+           " 100 0 0 0 " + std::to_string(f.utime) + " " + std::to_string(f.stime) + " 0 0 20 " +
+           std::to_string(f.nice) + " " + std::to_string(f.threads) + " 0 " + std::to_string(f.start) +
+           " 1000000 " + std::to_string(f.rss) + " 18446744073709551615 1 1 0 0 0 0 0 0 0 0 0 0 17 0 0 " +
            std::to_string(f.policy) + " 0 0 0 0 0 0 0 0 0 0 0\n";
 }
 
@@ -352,9 +353,34 @@ TEST(ProcessSnapshot, QuietProcessesAreReadCheaply) {
     quiet.utime = 13;
     put();
     int snapshots = 0;
-    while (cpu() != 13.0 && snapshots < 8)
+    while (cpu() != 13.0 && snapshots < 40)
         ++snapshots;
-    EXPECT_LT(snapshots, 8) << "a quiet process is still read now and then";
+    EXPECT_GT(snapshots, 8) << "a quiet process's stat is not read every few snapshots";
+    EXPECT_LT(snapshots, 40) << "a quiet process is still read now and then";
+
+    // Its parent ends: the quiet child has a new parent without running, read at the next
+    // snapshot.
+    FakeStat parent{.pid = 150, .comm = "parent", .utime = 1};
+    tree.write("proc/150/stat", statLine(parent));
+    tree.write("proc/150/cmdline", std::string("parent\0", 7));
+    tree.write("proc/150/schedstat", "7000 0 1\n");
+    quiet.ppid = 150;
+    put();
+    tree.write("proc/200/schedstat", "9500 0 3\n"); // it ran: its parent is read
+    auto parentOf200 = [&] {
+        EXPECT_TRUE(procs->Snapshot(list));
+        for (const ProcessEntry& e : list)
+            if (e.pid == 200)
+                return e.parentPid;
+        return -1;
+    };
+    EXPECT_EQ(parentOf200(), 150);
+    EXPECT_EQ(parentOf200(), 150);
+    std::filesystem::remove_all(tree.path("proc/150"));
+    quiet.ppid = 1;
+    put();
+    parentOf200(); // the snapshot that finds the parent ended
+    EXPECT_EQ(parentOf200(), 1) << "the orphan's new parent, although it has not run";
 
     // Gone: its kept file lets go and the process leaves the list.
     std::filesystem::remove_all(tree.path("proc/200"));
@@ -380,7 +406,9 @@ TEST(ProcessSnapshot, KnownProcessesAreFollowedUntilANewPidIsGivenOut) {
             tree.write(dir + file, "");
         std::filesystem::remove_all(tree.path(dir));
     };
-    auto lastPid = [&](int pid) { tree.write("proc/loadavg", "0.10 0.20 0.30 1/90 " + std::to_string(pid) + "\n"); };
+    auto lastPid = [&](int pid) {
+        tree.write("proc/loadavg", "0.10 0.20 0.30 1/90 " + std::to_string(pid) + "\n");
+    };
     put({.pid = 300, .comm = "quiet"}, std::string("quiet\0", 6));
     put({.pid = 301, .comm = "busy", .threads = 4}, std::string("busy\0", 5));
     lastPid(301);
@@ -403,7 +431,8 @@ TEST(ProcessSnapshot, KnownProcessesAreFollowedUntilANewPidIsGivenOut) {
         {"as set up", [] {}, {{300, "quiet"}, {301, "busy"}}},
         {"nothing new", [] {}, {{300, "quiet"}, {301, "busy"}}},
         {"one ended", [&] { end(301); }, {{300, "quiet"}}},
-        {"a new one", [&] {
+        {"a new one",
+         [&] {
              put({.pid = 302, .comm = "new"}, std::string("new\0", 4));
              lastPid(302);
          },
@@ -423,7 +452,8 @@ TEST(ProcessSnapshot, KnownProcessesAreFollowedUntilANewPidIsGivenOut) {
              tree.write("proc/300/schedstat", "2000 0 2\n");
          },
          {{300, "other"}, {302, "new"}, {303, "late"}}},
-        {"the last pid cannot be read", [&] {
+        {"the last pid cannot be read",
+         [&] {
              tree.write("proc/loadavg", "0.10 0.20 0.30 1/90 many\n");
              put({.pid = 304, .comm = "unseen"}, std::string("unseen\0", 7));
          },

@@ -17,7 +17,8 @@ TEST_F(StartUp, ConstructionLeavesTheProgramAtHighPriority) {
     EXPECT_EQ(form->windowTitle(), "Velocitrone");
     EXPECT_EQ(form->PageMenu->MenuItems().size(), 10);
     EXPECT_EQ(form->PageMenu->MenuItems()[6], "Anti-Crash");
-    EXPECT_TRUE(form->InitTimer->interval() == 100 && form->UpdateTimer->interval() == 500 &&
+    // The initialisation as soon as the message loop runs, so the window shows without a wait.
+    EXPECT_TRUE(form->InitTimer->interval() == 0 && form->UpdateTimer->interval() == 500 &&
                 form->TrapTimer->interval() == 100);
     EXPECT_FALSE(form->UpdateTimer->isActive());
 }

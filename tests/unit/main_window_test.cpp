@@ -239,7 +239,7 @@ TEST_F(MainWindow, TheDetailsWindowFitsItsLines) {
     TrayBarState st;
     for (const auto& c : cases) {
         const QStringList lines = trayDetailsLines(c.loads, c.figures);
-        applyTrayUpdate(st.refresh(true, c.loads, {false, false, false, false}, c.figures), &tray, info.out,
+        applyTrayUpdate(st.refresh(true, c.loads, {false, false, false, false}, c.figures), &tray, &info,
                         QIcon());
         ASSERT_EQ(info.out->toPlainText(), lines.join('\n')) << c.what;
         EXPECT_EQ(info.geometry().bottomRight(), corner) << c.what;

@@ -1,5 +1,6 @@
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 
 #include "monitors/os_name.h"
 #include "platform/sim/sim_platform.h"
@@ -187,7 +188,8 @@ TEST_F(Probe, SessionProtectionGoesByTheLastUpdate) {
          },
          true, true, false, false},
         {"a new parent", [&] { procs.ownParent = 200; }, false, false, false, true},
-        {"as the administrator, a system account's process", [&] {
+        {"as the administrator, a system account's process",
+         [&] {
              procs.administrator = true;
              procs.table[300] = process("daemon", 30);
              procs.table[300].uid = 105;
@@ -229,6 +231,63 @@ TEST_F(Probe, AReusedPidIsANewProcess) {
     ASSERT_NE(proc(*probe, 100), nullptr);
     EXPECT_EQ(proc(*probe, 100)->name, "python3");
     EXPECT_EQ(proc(*probe, 100)->state, P_CHANGED) << "its first sample";
+}
+
+// The nodes and the previous snapshot are walked along in pid order; a snapshot in another order
+// (other process trees, pid wrap-around) still finds each process's node and its earlier entry.
+TEST_F(Probe, ASnapshotInAnyOrderFindsEachProcessOnce) {
+    struct Shuffled : SimProcesses {
+        bool Snapshot(std::vector<ProcessEntry>& out) override {
+            if (!SimProcesses::Snapshot(out))
+                return false;
+            std::shuffle(out.begin(), out.end(), random);
+            return true;
+        }
+        std::mt19937 random{43};
+    };
+    auto shuffled = std::make_unique<Shuffled>();
+    Shuffled& machine = *shuffled;
+    machine.table = procs.table;
+    for (int32_t pid = 300; pid < 360; ++pid)
+        machine.table[pid] = process("worker" + std::to_string(pid), pid);
+    plat.sim.processes = std::move(shuffled);
+    auto nodesOf = [](PSysProbe& p, int32_t pid) {
+        std::vector<PProcess*> found;
+        for (auto& n : p.getRoot()->children)
+            if (n->type == P_PROCESS && n->id == pid)
+                found.push_back(static_cast<PProcess*>(n.get()));
+        return found;
+    };
+    auto probe = makeProbe();
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        if (round == 2) {
+            machine.table[330] = process("reused", 1000); // a new process under an old pid
+            machine.table.erase(310);
+        }
+        probe->update();
+        for (const auto& [pid, p] : machine.table) {
+            if (pid == machine.ownPid)
+                continue;
+            const std::vector<PProcess*> nodes = nodesOf(*probe, pid);
+            if (round == 2 && pid == 330) {
+                ASSERT_EQ(nodes.size(), 2u);
+                EXPECT_EQ(nodes[0]->state, P_GONE);
+                EXPECT_EQ(nodes[1]->state, P_NEW);
+                EXPECT_EQ(nodes[1]->name, "reused");
+                continue;
+            }
+            ASSERT_EQ(nodes.size(), 1u) << pid;
+            // Its first sample changes a process; the reused pid's new process has it a round later.
+            const bool firstSample = round == 1 || (round == 3 && pid == 330);
+            EXPECT_EQ(nodes[0]->state, round == 0 ? P_NEW : firstSample ? P_CHANGED : P_UNCHANGED) << pid;
+        }
+        if (round == 2) {
+            ASSERT_EQ(nodesOf(*probe, 310).size(), 1u);
+            EXPECT_EQ(nodesOf(*probe, 310)[0]->state, P_GONE);
+        }
+        tick();
+    }
 }
 
 TEST_F(Probe, BootTimeOnlyMovesEarlierAndPlacesOldProcesses) {

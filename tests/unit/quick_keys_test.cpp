@@ -1,7 +1,11 @@
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <fcntl.h>
 #include <map>
+#include <unistd.h>
 
 #include "app/quick_keys.h"
 #include "app/windows/status_form.h"
@@ -160,7 +164,8 @@ TEST_F(QuickKeys, CaptureWaitsForTwoKeysAndKeepsTheLongestCombination) {
             timersStopped = timersStopped && !form->UpdateTimer->isActive() && !form->TrapTimer->isActive();
             if (!again) {
                 again = true;
-                press(form->page<TMemoryPage>().set_ram_qk); // a second capture while this one runs does nothing
+                press(form->page<TMemoryPage>()
+                          .set_ram_qk); // a second capture while this one runs does nothing
             }
         });
         watch.start(0);
@@ -183,7 +188,8 @@ namespace {
 // A combination acts once it has been held for half a second, once per hold: the crash
 // combination is also the browsers' hard reload, which a user taps.
 TEST_F(QuickKeys, ACombinationActsOnlyWhenHeldForHalfASecondAndOncePerHold) {
-    form->page<TAntiCrashPage>().crash_recovery->setChecked(false); // the dialog alone shows that crash recovery ran
+    form->page<TAntiCrashPage>().crash_recovery->setChecked(
+        false); // the dialog alone shows that crash recovery ran
     ShowCounter dialog;
     status->installEventFilter(&dialog);
     struct Step {
@@ -250,8 +256,8 @@ TEST_F(QuickKeys, AQuickKeyHeldDuringAnotherOperationDoesNothing) {
     const Case cases[] = {
         {"crash keys during RAM recovery", form->page<TMemoryPage>().FreeRAM, 'R', "Automatic RAM Recovery",
          "RAM Recovered: 0 MB"},
-        {"RAM keys during crash recovery", form->page<TAntiCrashPage>().run_crash_recovery, 'M', "Automatic Crash Recovery",
-         "Crash Recovery Completed"},
+        {"RAM keys during crash recovery", form->page<TAntiCrashPage>().run_crash_recovery, 'M',
+         "Automatic Crash Recovery", "Crash Recovery Completed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,6 +297,145 @@ TEST_F(QuickKeys, AQuickKeyHeldDuringAnotherOperationDoesNothing) {
     }
 }
 
+// The same keys set for both combinations: one hold runs crash recovery and, once it has ended,
+// RAM recovery, each once, one after the other.
+TEST_F(QuickKeys, BothCombinationsDueInOnePollRunCrashRecoveryThenRamRecovery) {
+    form->page<TAntiCrashPage>().crash_recovery->setChecked(false);
+    form->page<TAntiCrashPage>().quick->setText("CTRL+SHIFT+R");
+    form->page<TMemoryPage>().ram_qk->setText("CTRL+SHIFT+R");
+    struct TitleRecorder : QObject {
+        explicit TitleRecorder(TStatusForm* s) : status(s) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            // The title is complete by the time the dialog goes.
+            if (e->type() == QEvent::Hide)
+                titles.push_back(status->title->text().toStdString());
+            return false;
+        }
+        TStatusForm* status;
+        std::vector<std::string> titles;
+    } recorder(status.get());
+    status->installEventFilter(&recorder);
+    letGo();
+    sim.simHeap().allocations.clear();
+    // The polls that come while the operations let messages run see the keys still held.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] { form->TrapTimerTimer(); });
+    poll.start(0);
+    hold({VK_CONTROL, VK_SHIFT, 'R'});
+    pollFor(QuickKeyHold::holdMs);
+    poll.stop();
+    EXPECT_EQ(recorder.titles,
+              (std::vector<std::string>{"Automatic Crash Recovery", "Automatic RAM Recovery"}));
+    EXPECT_EQ(sim.simHeap().allocations.size(), 101u);
+    EXPECT_FALSE(form->operationRunning());
+    EXPECT_FALSE(status->isVisible());
+    // Still held: that hold is spent for both.
+    pollFor(1000);
+    EXPECT_EQ(recorder.titles.size(), 2u);
+    EXPECT_EQ(sim.simHeap().allocations.size(), 101u);
+}
+
+// A keyboard that tells of its key events through a pipe, as the X keyboard does through its
+// connection: the test presses keys and writes a byte, as a key event would arrive.
+struct EventKeyboard : Keyboard {
+    EventKeyboard() {
+        if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0)
+            throw std::runtime_error("no pipe");
+    }
+    ~EventKeyboard() override {
+        ::close(fds[0]);
+        ::close(fds[1]);
+    }
+    bool isKeyHeld(int code) override { return keys.isKeyHeld(code); }
+    bool available() override { return true; }
+    int eventDescriptor() override { return gone ? -1 : fds[0]; }
+    bool keysActive() override {
+        char b[64];
+        while (::read(fds[0], b, sizeof b) > 0)
+            ++drained;
+        return !keys.held.empty() || !keys.pressedSince.empty();
+    }
+    void event() { ASSERT_EQ(::write(fds[1], "k", 1), 1); }
+    SimKeyboard keys;
+    int fds[2] = {-1, -1};
+    int drained = 0;
+    bool gone = false;
+};
+
+// Lets the events come until cond holds, for at most 5 s.
+template <class F> bool eventsUntil(F cond) {
+    QElapsedTimer t;
+    t.start();
+    while (!cond() && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return cond();
+}
+
+// At rest the quick keys do not poll: a key event wakes them, the hold is timed from it by the
+// polls that follow while a key is down, and they rest again once every key is up.
+TEST_F(QuickKeys, KeyEventsWakeThePollWhichRestsWhileNoKeyIsDown) {
+    form->page<TAntiCrashPage>().crash_recovery->setChecked(false);
+    ShowCounter dialog;
+    status->installEventFilter(&dialog);
+    Keyboard* sim = this->sim.keyboard.release();
+    auto* kb = new EventKeyboard;
+    this->sim.keyboard.reset(kb);
+    form->TrapTimer->start();
+    form->TrapTimerTick();
+    EXPECT_FALSE(form->TrapTimer->isActive()) << "no key down: no polling";
+
+    // Held: the event starts the hold and the polls; 500 ms of polls later crash recovery runs.
+    for (int k : {int(VK_CONTROL), int(VK_SHIFT), int('R')})
+        kb->keys.press(k);
+    kb->event();
+    ASSERT_TRUE(eventsUntil([&] { return form->TrapTimer->isActive(); }));
+    EXPECT_GT(kb->drained, 0) << "the event was taken, so the descriptor is quiet again";
+    for (int t = 100; t < 500; t += 100) {
+        this->sim.simClock().advance(100);
+        form->TrapTimerTick();
+        EXPECT_TRUE(form->TrapTimer->isActive());
+    }
+    EXPECT_EQ(dialog.shows, 0) << "held 400 ms";
+    this->sim.simClock().advance(100);
+    form->TrapTimerTick();
+    EXPECT_EQ(dialog.shows, 1) << "held 500 ms";
+
+    // Let go: the poll that sees it is the last.
+    kb->keys.releaseAll();
+    kb->event();
+    eventsUntil([&] { return kb->drained > 1; });
+    form->TrapTimerTick();
+    EXPECT_FALSE(form->TrapTimer->isActive());
+
+    // A tap between two polls: the event's poll takes it, then rest.
+    kb->keys.tap('M');
+    kb->event();
+    ASSERT_TRUE(eventsUntil([&] { return form->TrapTimer->isActive(); }));
+    EXPECT_TRUE(kb->keys.pressedSince.empty()) << "the tap was read at the event";
+    form->TrapTimerTick();
+    EXPECT_FALSE(form->TrapTimer->isActive());
+
+    // With both combinations off a key event starts no polling.
+    form->page<TAntiCrashPage>().quick_keys->setChecked(false);
+    form->page<TMemoryPage>().use_ram_qk->setChecked(false);
+    kb->keys.press(VK_CONTROL);
+    const int before = kb->drained;
+    kb->event();
+    eventsUntil([&] { return kb->drained > before; });
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->TrapTimer->isActive());
+    form->page<TAntiCrashPage>().quick_keys->setChecked(true);
+
+    // The events gone (the display lost): the keyboard is polled again.
+    kb->gone = true;
+    kb->keys.releaseAll();
+    form->TrapTimerTick();
+    EXPECT_TRUE(form->TrapTimer->isActive());
+    form->TrapTimerTick();
+    EXPECT_TRUE(form->TrapTimer->isActive()) << "without events the poll never rests";
+    this->sim.keyboard.reset(sim);
+}
+
 // Without a keyboard no key could end a capture: it does not start, and the cycle keeps running.
 TEST_F(QuickKeys, NoCaptureWithoutAKeyboard) {
     keys.present = false;
@@ -317,7 +462,8 @@ namespace {
 
 // The Anti-Crash page, where the keys are set, says they must be held.
 TEST_F(QuickKeys, TheAntiCrashPageSaysTheKeysMustBeHeld) {
-    auto* hint = form->page<TAntiCrashPage>().run_crash_recovery->parentWidget()->findChild<QLabel*>("quick_hold");
+    auto* hint =
+        form->page<TAntiCrashPage>().run_crash_recovery->parentWidget()->findChild<QLabel*>("quick_hold");
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->text(), "Hold the quick keys down for half a second; a short tap does nothing.");
     EXPECT_TRUE(hint->parentWidget()->isAncestorOf(form->page<TAntiCrashPage>().quick));

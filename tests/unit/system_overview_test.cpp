@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "overview/system_overview.h"
+#include "platform/sim/sim_platform.h"
 
 namespace {
 
@@ -65,7 +66,9 @@ TEST(SystemOverview, EachConditionOnBothSidesOfItsLimit) {
         {"nothing to recommend", [](OverviewFacts&, OverviewChoices&) {}, {}},
         {"memory load 50", [](OverviewFacts& f, OverviewChoices&) { f.memoryLoad = 50; }, {}},
         {"memory load 51", [](OverviewFacts& f, OverviewChoices&) { f.memoryLoad = 51; }, {"free ram"}},
-        {"modem after optimising", [](OverviewFacts&, OverviewChoices& c) { c.connectionType = 0; }, {"opt inet"}},
+        {"modem after optimising",
+         [](OverviewFacts&, OverviewChoices& c) { c.connectionType = 0; },
+         {"opt inet"}},
         {"cable, internet optimised", [](OverviewFacts&, OverviewChoices& c) { c.connectionType = 1; }, {}},
         {"cable, internet not optimised",
          [](OverviewFacts&, OverviewChoices& c) {
@@ -92,7 +95,9 @@ TEST(SystemOverview, EachConditionOnBothSidesOfItsLimit) {
              c.optHttpCaption = "Optimize Browser Settings";
          },
          {}},
-        {"page file alarm off", [](OverviewFacts&, OverviewChoices& c) { c.alertPage = false; }, {"alert page"}},
+        {"page file alarm off",
+         [](OverviewFacts&, OverviewChoices& c) { c.alertPage = false; },
+         {"alert page"}},
         {"page file and memory at 70",
          [](OverviewFacts& f, OverviewChoices&) { f.pageFileLoad = f.memoryLoad = 70; },
          {"free ram"}},
@@ -105,8 +110,12 @@ TEST(SystemOverview, EachConditionOnBothSidesOfItsLimit) {
         {"page file and memory at 71",
          [](OverviewFacts& f, OverviewChoices&) { f.pageFileLoad = f.memoryLoad = 71; },
          {"free ram", "-"}},
-        {"automatic recovery off", [](OverviewFacts&, OverviewChoices& c) { c.freeRamAuto = false; }, {"ram limit"}},
-        {"no startup log", [](OverviewFacts&, OverviewChoices& c) { c.startupLogExists = false; }, {"opt startup"}},
+        {"automatic recovery off",
+         [](OverviewFacts&, OverviewChoices& c) { c.freeRamAuto = false; },
+         {"ram limit"}},
+        {"no startup log",
+         [](OverviewFacts&, OverviewChoices& c) { c.startupLogExists = false; },
+         {"opt startup"}},
         {"quick keys off", [](OverviewFacts&, OverviewChoices& c) { c.quickKeys = false; }, {"quick keys"}},
         {"threat detection off", [](OverviewFacts&, OverviewChoices& c) { c.detSec = false; }, {"det sec"}},
         {"three of the last five",
@@ -157,13 +166,16 @@ TEST(SystemOverview, PlainTextLinesUpTheValuesAndNamesTheSystem) {
     c.connectionUnit = "Kbps";
     c.alertPage = false;
     const std::string text = overviewPlainText(composeSystemOverview(f, c));
-    EXPECT_EQ(text.rfind("System Overview\n\nOperating System:     Debian GNU/Linux 12 (bookworm)\n\n", 0), 0u)
+    EXPECT_EQ(text.rfind("System Overview\n\nOperating System:     Debian GNU/Linux 12 (bookworm)\n\n", 0),
+              0u)
         << text;
     EXPECT_NE(text.find("Physical Memory:      8193 MB (Used: 40%)\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("Page File:            10241 MB of RAM + swap (Used: 30%)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Page File:            10241 MB of RAM + swap (Used: 30%)\n"), std::string::npos)
+        << text;
     EXPECT_NE(text.find("CPU Clock Frequency:  2995 MHz\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("Internet Connection:  Cable/DSL 512 Kbps\n\nRecommended Actions\n\nSet Page File Alarm"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("Internet Connection:  Cable/DSL 512 Kbps\n\nRecommended Actions\n\nSet Page File Alarm"),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("Set Page File Alarm   By enabling the page file monitor you will be alerted\n"
                         "                      before your run out of paging resources."),
@@ -192,6 +204,17 @@ TEST(SystemOverview, AnEmptySpeedOffersTheDetectionLink) {
     EXPECT_EQ(tail[2].text, ")");
     EXPECT_NE(overviewPlainText(runs).find("Internet Connection:  N/A (Click Here to Detect Connection)"),
               std::string::npos);
+}
+
+// The facts are read without waiting for a sample the report does not use. The processor's
+// clock is measured once per run; after that a report takes no time of the clock at all.
+TEST(SystemOverview, ReadingTheFactsWaitsForNothing) {
+    ScopedSimPlatform p;
+    readOverviewFacts();
+    const uint32_t before = p.sim.simClock().GetTickCount();
+    const OverviewFacts f = readOverviewFacts();
+    EXPECT_EQ(p.sim.simClock().GetTickCount(), before);
+    EXPECT_GT(f.totalPhys, 0);
 }
 
 } // namespace

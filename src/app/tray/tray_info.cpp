@@ -31,6 +31,29 @@ TTrayInfo::TTrayInfo(QWidget* parent)
     connect(out, &QPlainTextEdit::textChanged, this, &TTrayInfo::fitToText);
 }
 
+void TTrayInfo::setLines(const QString& text) {
+    if (text == lines_)
+        return;
+    lines_ = text;
+    linesShown_ = false;
+    if (isVisible())
+        showLines();
+}
+
+void TTrayInfo::showEvent(QShowEvent* e) {
+    // Before the window is drawn, so it never shows old figures.
+    showLines();
+    QWidget::showEvent(e);
+}
+
+void TTrayInfo::showLines() {
+    if (linesShown_)
+        return;
+    linesShown_ = true;
+    if (out->toPlainText() != lines_)
+        out->setPlainText(lines_);
+}
+
 void TTrayInfo::fitToText() {
     const QFontMetricsF fm(out->font());
     qreal widest = 0;

@@ -14,6 +14,16 @@ public:
 
     static constexpr int DesignWidth = 153, DesignHeight = 83;
 
+    // The tray's figures as lines. While the window is hidden they are only kept: laying text
+    // out for nobody would cost a refresh most of its work; they are shown when the window is.
+    void setLines(const QString& text);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void fitToText();
+    void showLines();
+    QString lines_;
+    bool linesShown_ = true;
 };

@@ -1,8 +1,8 @@
 #include "app/tray/tray_refresh.h"
 
-#include <QPlainTextEdit>
 #include <QSystemTrayIcon>
 
+#include "app/tray/tray_info.h"
 #include "monitors/disk_info.h"
 #include "monitors/mem_info.h"
 
@@ -21,7 +21,7 @@ TrayFigures currentTrayFigures(double connectionSpeed) {
     return f;
 }
 
-void applyTrayUpdate(const TrayBarState::Update& u, QSystemTrayIcon* tray, QPlainTextEdit* details,
+void applyTrayUpdate(const TrayBarState::Update& u, QSystemTrayIcon* tray, TTrayInfo* details,
                      const QIcon& productIcon) {
     if (tray) {
         if (u.showProduct)
@@ -31,10 +31,6 @@ void applyTrayUpdate(const TrayBarState::Update& u, QSystemTrayIcon* tray, QPlai
         if (u.hint && tray->toolTip() != *u.hint)
             tray->setToolTip(*u.hint);
     }
-    // Laying the text out again is most of a refresh's cost; the figures often stay as they were.
-    if (details && u.details) {
-        QString text = u.details->join('\n');
-        if (details->toPlainText() != text)
-            details->setPlainText(text);
-    }
+    if (details && u.details)
+        details->setLines(u.details->join('\n'));
 }

@@ -5,7 +5,7 @@
 #include "monitors/load_sampler.h"
 
 class QSystemTrayIcon;
-class QPlainTextEdit;
+class TTrayInfo;
 
 // The tray refresh of the update cycle, between the pure bar functions and the widgets: the
 // loads and figures read from the program's state, and one refresh's result handed to the tray
@@ -19,6 +19,7 @@ TrayLoads trayLoadsFrom(const Loads& smoothed);
 TrayFigures currentTrayFigures(double connectionSpeed);
 
 // Hands one refresh to the tray: the hint, the product icon or the new bar picture; the details
-// lines replace the text of the details window's memo (either target may be missing).
-void applyTrayUpdate(const TrayBarState::Update& u, QSystemTrayIcon* tray, QPlainTextEdit* details,
+// lines go to the details window, which shows them when it is shown (either target may be
+// missing).
+void applyTrayUpdate(const TrayBarState::Update& u, QSystemTrayIcon* tray, TTrayInfo* details,
                      const QIcon& productIcon);

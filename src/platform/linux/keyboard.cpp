@@ -52,6 +52,8 @@ public:
     bool isKeyHeld(int virtualKey) override;
     std::vector<int> keysHeld(const std::vector<int>& virtualKeys) override;
     bool available() override;
+    int eventDescriptor() override;
+    bool keysActive() override;
 
 private:
     bool ensureConnected();
@@ -276,6 +278,33 @@ bool XcbKeyboard::available() {
         return false;
     drainEvents();
     return stillConnected() && mapped_;
+}
+
+int XcbKeyboard::eventDescriptor() {
+    // Without raw key events nothing would ever turn the connection readable.
+    return link_.up() && xinputOpcode_ != 0 ? xcb_get_file_descriptor(link_.c) : -1;
+}
+
+bool XcbKeyboard::keysActive() {
+    SigpipeHold hold;
+    if (!ensureConnected())
+        return false;
+    drainEvents(true);
+    if (!stillConnected())
+        return false;
+    // An event since the keys down were read makes them worth reading again; with no event they
+    // are as they were, and no request goes to the server.
+    if (!keymapAt_) {
+        if (!refreshKeymap())
+            return stillConnected();
+        drainEvents(false);
+    }
+    if (pressedSince_.any())
+        return true;
+    for (int code = 0; code < keyCount; ++code)
+        if (down_.test(size_t(code)) && !virtualKeys_[size_t(code)].empty())
+            return true;
+    return false;
 }
 
 } // namespace

@@ -223,7 +223,8 @@ public:
         const int32_t self = int32_t(getpid());
         size_t count = 0;
         const std::optional<int64_t> lastPid = lastPidGivenOut();
-        const bool listing = recheckKernelThreads || unsettled_ || !lastPid || lastPid != listedAtPid_ || procFd_ < 0;
+        const bool listing =
+            recheckKernelThreads || unsettled_ || !lastPid || lastPid != listedAtPid_ || procFd_ < 0;
         unsettled_ = false;
         if (listing) {
             DIR* dir = opendir(procRoot_.c_str());
@@ -266,13 +267,23 @@ public:
         if (!std::is_sorted(out.begin(), out.end(), byPid))
             std::sort(out.begin(), out.end(), byPid);
         // Forget processes that have gone, so a reused pid is named afresh.
+        gone_.clear();
         for (auto it = names_.begin(); it != names_.end();) {
             if (it->second.generation == generation_) {
                 ++it;
                 continue;
             }
+            if (!it->second.kernelThread)
+                gone_.push_back(it->first);
             dropFile(it->second);
             it = names_.erase(it);
+        }
+        // The children of an ended process have a new parent, though they may not have run.
+        if (!gone_.empty()) {
+            std::sort(gone_.begin(), gone_.end());
+            for (const auto& [pid, n] : names_)
+                if (n.figures && std::binary_search(gone_.begin(), gone_.end(), n.parentPid))
+                    refresh_.insert(pid);
         }
         return true;
     }
@@ -309,20 +320,20 @@ public:
 
 private:
     // Reads the process pid (a folder under dirFd) into out, or passes it over.
-    void visit(int dirFd, int32_t pid, bool recheckKernelThreads, std::vector<ProcessEntry>& out, size_t& count) {
-        if (!recheckKernelThreads) {
-            auto known = names_.find(pid);
-            if (known != names_.end() && known->second.kernelThread) {
-                known->second.generation = generation_;
-                return;
-            }
+    void visit(int dirFd, int32_t pid, bool recheckKernelThreads, std::vector<ProcessEntry>& out,
+               size_t& count) {
+        auto known = names_.find(pid);
+        if (!recheckKernelThreads && known != names_.end() && known->second.kernelThread) {
+            known->second.generation = generation_;
+            return;
         }
         // A single-threaded process whose main thread has not run since stat was last read
-        // has the same figures: one read of the much cheaper schedstat tells. Its stat is
-        // read again now and then all the same (nice, memory), spread over the snapshots.
+        // has the same figures: one read of the much cheaper schedstat tells. Only what others
+        // can change without it running is read again: its parent when the parent has ended
+        // (at the next snapshot), and now and then its nice and memory, spread over the
+        // snapshots.
         uint64_t runtime = 0;
         bool haveRuntime = false;
-        auto known = names_.find(pid);
         if (known != names_.end() && known->second.figures && known->second.threadCount == 1) {
             NameEntry& n = known->second;
             haveRuntime = readRuntime(dirFd, pid, n, runtime);
@@ -602,17 +613,20 @@ private:
     size_t maxHeldFiles_ = 0; // set from the open-file limit
     // Processes whose priority this program changed: their stat is read at the next snapshot.
     std::set<int32_t> refresh_;
-    // A quiet process's stat is read at least every this many snapshots.
-    static constexpr uint64_t kStatRefresh = 8;
+    // A quiet process's stat is read at least every this many snapshots (16 s at the window's
+    // cycle): its nice and memory change seldom while it does not run, and its stat costs more
+    // to read than its schedstat.
+    static constexpr uint64_t kStatRefresh = 32;
     uint64_t generation_ = 0;
     int64_t lastScanSec_ = 0;
-    std::string buf_, cmdline_; // reused by every snapshot
-    int pendingStatFd_ = -1;    // the stat file just opened, until its process is listed
-    int procFd_ = -1;           // the process folder, for reading known processes without a listing
-    int loadFd_ = -1;           // /proc/loadavg
+    std::string buf_, cmdline_;          // reused by every snapshot
+    int pendingStatFd_ = -1;             // the stat file just opened, until its process is listed
+    int procFd_ = -1;                    // the process folder, for reading known processes without a listing
+    int loadFd_ = -1;                    // /proc/loadavg
     std::optional<int64_t> listedAtPid_; // the last pid given out when /proc was last listed
-    bool unsettled_ = false;    // a process of the last reading could not be named yet
+    bool unsettled_ = false;             // a process of the last reading could not be named yet
     std::vector<int32_t> known_;
+    std::vector<int32_t> gone_; // the processes the last snapshot found ended
     double bootTime_ = 0;
 };
 
