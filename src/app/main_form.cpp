@@ -14,7 +14,6 @@
 #include <QWindow>
 #include <cstdio>
 
-#include "run/own_priority.h"
 #include "app/pages/page_builder.h"
 #include "app/pages/page_table.h"
 #include "app/product.h"
@@ -28,6 +27,7 @@
 #include "app/windows/window_frame.h"
 #include "app/windows/window_look.h"
 #include "controls/aa_label.h"
+#include "controls/accessible_controls.h"
 #include "controls/image_list.h"
 #include "controls/img_button.h"
 #include "controls/link_btn.h"
@@ -35,6 +35,7 @@
 #include "controls/smenu.h"
 #include "platform/app_dir.h"
 #include "platform/platform.h"
+#include "run/own_priority.h"
 #include "run/run_context.h"
 
 namespace {
@@ -68,6 +69,8 @@ TMainForm::TMainForm(const std::string& startArg, QWidget* parent) : QWidget(par
     buildPageMenu();
     buildPages();
     buildTray();
+    // Every field, list and tree is named for screen readers after the caption beside it.
+    nameFieldsFromCaptions(this);
 
     InitTimer = new QTimer(this);
     InitTimer->setInterval(100);
