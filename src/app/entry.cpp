@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/accessible_names.h"
 #include "app/main_form.h"
 #include "app/product.h"
 #include "app/tray/tray_info.h"
@@ -111,6 +112,7 @@ void reportFatal(const char* what) {
 void runWindows(QApplication& app, const std::string& startArg) {
     applyDesignPalette(app);
     installAccessibleControls();
+    installWindowRoles();
     auto* mainForm = new TMainForm(startArg);
     mainForm->attachOptionsForm(new TOptionsForm);
     mainForm->AboutForm = new TAboutForm;

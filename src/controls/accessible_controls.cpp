@@ -59,16 +59,22 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {QStringLiteral("Space")}; }
 };
 
+// A link with a caption is a link; one that shows only an icon (the frame's close, minimise and
+// stay-on-top) is a push button named by its tooltip.
 class AccessibleLinkBtn : public QAccessibleWidget {
 public:
     explicit AccessibleLinkBtn(TLinkBtn* l) : QAccessibleWidget(l, QAccessible::Link) {}
     TLinkBtn* link() const { return static_cast<TLinkBtn*>(widget()); }
+    bool iconOnly() const { return link()->Caption().trimmed().isEmpty(); }
+    QAccessible::Role role() const override { return iconOnly() ? QAccessible::Button : QAccessible::Link; }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? ownName(link(), link()->Caption()) : QAccessibleWidget::text(t);
+        if (t == QAccessible::Name)
+            return ownName(link(), iconOnly() ? link()->toolTip() : link()->Caption());
+        return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        s.linked = true;
+        s.linked = !iconOnly();
         s.hotTracked = link()->hovered();
         return s;
     }
@@ -262,6 +268,26 @@ QString captionText(const QWidget* w) {
     return t;
 }
 
+bool isHeading(const QWidget* w) {
+    QString raw;
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        raw = l->text();
+    else if (auto* a = qobject_cast<const TAALabel*>(w))
+        raw = a->Caption();
+    else
+        return false;
+    return !raw.isEmpty() && !raw.front().isSpace();
+}
+
+QString columnHeadings(const QAbstractItemView* list) {
+    QStringList names;
+    if (const QAbstractItemModel* m = list->model())
+        for (int c = 0; c < m->columnCount(); ++c)
+            names << m->headerData(c, Qt::Horizontal).toString();
+    names.removeAll(QString());
+    return names.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 QString describeGraph(const QString& name, int value, bool showLimit, int limit) {
@@ -285,21 +311,51 @@ void installAccessibleControls() {
     QAccessible::installFactory(controlsFactory);
 }
 
+void nameRowFields(std::initializer_list<QWidget*> row) {
+    QString caption;
+    QLabel* label = nullptr;
+    for (QWidget* w : row) {
+        if (!w)
+            continue;
+        if (isField(w)) {
+            if (w->accessibleName().isEmpty() && !caption.isEmpty())
+                w->setAccessibleName(caption);
+            // The bridge also reports the label as the field's "labelled by"; readers take a
+            // list box's name from there on Linux, where its own name is the chosen item.
+            if (label && !label->buddy())
+                label->setBuddy(w);
+            continue;
+        }
+        QString t = captionText(w);
+        if (!t.isEmpty()) {
+            caption = t;
+            label = qobject_cast<QLabel*>(w);
+        }
+    }
+}
+
 void nameFieldsFromCaptions(QWidget* root) {
     if (!root)
         return;
-    QString caption;
+    // A field takes the caption just before it; a list takes the heading before it, never a
+    // check box's text or a row of column headings (a label laid out with leading blanks).
+    QString caption, heading;
     for (QObject* o : root->children()) {
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || w->isWindow())
             continue;
-        if (isField(w)) {
+        if (auto* list = qobject_cast<QAbstractItemView*>(w)) {
+            if (list->accessibleName().isEmpty())
+                list->setAccessibleName(heading.isEmpty() ? columnHeadings(list) : heading);
+        } else if (isField(w)) {
             if (w->accessibleName().isEmpty() && !caption.isEmpty())
                 w->setAccessibleName(caption);
         } else {
             QString t = captionText(w);
             if (!t.isEmpty())
                 caption = t;
+            if (!t.isEmpty() && isHeading(w))
+                heading = t;
         }
         nameFieldsFromCaptions(w);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 
 // Gives assistive technology (screen readers over AT-SPI) the program's own controls: the
 // picture and link buttons as push buttons and links, the side menu as a list of page tabs, the
@@ -12,6 +13,11 @@ class QWidget;
 // Tells assistive technology that a control's name (its caption) changed, so a button whose
 // caption turns from Cancel to Close is announced anew.
 void announceNameChange(QWidget* control);
+
+// Names the fields of one row of controls (a check box or label, then its box, then a unit)
+// after the caption before each: the row says what belongs together, whatever the order in
+// which the controls were made.
+void nameRowFields(std::initializer_list<QWidget*> row);
 
 // A graph as a screen reader says it: "CPU Usage 23 %, limit 80 %" (the limit where it is shown).
 QString describeGraph(const QString& name, int value, bool showLimit, int limit);

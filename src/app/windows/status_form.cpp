@@ -28,6 +28,7 @@ TStatusForm::TStatusForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
     styleImgButton(cancel);
     cancel->setGeometry(279, 214, 75, 23);
     connect(cancel, &TImgButton::OnClick, this, [this] { cancel_requested = true; });
+    pressOnEscape(this, cancel);
 }
 
 void TStatusForm::setCancelVisible(bool visible) {
