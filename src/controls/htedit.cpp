@@ -58,10 +58,11 @@ void THTEdit::useOverviewFonts() {
 void THTEdit::useDialogFonts() {
     const QColor text = palette().color(QPalette::Text);
     const ColoredFont roles[6] = {
-        {designFont("Arial", -13, true), QColor(128, 0, 0)},              // heading, maroon
-        {designFont("Arial", -13, true), text},                           // emphasised
-        {designFont("Arial", -13), text},                                 // plain
-        {designFont("Arial", -13, false, true), QColor(128, 128, 128)},   // note, grey
+        {designFont("Arial", -13, true), QColor(128, 0, 0)}, // heading, maroon
+        {designFont("Arial", -13, true), text},              // emphasised
+        {designFont("Arial", -13), text},                    // plain
+        // The note's grey is a shade darker than the classic 128 so it keeps 4.5:1 on white.
+        {designFont("Arial", -13, false, true), QColor(112, 112, 112)},   // note, grey
         {designFont("Arial", -13, true, false, true), QColor(0, 0, 255)}, // link, blue
         {designFont("Arial", -5), text},                                  // spacer
     };
