@@ -11,10 +11,12 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/accessible_names.h"
 #include "app/main_form.h"
 #include "app/product.h"
 #include "app/tray/tray_info.h"
 #include "app/windows/about_form.h"
+#include "app/windows/design_palette.h"
 #include "app/windows/options_form.h"
 #include "app/windows/status_form.h"
 #include "cli/action_modes.h"
@@ -29,6 +31,7 @@
 #include "cli/processes_mode.h"
 #include "cli/restore_mode.h"
 #include "cli/speed_test_mode.h"
+#include "controls/accessible_controls.h"
 #include "platform/app_dir.h"
 #include "platform/platform.h"
 #include "platform/termination_signals.h"
@@ -107,6 +110,9 @@ void reportFatal(const char* what) {
 }
 
 void runWindows(QApplication& app, const std::string& startArg) {
+    applyDesignPalette(app);
+    installAccessibleControls();
+    installWindowRoles();
     auto* mainForm = new TMainForm(startArg);
     mainForm->attachOptionsForm(new TOptionsForm);
     mainForm->AboutForm = new TAboutForm;

@@ -5,10 +5,35 @@
 
 #include "text/text_values.h"
 
+namespace {
+// What a screen reader calls each graph of the pages.
+const char* graphTitle(const char* name) {
+    static const struct {
+        const char* name;
+        const char* title;
+    } titles[] = {
+        {"cpu_graph", "CPU Usage"},
+        {"cpu_graph2", "CPU Usage per Minute"},
+        {"ram_graph", "RAM Usage"},
+        {"page_graph", "Page File Usage"},
+        {"net_graph", "Network Usage"},
+        {"net_graph2", "Network Usage per Minute"},
+        {"disk_read_graph", "Disk Read Load"},
+        {"disk_write_graph", "Disk Write Load"},
+        {"disk_rw_graph", "Disk Load per Minute"},
+    };
+    for (const auto& t : titles)
+        if (qstrcmp(t.name, name) == 0)
+            return t.title;
+    return name;
+}
+} // namespace
+
 TLGraph* newMainGraph(const char* name, int height, QColor graphColor, TScale scale, int duration,
                       bool showLimit, int limit) {
     auto* g = new TLGraph;
     g->setObjectName(name);
+    g->setAccessibleName(QString::fromUtf8(graphTitle(name)));
     g->setFixedSize(457, height);
     QFont f(QStringList{"Arial", "Liberation Sans"});
     f.setPixelSize(11);

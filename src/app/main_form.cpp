@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <cstdio>
 
+#include "app/accessible_names.h"
 #include "app/pages/page_builder.h"
 #include "app/pages/page_table.h"
 #include "app/product.h"
@@ -68,6 +69,8 @@ TMainForm::TMainForm(const std::string& startArg, QWidget* parent) : QWidget(par
     buildPageMenu();
     buildPages();
     buildTray();
+    // Every field, list and tree is named for screen readers after the caption beside it.
+    nameWindowControls(this);
 
     InitTimer = new QTimer(this);
     // The initialisation runs as soon as the message loop does: the window is shown by it, and
@@ -126,6 +129,8 @@ void TMainForm::buildFrame() {
     minimize = frameButton("minimize", Glyph::Minimize, MinimizeX, ShownY);
     ontop0 = frameButton("ontop0", Glyph::OnTopOff, OnTopX, ShownY);
     ontop1 = frameButton("ontop1", Glyph::OnTopOn, OnTopX, HiddenY);
+    // The button parked out of sight is not reached by Tab.
+    ontop1->setFocusPolicy(Qt::NoFocus);
     close->setToolTip("Close to the tray");
     minimize->setToolTip("Minimize");
     ontop0->setToolTip("Stay on top");
@@ -339,6 +344,12 @@ void TMainForm::ontopClick() {
     bool onTop = !staysOnTop();
     ontop0->move(OnTopX, onTop ? HiddenY : ShownY);
     ontop1->move(OnTopX, onTop ? ShownY : HiddenY);
+    TLinkBtn* shown = onTop ? ontop1 : ontop0;
+    TLinkBtn* parked = onTop ? ontop0 : ontop1;
+    shown->setFocusPolicy(Qt::StrongFocus);
+    if (parked->hasFocus())
+        shown->setFocus(Qt::OtherFocusReason);
+    parked->setFocusPolicy(Qt::NoFocus);
     Qt::WindowFlags flags = windowFlags();
     flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
     overrideWindowFlags(flags);

@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "controls/accessible_controls.h"
+
 TAALabel::TAALabel(QWidget* owner, const QString& name) : QWidget(owner), caption_(name) {
     if (!name.isEmpty())
         setObjectName(name);
@@ -19,6 +21,7 @@ void TAALabel::setFont(const ColoredFont& f) {
 
 void TAALabel::setCaption(const QString& c) {
     caption_ = c;
+    announceNameChange(this);
     update();
 }
 

@@ -2,11 +2,14 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include "controls/focus_keys.h"
 
 namespace {
 
@@ -27,6 +30,8 @@ int pixelHeight(const QFont& font) {
 THTEdit::THTEdit(QWidget* owner) : QTextEdit(owner) {
     setReadOnly(true);
     setUndoRedoEnabled(false);
+    // Tab moves through the links and on to the next control; a report never takes a tab.
+    setTabChangesFocus(true);
     viewport()->setMouseTracking(true);
     viewport()->setCursor(Qt::ArrowCursor);
 }
@@ -53,10 +58,11 @@ void THTEdit::useOverviewFonts() {
 void THTEdit::useDialogFonts() {
     const QColor text = palette().color(QPalette::Text);
     const ColoredFont roles[6] = {
-        {designFont("Arial", -13, true), QColor(128, 0, 0)},              // heading, maroon
-        {designFont("Arial", -13, true), text},                           // emphasised
-        {designFont("Arial", -13), text},                                 // plain
-        {designFont("Arial", -13, false, true), QColor(128, 128, 128)},   // note, grey
+        {designFont("Arial", -13, true), QColor(128, 0, 0)}, // heading, maroon
+        {designFont("Arial", -13, true), text},              // emphasised
+        {designFont("Arial", -13), text},                    // plain
+        // The note's grey is a shade darker than the classic 128 so it keeps 4.5:1 on white.
+        {designFont("Arial", -13, false, true), QColor(112, 112, 112)},   // note, grey
         {designFont("Arial", -13, true, false, true), QColor(0, 0, 255)}, // link, blue
         {designFont("Arial", -5), text},                                  // spacer
     };
@@ -74,11 +80,18 @@ void THTEdit::Write(const QString& text, const ColoredFont& font, const QString&
         block.setTabPositions(tabs_);
         c.setBlockFormat(block);
     }
+    const int from = c.position();
     c.insertText(text, charFormat(font));
     if (!key.isEmpty()) {
         QRect at = cursorRect(c).translated(scrollOffset());
         int w = QFontMetrics(font.font).horizontalAdvance(text);
-        links_.push_back({at.left() - w, at.top(), at.left(), at.top() + pixelHeight(font.font), key});
+        QTextCursor run(document());
+        run.setPosition(from);
+        run.setPosition(c.position(), QTextCursor::KeepAnchor);
+        // Text written after the link must not become part of it.
+        run.setKeepPositionOnInsert(true);
+        links_.push_back(
+            {at.left() - w, at.top(), at.left(), at.top() + pixelHeight(font.font), key, run, text});
     }
     setTextCursor(c);
     ensureCursorVisible();
@@ -108,6 +121,7 @@ void THTEdit::Break(int size) {
 void THTEdit::Reset() {
     Clear();
     links_.clear();
+    keyLink_ = -1;
 }
 
 void THTEdit::Clear() {
@@ -177,6 +191,51 @@ void THTEdit::deleteLine(int index) {
         c.select(QTextCursor::Document);
     }
     c.removeSelectedText();
+}
+
+bool THTEdit::stepLink(bool next) {
+    const int n = int(links_.size());
+    int i = keyLink_;
+    for (int step = 0; step < n; ++step) {
+        i = next ? (i < 0 ? 0 : i + 1) : (i < 0 ? n - 1 : i - 1);
+        if (i < 0 || i >= n)
+            break;
+        if (links_[size_t(i)].inText()) {
+            keyLink_ = i;
+            setTextCursor(links_[size_t(i)].run);
+            ensureCursorVisible();
+            return true;
+        }
+    }
+    keyLink_ = -1;
+    QTextCursor c = textCursor();
+    c.clearSelection();
+    setTextCursor(c);
+    return false;
+}
+
+bool THTEdit::focusNextPrevChild(bool next) {
+    if (hasFocus() && stepLink(next))
+        return true;
+    return QTextEdit::focusNextPrevChild(next);
+}
+
+void THTEdit::focusInEvent(QFocusEvent* e) {
+    QTextEdit::focusInEvent(e);
+    if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason) {
+        keyLink_ = -1;
+        stepLink(e->reason() == Qt::TabFocusReason);
+    }
+}
+
+void THTEdit::keyPressEvent(QKeyEvent* e) {
+    if (isPressKey(e) && keyLink_ >= 0 && keyLink_ < int(links_.size()) &&
+        links_[size_t(keyLink_)].inText()) {
+        if (OnLinkClick)
+            OnLinkClick(links_[size_t(keyLink_)].key);
+        return;
+    }
+    QTextEdit::keyPressEvent(e);
 }
 
 void THTEdit::mouseReleaseEvent(QMouseEvent* e) {

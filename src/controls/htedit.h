@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTextOption>
 #include <array>
@@ -21,6 +22,12 @@ public:
     struct Link {
         int left = 0, top = 0, right = 0, bottom = 0;
         QString key;
+        // The run's text in the document, kept in place as lines change; empty once its text
+        // is gone. The keyboard moves through links by it.
+        QTextCursor run = {};
+        QString text = {};
+        // Whether the link's text is still where it was written.
+        bool inText() const { return run.hasSelection() && run.selectedText() == text; }
     };
 
     explicit THTEdit(QWidget* owner = nullptr);
@@ -60,6 +67,9 @@ public:
     void setLine(int index, const QString& text);
     void deleteLine(int index);
 
+    // The link the keyboard is on, -1 = none.
+    int keyboardLink() const { return keyLink_; }
+
     // Fired when a mouse button is pressed on a link.
     std::function<void(const QString& key)> OnLinkClick;
     // Fired when a mouse button is released over the view.
@@ -69,6 +79,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // Tab and Shift+Tab move through the links that are still in the text (the link is shown
+    // selected) before they move on to the next control; Enter or Space presses it.
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     // How far the view is scrolled: client coordinates plus this are document coordinates.
@@ -76,4 +91,6 @@ private:
     std::array<std::optional<ColoredFont>, 6> fonts_;
     std::vector<Link> links_;
     QList<QTextOption::Tab> tabs_;
+    int keyLink_ = -1; // the link the keyboard is on, -1 = none
+    bool stepLink(bool next);
 };

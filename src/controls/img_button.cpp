@@ -2,14 +2,21 @@
 #include "controls/img_button.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+
+#include "controls/accessible_controls.h"
+#include "controls/focus_keys.h"
 
 TImgButton::TImgButton(QWidget* owner, const QString& name) : QWidget(owner), caption_(name) {
     if (!name.isEmpty())
         setObjectName(name);
     font_.font = designFont("MS Sans Serif", -11);
     fontPoint_ = font_;
+    // Reached by Tab and pressed with Space or Enter, as every push button is.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 TImgButton::~TImgButton() = default;
@@ -39,6 +46,7 @@ void TImgButton::setGlyph2(const QImage& g) {
 
 void TImgButton::setCaption(const QString& c) {
     caption_ = c;
+    announceNameChange(this);
     repaint();
 }
 
@@ -68,6 +76,38 @@ void TImgButton::MyMouseUp(Qt::MouseButton button) {
     repaint();
 }
 
+void TImgButton::click() {
+    if (!isEnabled())
+        return;
+    QPointer<TImgButton> self(this);
+    pressed_ = true;
+    repaint();
+    emit OnClick(this);
+    // The handler may have closed the window, or deleted the button with it.
+    if (!self)
+        return;
+    pressed_ = false;
+    repaint();
+}
+
+void TImgButton::keyPressEvent(QKeyEvent* e) {
+    if (isPressKey(e) && !e->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TImgButton::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void TImgButton::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
+}
+
 void TImgButton::PaintOn(QPainter& p) const {
     const int W = width(), H = height();
     const QImage& face = pressed_ ? glyph2_ : glyph1_;
@@ -90,6 +130,8 @@ void TImgButton::PaintOn(QPainter& p) const {
     int x = W / 2 - fm.horizontalAdvance(caption_) / 2;
     int top = designFontHeight(font_.font) / 2 + H / 2 - 2;
     p.drawText(x, top + fm.ascent(), caption_);
+    if (hasFocus())
+        drawFocusFrame(p, QRect(3, 3, W - 6, H - 6), f.color);
 }
 
 void TImgButton::paintEvent(QPaintEvent*) {

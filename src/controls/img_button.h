@@ -36,6 +36,9 @@ public:
     void MouseLeave();
     void MyMouseDown(Qt::MouseButton button);
     void MyMouseUp(Qt::MouseButton button);
+    // A press from the keyboard or assistive technology: the pressed face is shown while the
+    // handler runs, as for a click of the mouse.
+    void click();
 
     // Draws face and caption with a painter whose origin is the control's top-left corner.
     void PaintOn(QPainter& p) const;
@@ -50,6 +53,9 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void hideEvent(QHideEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     ColoredFont font_;

@@ -2,14 +2,20 @@
 #include "controls/link_btn.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+
+#include "controls/accessible_controls.h"
+#include "controls/focus_keys.h"
 
 TLinkBtn::TLinkBtn(QWidget* owner, const QString& name) : QWidget(owner), caption_(name) {
     if (!name.isEmpty())
         setObjectName(name);
     font_.font = designFont("MS Sans Serif", -11);
     fontPoint_ = font_;
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 TLinkBtn::~TLinkBtn() = default;
@@ -27,6 +33,7 @@ void TLinkBtn::setFontPoint(const ColoredFont& f) {
 
 void TLinkBtn::setCaption(const QString& c) {
     caption_ = c;
+    announceNameChange(this);
     update();
 }
 
@@ -60,6 +67,29 @@ void TLinkBtn::MyMouseDown(Qt::MouseButton button) {
         emit OnClick(this);
 }
 
+void TLinkBtn::click() {
+    if (isEnabled())
+        emit OnClick(this);
+}
+
+void TLinkBtn::keyPressEvent(QKeyEvent* e) {
+    if (isPressKey(e) && !e->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TLinkBtn::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    update();
+}
+
+void TLinkBtn::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    update();
+}
+
 void TLinkBtn::PaintOn(QPainter& p) const {
     const ColoredFont& f = hovered_ ? fontPoint_ : font_;
     const int H = height();
@@ -81,6 +111,10 @@ void TLinkBtn::PaintOn(QPainter& p) const {
     p.setPen(f.color);
     int top = designFontHeight(f.font) * 7 / 10 + H / 2 + 1;
     p.drawText(16, top + QFontMetrics(f.font).ascent(), caption_);
+    if (hasFocus()) {
+        int w = QFontMetrics(f.font).horizontalAdvance(caption_);
+        drawFocusFrame(p, QRect(14, 0, std::min(w + 5, width() - 14), H), f.color);
+    }
 }
 
 void TLinkBtn::paintEvent(QPaintEvent*) {

@@ -38,6 +38,8 @@ public:
     void MouseEnter();
     void MouseLeave();
     void MyMouseDown(Qt::MouseButton button);
+    // A press from the keyboard or assistive technology.
+    void click();
 
     // Draws icon and caption with a painter whose origin is the control's top-left corner.
     void PaintOn(QPainter& p) const;
@@ -50,6 +52,9 @@ protected:
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     ColoredFont font_;

@@ -2,18 +2,21 @@
 #include "controls/smenu.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
 #include "controls/back_buffer.h"
+#include "controls/focus_keys.h"
 
 TSMenu::TSMenu(QWidget* owner) : QWidget(owner), color_(palette().color(QPalette::Button)) {
     font_.font = designFont("MS Sans Serif", -11);
     // The back buffer covers every pixel; the hover frame follows the pointer without a button.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 TSMenu::~TSMenu() = default;
@@ -66,8 +69,11 @@ void TSMenu::MyMouseMove(int y) {
 void TSMenu::MyMouseDown(int y) {
     if (itemHeight_ == 0)
         return;
-    int i = y / itemHeight_;
-    if (i == itemIndex_ || i >= items_.size())
+    chooseItem(y / itemHeight_);
+}
+
+void TSMenu::chooseItem(int i) {
+    if (itemHeight_ == 0 || i < 0 || i == itemIndex_ || i >= items_.size())
         return;
     itemIndex_ = std::clamp(i, -1, 255);
     Paint();
@@ -80,6 +86,58 @@ void TSMenu::MyMouseDown(int y) {
 void TSMenu::MouseLeave() {
     hoverRow_ = 0;
     Paint();
+}
+
+void TSMenu::keyPressEvent(QKeyEvent* e) {
+    const int n = int(items_.size());
+    if (itemHeight_ == 0 || n == 0) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    int row = hoverRow_;
+    switch (e->key()) {
+    case Qt::Key_Up:
+        row = row > 1 ? row - 1 : 1;
+        break;
+    case Qt::Key_Down:
+        row = row < n ? row + 1 : n;
+        break;
+    case Qt::Key_Home:
+        row = 1;
+        break;
+    case Qt::Key_End:
+        row = n;
+        break;
+    default:
+        if (isPressKey(e) && !e->isAutoRepeat()) {
+            if (hoverRow_ > 0)
+                chooseItem(hoverRow_ - 1);
+            return;
+        }
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    if (row != hoverRow_) {
+        hoverRow_ = row;
+        Paint();
+    }
+}
+
+void TSMenu::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    // The keyboard starts at the open page.
+    if (hoverRow_ == 0 && !items_.isEmpty()) {
+        hoverRow_ = std::clamp(itemIndex_ + 1, 1, int(items_.size()));
+        Paint();
+    }
+}
+
+void TSMenu::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);
+    if (!underMouse() && hoverRow_ != 0) {
+        hoverRow_ = 0;
+        Paint();
+    }
 }
 
 void TSMenu::Paint() {

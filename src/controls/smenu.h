@@ -43,6 +43,10 @@ public:
     void MyMouseMove(int y);
     void MyMouseDown(int y);
     void MouseLeave();
+    // Chooses item i (0-based) as a press on its row does: nothing for the chosen item or a row
+    // without an item, else the choice changes and OnClick fires. Keys and assistive technology
+    // press items through it.
+    void chooseItem(int i);
 
     // Renders the control into the back buffer at the widget's pixel ratio and schedules the copy.
     void Paint();
@@ -60,6 +64,11 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void leaveEvent(QEvent* e) override;
+    // Up and Down (Home, End) move the dotted frame, which is the keyboard's cursor while the
+    // menu has the focus; Enter or Space opens that row's page.
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     QPointer<TImageList> icons_;

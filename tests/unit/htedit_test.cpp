@@ -53,7 +53,7 @@ TEST_F(HTEditTest, WritesEachRunInItsPresetFontAndIgnoresOtherIndexes) {
     const Expect expect[6] = {{13, true, false, false, QColor(128, 0, 0)},
                               {13, true, false, false, text},
                               {13, false, false, false, text},
-                              {13, false, true, false, QColor(128, 128, 128)},
+                              {13, false, true, false, QColor(112, 112, 112)},
                               {13, true, false, true, QColor(0, 0, 255)},
                               {5, false, false, false, text}};
     for (int i = 0; i < 6; ++i) {

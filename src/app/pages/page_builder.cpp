@@ -11,6 +11,7 @@
 #include "app/main_form.h"
 #include "app/pages/page_table.h"
 #include "app/windows/window_look.h"
+#include "controls/accessible_controls.h"
 #include "controls/img_button.h"
 #include "controls/lgraph.h"
 #include "settings/setting_table.h"
@@ -52,6 +53,8 @@ void PageBuilder::row(std::initializer_list<QWidget*> widgets) {
     for (QWidget* w : widgets)
         h->addWidget(w);
     h->addStretch();
+    // A field is named for screen readers after the caption before it in its row.
+    nameRowFields(widgets);
     column->addLayout(h);
 }
 
@@ -64,6 +67,7 @@ TLGraph* PageBuilder::graph(TLGraph* g) {
 QTextEdit* introductionBox(QWidget* page, const PageInfo& info, int width) {
     auto* t = new QTextEdit(page);
     t->setObjectName("intro");
+    t->setAccessibleName(QString::fromUtf8(info.title));
     t->setReadOnly(true);
     t->setEnabled(false);
     t->setFrameShape(QFrame::NoFrame);

@@ -55,6 +55,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     styleImgButton(ok);
     ok->setGeometry(116, 182, 75, 23);
     connect(ok, &TImgButton::OnClick, this, &QWidget::hide);
+    pressOnEscape(this, ok);
 }
 
 void TAboutForm::showEvent(QShowEvent* e) {

@@ -57,6 +57,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
     styleImgButton(cancel);
     cancel->setGeometry(279, 213, 75, 23);
     connect(cancel, &TImgButton::OnClick, this, &QWidget::hide);
+    pressOnEscape(this, cancel);
 }
 
 void TOptionsForm::showEvent(QShowEvent* e) {

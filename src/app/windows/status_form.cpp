@@ -30,6 +30,7 @@ TStatusForm::TStatusForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
     cancel->setFixedSize(65, 23);
     cancel->move(289, 214);
     connect(cancel, &TImgButton::OnClick, this, [this] { cancel_requested = true; });
+    pressOnEscape(this, cancel);
 }
 
 void TStatusForm::setCancelVisible(bool visible) {

@@ -3,10 +3,15 @@
 #include "app/windows/window_frame.h"
 
 #include <QEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QShortcut>
 #include <QWidget>
 #include <cmath>
+
+#include "controls/img_button.h"
 
 namespace {
 
@@ -156,4 +161,14 @@ bool TWindowFrame::eventFilter(QObject* watched, QEvent* e) {
 
 TWindowFrame* installWindowFrame(QWidget* window, const QImage& borderImage) {
     return new TWindowFrame(window, borderImage);
+}
+
+void pressOnEscape(QWidget* window, TImgButton* button) {
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    escape->setContext(Qt::WindowShortcut);
+    QPointer<TImgButton> target(button);
+    QObject::connect(escape, &QShortcut::activated, window, [target] {
+        if (target && target->isVisible() && target->isEnabled())
+            target->click();
+    });
 }

@@ -60,3 +60,8 @@ QImage defaultBorderImage(qreal dpr = 1);
 // Attaches the frame to a window; an empty picture means the built-in one at the window's
 // pixel ratio.
 TWindowFrame* installWindowFrame(QWidget* window, const QImage& borderImage = QImage());
+
+class TImgButton;
+// Escape in a secondary window presses its closing button (OK, Cancel or Close), while that
+// button is shown and enabled, as a dialog's Escape does.
+void pressOnEscape(QWidget* window, TImgButton* button);
