@@ -27,8 +27,8 @@ std::string chosenProgram(const std::string& listText, bool on) {
 }
 
 // A rule's change of a process's priority, counted when the system made it.
-void changePriority(int32_t id, const char* priority) {
-    if (PAction("priority", id, priority))
+void changePriority(const ProcessIdentity& who, const char* priority) {
+    if (PActionOnProcess("priority", who, priority))
         ++remedyCounters().rulePriorityChanges;
 }
 
@@ -57,6 +57,11 @@ void TMainForm::runPriorityRules(const CycleChoices& choices) {
         const int32_t id = p.id;
         if (HiddenForApp != low)
             showHiddenWindows();
+        // A process the last update found gone keeps its node for one update: its id may
+        // already belong to another program.
+        if (p.state == P_GONE)
+            continue;
+        const ProcessIdentity who = p.identity();
         if (sysProbe->isSessionProtected(id))
             continue;
         const std::string path = lowerCase(p.path);
@@ -67,11 +72,11 @@ void TMainForm::runPriorityRules(const CycleChoices& choices) {
         bool matched = false;
         if (choices.raiseHighApp && path == lowerCase(trimBlanks(high))) {
             if (!has(band, "High"))
-                changePriority(id, "high");
+                changePriority(who, "high");
             matched = true;
         } else if (choices.lowerLowApp && path == lowerCase(trimBlanks(low)) && !systemTask) {
             if (!has(band, "Low"))
-                changePriority(id, "low");
+                changePriority(who, "low");
             for (const auto& w : p.children)
                 if (w->type == P_WINDOW && static_cast<const PWindow&>(*w).visible) {
                     if (desktop)
@@ -82,18 +87,19 @@ void TMainForm::runPriorityRules(const CycleChoices& choices) {
             matched = true;
         } else if ((cycle_.state.ruleFlags & (RuleLowApp | RuleHighApp)) && !systemTask) {
             if (!has(band, "Normal"))
-                changePriority(id, "normal");
+                changePriority(who, "normal");
         }
         if (choices.crashRecovery && !run().KnownProcesses[id]) {
             run().KnownProcesses[id] = true;
             run().NewTaskNames.push_back(p.path);
             run().NewTaskIds.push_back(id);
+            run().NewTaskStarts.push_back(p.startSecsSinceBoot);
         }
         if (systemTask) {
             if (choices.prioritizeSystem && float(limit) <= cpu && !has(band, "High"))
-                changePriority(id, "high");
+                changePriority(who, "high");
             else if (!has(band, "Normal") && float(limit) > cpu && !matched)
-                changePriority(id, "normal");
+                changePriority(who, "normal");
         }
     }
     forgetGoneProcesses();
@@ -110,21 +116,27 @@ void TMainForm::showHiddenWindows() {
 
 void TMainForm::forgetGoneProcesses() {
     // Shells and builds start thousands of short processes an hour: keep only the marks and
-    // new-task pairs of processes that are still there (with the same path, for a pair).
-    std::map<int32_t, std::string> running;
+    // new-task records of processes that are still there (with the same path and start time,
+    // for a record).
+    std::map<int32_t, const PProcess*> running;
     for (const auto& child : sysProbe->getRoot()->children)
         if (child->type == P_PROCESS && child->state != P_GONE)
-            running[child->id] = static_cast<const PProcess&>(*child).path;
+            running[child->id] = static_cast<const PProcess*>(child.get());
     std::erase_if(run().KnownProcesses, [&](const auto& mark) { return !running.count(mark.first); });
+    RunContext& r = run();
+    r.NewTaskStarts.resize(r.NewTaskIds.size()); // a record made without start times matches nothing
     size_t kept = 0;
-    for (size_t i = 0; i < run().NewTaskIds.size() && i < run().NewTaskNames.size(); ++i) {
-        auto it = running.find(run().NewTaskIds[i]);
-        if (it != running.end() && it->second == run().NewTaskNames[i]) {
-            run().NewTaskIds[kept] = run().NewTaskIds[i];
-            run().NewTaskNames[kept] = run().NewTaskNames[i];
+    for (size_t i = 0; i < r.NewTaskIds.size() && i < r.NewTaskNames.size(); ++i) {
+        auto it = running.find(r.NewTaskIds[i]);
+        if (it != running.end() && it->second->path == r.NewTaskNames[i] &&
+            it->second->startSecsSinceBoot == r.NewTaskStarts[i]) {
+            r.NewTaskIds[kept] = r.NewTaskIds[i];
+            r.NewTaskNames[kept] = r.NewTaskNames[i];
+            r.NewTaskStarts[kept] = r.NewTaskStarts[i];
             ++kept;
         }
     }
-    run().NewTaskIds.resize(kept);
-    run().NewTaskNames.resize(kept);
+    r.NewTaskIds.resize(kept);
+    r.NewTaskNames.resize(kept);
+    r.NewTaskStarts.resize(kept);
 }

@@ -143,8 +143,8 @@ void PSysProbe::orderByPid(const std::vector<ProcessEntry>& entries, std::vector
         std::stable_sort(order.begin(), order.end(), byPid);
 }
 
-const ProcessEntry* PSysProbe::entryOf(const std::vector<ProcessEntry>& entries, const std::vector<uint32_t>& order,
-                                       int32_t pid) {
+const ProcessEntry* PSysProbe::entryOf(const std::vector<ProcessEntry>& entries,
+                                       const std::vector<uint32_t>& order, int32_t pid) {
     auto it = std::lower_bound(order.begin(), order.end(), pid,
                                [&](uint32_t i, int32_t p) { return entries[i].pid < p; });
     return it != order.end() && entries[*it].pid == pid ? &entries[*it] : nullptr;
@@ -238,6 +238,7 @@ void PSysProbe::addProcess(const ProcessEntry& e) {
     p->path = e.exeFile;
     p->basePriority = e.basePriority;
     p->threadCount = e.threadCount;
+    p->startSecsSinceBoot = e.startSecsSinceBoot;
     PProcess& added = *p;
     root->children.push_back(std::move(p));
     added_.emplace_back(e.pid, &added);
