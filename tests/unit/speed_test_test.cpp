@@ -1,6 +1,6 @@
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QComboBox>
 #include <condition_variable>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -37,13 +37,13 @@ TEST(LinkCipher, WhatDoesNotDecipherIsAnError) {
     std::string damaged = good; // a character of the last block changed: its padding breaks
     damaged[damaged.size() - 6] = damaged[damaged.size() - 6] == 'A' ? 'B' : 'A';
     const std::string bad[] = {
-        "",                                              // empty
-        "<html>",                                        // not Base64
-        "QUJD",                                          // Base64 of 3 bytes: not whole blocks
-        good.substr(0, good.size() - 4),                 // a block short
+        "",                              // empty
+        "<html>",                        // not Base64
+        "QUJD",                          // Base64 of 3 bytes: not whole blocks
+        good.substr(0, good.size() - 4), // a block short
         damaged,
         encipherLine("http://a.example/", deriveLinkKey("another phrase")), // another key
-        good + "=",                                      // not whole groups of four
+        good + "=",                                                         // not whole groups of four
     };
     for (const std::string& line : bad)
         EXPECT_THROW(decipherLine(line, key), std::runtime_error) << line;
@@ -170,7 +170,9 @@ protected:
             body += encipherLine(l, key) + "\n";
         http().serve(url, {body, 0.05});
     }
-    std::string saved() { return fileExists(appDir + SpeedTestFile) ? readWholeFile(appDir + SpeedTestFile) : "-"; }
+    std::string saved() {
+        return fileExists(appDir + SpeedTestFile) ? readWholeFile(appDir + SpeedTestFile) : "-";
+    }
     void save(const std::string& text) { std::ofstream(appDir + SpeedTestFile, std::ios::binary) << text; }
     SpeedTestOutcome runTest() { return runSpeedTest(report, links, appDir); }
 
@@ -204,8 +206,10 @@ TEST_F(SpeedTestRun, WithoutASavedPageTheLinkIsFetchedSavedAndTheTestFileMeasure
             begun.push_back(e);
     EXPECT_EQ(begun, (std::vector<std::string>{"begin:Connecting to Remote Host", "begin:Detecting Bandwidth",
                                                "begin:Closing Network Connections"}));
-    EXPECT_NE(std::find(report.log.begin(), report.log.end(), "progress:Detecting Bandwidth 0%"), report.log.end());
-    EXPECT_NE(std::find(report.log.begin(), report.log.end(), "progress:Detecting Bandwidth 100%"), report.log.end());
+    EXPECT_NE(std::find(report.log.begin(), report.log.end(), "progress:Detecting Bandwidth 0%"),
+              report.log.end());
+    EXPECT_NE(std::find(report.log.begin(), report.log.end(), "progress:Detecting Bandwidth 100%"),
+              report.log.end());
 }
 
 TEST_F(SpeedTestRun, TheSavedFirstLineIsTheNextLinkUnlessItDoesNotDecipher) {
@@ -234,8 +238,10 @@ TEST_F(SpeedTestRun, APageThatDoesNotDecipherIsNeverSavedAndTheTestFails) {
         {"binary", std::string("\x00\xff\x01\x02\n\x03\x04", 7), false},
         {"html", "<html>\n<body>moved</body>\n</html>\n", false},
         {"second line garbage", encipherLine(Link, key) + "\nAAAAAAAAAAA=\n", false},
-        {"file address", encipherLine(Link, key) + "\n" + encipherLine("file:///etc/passwd", key) + "\n", false},
-        {"ftp address", encipherLine(Link, key) + "\n" + encipherLine("ftp://speed.example/t", key) + "\n", false},
+        {"file address", encipherLine(Link, key) + "\n" + encipherLine("file:///etc/passwd", key) + "\n",
+         false},
+        {"ftp address", encipherLine(Link, key) + "\n" + encipherLine("ftp://speed.example/t", key) + "\n",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -296,9 +302,11 @@ struct SpeedTestButton : MainFormFixture {
         auto table = std::make_unique<TrafficAfterDownloads>(sim.simHttp(), TestFile);
         sim.networkTable = std::move(table);
         const LinkKey key = deriveLinkKey("lan phrase");
-        sim.simHttp().serve(Link, {encipherLine(Link, key) + "\n" + encipherLine(TestFile, key) + "\n", 0.05});
+        sim.simHttp().serve(Link,
+                            {encipherLine(Link, key) + "\n" + encipherLine(TestFile, key) + "\n", 0.05});
         sim.simHttp().serve(TestFile, {std::string(92160, 'x'), 0.64});
-        std::ofstream(run().AppDir + "links.ini") << "SPEED_TEST_LINK=" << Link << "\nSPEED_TEST_KEY=lan phrase\n";
+        std::ofstream(run().AppDir + "links.ini")
+            << "SPEED_TEST_LINK=" << Link << "\nSPEED_TEST_KEY=lan phrase\n";
     }
     std::vector<QString> lines() {
         std::vector<QString> out;
@@ -309,7 +317,7 @@ struct SpeedTestButton : MainFormFixture {
     TInternetPage& page() { return form->page<TInternetPage>(); }
 };
 
-TEST_F(SpeedTestButton, AnEmptySpeedIsFilledATypedOneKeptAFailureEmptiesIt) {
+TEST_F(SpeedTestButton, AnEmptySpeedIsFilledATypedOneKeptAndAFailureChangesNothing) {
     TInternetPage& p = page();
     EXPECT_EQ(p.a_con_speed->text(), "N/A");
     p.con_speed->setText("");
@@ -336,11 +344,23 @@ TEST_F(SpeedTestButton, AnEmptySpeedIsFilledATypedOneKeptAFailureEmptiesIt) {
     EXPECT_EQ(p.con_speed_unit->currentText(), "Kbps");
     EXPECT_EQ(p.a_con_speed->text(), "1.2 Mbps");
 
+    // A failure keeps what the person typed, with its unit and type; the next success with a
+    // typed speed keeps it too.
+    p.con_type->setCurrentIndex(1);
     sim.simHttp().serve(Link, {"", 0, true});
     p.NetSpeedTestClick();
     EXPECT_EQ(lines().back(), "Unable to Connect to Server");
-    EXPECT_EQ(p.con_speed->text(), "");
+    EXPECT_EQ(p.con_speed->text(), "3");
+    EXPECT_EQ(p.con_speed_unit->currentText(), "Kbps");
+    EXPECT_EQ(p.con_type->currentText(), "Cable/DSL");
     EXPECT_EQ(p.a_con_speed->text(), "1.2 Mbps");
+}
+
+// The download worker lowers its own thread's priority before its first download.
+TEST_F(SpeedTestRun, TheWorkerRunsAtALowerThreadPriority) {
+    const int before = sim.simCpu().lowered;
+    runTest();
+    EXPECT_EQ(sim.simCpu().lowered, before + 1);
 }
 
 } // namespace
