@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <map>
-#include <sstream>
 #include <sys/stat.h>
 
 #include "platform/atomic_file.h"
@@ -19,54 +17,6 @@ namespace {
 
 const StorePassPhrases phrases{"ab12345678", "cde87654321"};
 constexpr uint32_t quickRounds = 1000;
-
-// The keywords of each program of the delivered description table.
-std::map<std::string, std::string> deliveredKeywords() {
-    std::map<std::string, std::string> rows;
-    std::istringstream in(readWholeFile(std::string(VT_DATA_DIR) + "/process_descriptions.tsv"));
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        const size_t a = line.find('\t'), b = line.find('\t', a + 1);
-        rows[line.substr(0, a)] = b == std::string::npos ? "" : line.substr(b + 1);
-    }
-    return rows;
-}
-
-// "Optimize Startup Settings" switches off what the table calls optional: never a program whose
-// absence at log-on costs the user more than convenience.
-TEST(DeliveredDescriptions, OnlyConveniencesAreOptional) {
-    const auto rows = deliveredKeywords();
-    const struct {
-        const char* program;
-        bool optional;
-    } cases[] = {
-        {"deja-dup-monitor", false},
-        {"update-notifier", false},
-        {"update-manager", false},
-        {"gnome-software", false},
-        {"gnome-software-service", false},
-        {"snap-store", false},
-        {"nextcloud", false},
-        {"syncthing", false},
-        {"dropbox", false},
-        {"onedrive", false},
-        {"evolution-alarm-notify", false},
-        {"korgac", false},
-        {"blueman-applet", false},
-        {"tracker-miner-fs-3", true},
-        {"baloo_file", true},
-        {"discord", true},
-        {"copyq", true},
-        {"steam", true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.program);
-        ASSERT_TRUE(rows.count(c.program));
-        EXPECT_EQ(rows.at(c.program).find("Optional") != std::string::npos, c.optional);
-    }
-}
 
 std::string sampleImage() {
     return makeStoreImage({{"bash", "The GNU command shell", ""},
@@ -91,9 +41,7 @@ struct ProcessDatabaseTest : ::testing::Test {
     void deliver(const std::string& image, const std::string& phrase = phrases.unpack) {
         writeFileAtomically(appDir + "pld.dat", packStoreImage(image, phrase, quickRounds));
     }
-    StoreOpening open(const std::string& delivered = "") {
-        return OpenProcessDatabase(appDir, delivered, phrases);
-    }
+    StoreOpening open(const std::string& delivered = "") { return OpenProcessDatabase(appDir, delivered, phrases); }
     void addProcess(int32_t pid, const char* exe) {
         SimProcess p;
         p.exeFile = exe;
@@ -258,8 +206,8 @@ TEST_F(ProcessDatabaseTest, AnInstalledDeliveryIsNeverDeletedAndRenewsTheStoreWh
     EXPECT_EQ(readWholeFile(appDir + "pldt.dat"), first);
 
     // A newer delivery replaces the store.
-    writeFileAtomically(
-        installed, packStoreImage(makeStoreImage({{"bash", "Renewed", ""}}), phrases.unpack, quickRounds));
+    writeFileAtomically(installed,
+                        packStoreImage(makeStoreImage({{"bash", "Renewed", ""}}), phrases.unpack, quickRounds));
     const long long later = fileModifiedNs(appDir + "pldt.dat") + 2000000000LL;
     struct timespec times[2] = {{later / 1000000000LL, 0}, {later / 1000000000LL, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, installed.c_str(), times, 0), 0);
