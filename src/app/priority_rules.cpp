@@ -29,8 +29,8 @@ std::string chosenProgram(const std::string& listText, bool on) {
 }
 
 // A rule's change of a process's priority, counted when the system made it.
-void changePriority(int32_t id, const char* priority) {
-    if (PAction("priority", id, priority))
+void changePriority(const ProcessIdentity& who, const char* priority) {
+    if (PActionOnProcess("priority", who, priority))
         ++remedyCounters().rulePriorityChanges;
 }
 
@@ -59,6 +59,11 @@ void TMainForm::runPriorityRules(const CycleChoices& choices) {
         const int32_t id = p.id;
         if (HiddenForApp != low)
             showHiddenWindows();
+        // A process the last update found gone keeps its node for one update: its id may
+        // already belong to another program.
+        if (p.state == P_GONE)
+            continue;
+        const ProcessIdentity who = p.identity();
         if (sysProbe->isSessionProtected(id))
             continue;
         const std::string path = lowerCase(p.path);
@@ -69,11 +74,11 @@ void TMainForm::runPriorityRules(const CycleChoices& choices) {
         bool matched = false;
         if (choices.raiseHighApp && path == lowerCase(trimBlanks(high))) {
             if (!has(band, "High"))
-                changePriority(id, "high");
+                changePriority(who, "high");
             matched = true;
         } else if (choices.lowerLowApp && path == lowerCase(trimBlanks(low)) && !systemTask) {
             if (!has(band, "Low"))
-                changePriority(id, "low");
+                changePriority(who, "low");
             for (const auto& w : p.children)
                 if (w->type == P_WINDOW && static_cast<const PWindow&>(*w).visible) {
                     if (desktop)
@@ -84,18 +89,19 @@ void TMainForm::runPriorityRules(const CycleChoices& choices) {
             matched = true;
         } else if ((cycle_.state.ruleFlags & (RuleLowApp | RuleHighApp)) && !systemTask) {
             if (!has(band, "Normal"))
-                changePriority(id, "normal");
+                changePriority(who, "normal");
         }
         if (choices.crashRecovery && !run().KnownProcesses[id]) {
             run().KnownProcesses[id] = true;
             run().NewTaskNames.push_back(p.path);
             run().NewTaskIds.push_back(id);
+            run().NewTaskStarts.push_back(p.startSecsSinceBoot);
         }
         if (systemTask) {
             if (choices.prioritizeSystem && float(limit) <= cpu && !has(band, "High"))
-                changePriority(id, "high");
+                changePriority(who, "high");
             else if (!has(band, "Normal") && float(limit) > cpu && !matched)
-                changePriority(id, "normal");
+                changePriority(who, "normal");
         }
     }
     forgetGoneProcesses();
@@ -112,32 +118,37 @@ void TMainForm::showHiddenWindows() {
 
 void TMainForm::forgetGoneProcesses() {
     // Shells and builds start thousands of short processes an hour: keep only the marks and
-    // new-task pairs of processes that are still there (with the same path, for a pair).
-    // The running processes by pid, pointing at their paths in the tree: one allocation a cycle
-    // rather than a node and a copied path for each process.
+    // new-task records of processes that are still there (with the same path and start time,
+    // for a record). The running processes by pid, pointing at their nodes in the tree: one
+    // allocation a cycle rather than a map node for each process.
     const auto& children = sysProbe->getRoot()->children;
-    std::vector<std::pair<int32_t, const std::string*>> running;
+    std::vector<std::pair<int32_t, const PProcess*>> running;
     running.reserve(children.size());
     for (const auto& child : children)
         if (child->type == P_PROCESS && child->state != P_GONE)
-            running.emplace_back(child->id, &static_cast<const PProcess&>(*child).path);
+            running.emplace_back(child->id, static_cast<const PProcess*>(child.get()));
     auto byPid = [](const auto& a, const auto& b) { return a.first < b.first; };
     std::stable_sort(running.begin(), running.end(), byPid);
     // Of two nodes with one pid, the later one in the tree (the newer process) answers.
-    auto find = [&](int32_t pid) -> const std::string* {
-        auto it = std::upper_bound(running.begin(), running.end(), std::make_pair(pid, nullptr), byPid);
+    auto find = [&](int32_t pid) -> const PProcess* {
+        auto it = std::upper_bound(running.begin(), running.end(),
+                                   std::make_pair(pid, static_cast<const PProcess*>(nullptr)), byPid);
         return it != running.begin() && (it - 1)->first == pid ? (it - 1)->second : nullptr;
     };
     std::erase_if(run().KnownProcesses, [&](const auto& mark) { return !find(mark.first); });
+    RunContext& r = run();
+    r.NewTaskStarts.resize(r.NewTaskIds.size()); // a record made without start times matches nothing
     size_t kept = 0;
-    for (size_t i = 0; i < run().NewTaskIds.size() && i < run().NewTaskNames.size(); ++i) {
-        const std::string* path = find(run().NewTaskIds[i]);
-        if (path && *path == run().NewTaskNames[i]) {
-            run().NewTaskIds[kept] = run().NewTaskIds[i];
-            run().NewTaskNames[kept] = run().NewTaskNames[i];
+    for (size_t i = 0; i < r.NewTaskIds.size() && i < r.NewTaskNames.size(); ++i) {
+        const PProcess* p = find(r.NewTaskIds[i]);
+        if (p && p->path == r.NewTaskNames[i] && p->startSecsSinceBoot == r.NewTaskStarts[i]) {
+            r.NewTaskIds[kept] = r.NewTaskIds[i];
+            r.NewTaskNames[kept] = r.NewTaskNames[i];
+            r.NewTaskStarts[kept] = r.NewTaskStarts[i];
             ++kept;
         }
     }
-    run().NewTaskIds.resize(kept);
-    run().NewTaskNames.resize(kept);
+    r.NewTaskIds.resize(kept);
+    r.NewTaskNames.resize(kept);
+    r.NewTaskStarts.resize(kept);
 }

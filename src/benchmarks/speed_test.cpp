@@ -42,7 +42,7 @@ std::string kbpsTable(double k) {
     static const struct {
         double below;
         const char* speed;
-    } rows[] = {{14, "14.4"}, {38, "28.8"}, {66, "56"},   {74, "64"},   {117, "112"}, {148, "128"},
+    } rows[] = {{14, "14.4"}, {38, "28.8"}, {66, "56"},   {74, "64"},   {117, "112"},  {148, "128"},
                 {276, "256"}, {404, "384"}, {662, "512"}, {818, "768"}, {1124, "1024"}};
     for (const auto& r : rows)
         if (k < r.below)
@@ -101,7 +101,8 @@ std::string roundedText(double value, int decimals) {
     return std::string(buf, res.ptr);
 }
 
-SpeedFigures speedFigures(double bitsPerSecond, const std::string& connectionText, const std::string& typedSpeed) {
+SpeedFigures speedFigures(double bitsPerSecond, const std::string& connectionText,
+                          const std::string& typedSpeed) {
     SpeedFigures f;
     double k = bitsPerSecond * 0.001;
     if (connectionText.find("odem") != std::string::npos && k < 300)
@@ -138,6 +139,8 @@ void A::stopAbortAndJoin() {
 }
 
 void A::Execute() {
+    // A background download: the window and the other programs come first.
+    platform().cpu->lowerThreadPriority();
     try {
         while (!stop_) {
             HttpReply reply = http_.Get(url_);

@@ -2,6 +2,7 @@
 
 #include "metrics/remedy_counters.h"
 #include "monitors/mem_info.h"
+#include "platform/desktop_shell.h"
 #include "platform/platform.h"
 #include "probe/pcmd.h"
 #include "probe/psys_probe.h"
@@ -10,7 +11,7 @@
 namespace {
 
 struct Candidate {
-    int32_t id;
+    ProcessIdentity who;
     std::string path;
     float cpuUsage;
     int64_t memUsage;
@@ -23,9 +24,11 @@ std::vector<Candidate> processesNow() {
     for (const auto& child : sysProbe->getRoot()->children)
         if (child->type == P_PROCESS) {
             const auto& p = static_cast<const PProcess&>(*child);
-            out.push_back({p.id, p.path, p.cpuUsage, p.memUsage});
+            // A process the last update found gone keeps its node for one update only.
+            out.push_back(
+                {p.state == P_GONE ? ProcessIdentity{} : p.identity(), p.path, p.cpuUsage, p.memUsage});
         } else {
-            out.push_back({0, "", -1, -1});
+            out.push_back({{}, "", -1, -1});
         }
     return out;
 }
@@ -35,17 +38,43 @@ bool leftAlone(const CrashRecoveryInput& in, int32_t id, const std::string& path
            sysProbe->isSessionProtected(id);
 }
 
-// The result: each program stopped, by name and id (the first 20, then how many more), so the
-// person knows what went, then the closing line.
-ResultLines resultLines(const std::vector<std::pair<std::string, int32_t>>& stopped) {
+// The running node of the very process who names, or null.
+const PProcess* runningProcess(const ProcessIdentity& who) {
+    for (const auto& child : sysProbe->getRoot()->children)
+        if (child->type == P_PROCESS && child->id == who.pid && child->state != P_GONE) {
+            const auto& p = static_cast<const PProcess&>(*child);
+            if (p.startSecsSinceBoot == who.startSecsSinceBoot)
+                return &p;
+        }
+    return nullptr;
+}
+
+using Named = std::vector<std::pair<std::string, int32_t>>;
+
+// Programs by name and id under a heading word (the first 20, then how many more), so the person
+// knows what went and what is still there.
+void listPrograms(ResultLines& lines, const Named& programs, const std::string& word, int font) {
     const size_t shown = 20;
-    ResultLines lines;
-    for (size_t i = 0; i < stopped.size() && i < shown; ++i)
-        lines.push_back({"Stopped " + stopped[i].first + " (" + std::to_string(stopped[i].second) + ")", 4});
-    if (stopped.size() > shown)
-        lines.push_back({"and " + std::to_string(stopped.size() - shown) + " more", 4});
-    lines.push_back({"Crash Recovery Completed", 3});
-    return lines;
+    for (size_t i = 0; i < programs.size() && i < shown; ++i)
+        lines.push_back(
+            {word + " " + programs[i].first + " (" + std::to_string(programs[i].second) + ")", font});
+    if (programs.size() > shown)
+        lines.push_back({"and " + std::to_string(programs.size() - shown) + " more", font});
+}
+
+// What a shell restart that did not happen tells the person; empty when it happened.
+std::string shellNotRestarted(ShellRestart outcome) {
+    switch (outcome) {
+    case ShellRestart::Restarted:
+        return "";
+    case ShellRestart::NoShellFound:
+        return "No Desktop Shell Found to Restart";
+    case ShellRestart::WouldEndSession:
+        return "Desktop Shell not Restarted: it would End the Session";
+    case ShellRestart::StartFailed:
+        break;
+    }
+    return "Unable to Restart the Desktop Shell";
 }
 
 std::string percentText(const std::string& step, size_t done, size_t of) {
@@ -56,7 +85,17 @@ std::string percentText(const std::string& step, size_t done, size_t of) {
 
 ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput& in) {
     Clock& clock = *platform().clock;
-    std::vector<std::pair<std::string, int32_t>> stopped;
+    Named stopped, notStopped;
+    // A stop that failed on a process still running (not this user's to end): named as such.
+    auto stop = [&](const ProcessIdentity& who, const std::string& name) {
+        if (PActionOnProcess("stop", who, "")) {
+            stopped.push_back({name, who.pid});
+            ++remedyCounters().crashStopped;
+        } else if (runningProcess(who)) {
+            notStopped.push_back({name, who.pid});
+        }
+    };
+    std::string shellLine;
     ++remedyCounters().crashRecoveries;
     report.status();
     if (in.terminateSuspicious) {
@@ -76,12 +115,10 @@ ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput& in) {
         const std::vector<Candidate> all = processesNow();
         for (size_t i = 0; i < all.size() && !report.cancelled(); ++i) {
             const Candidate& p = all[i];
-            if (p.id > 0 && !leftAlone(in, p.id, p.path)) {
-                PAction("priority", p.id, "normal");
-                if ((p.cpuUsage > 50 || double(p.memUsage) > memoryLimit) && PAction("stop", p.id, "")) {
-                    stopped.push_back({p.path, p.id});
-                    ++remedyCounters().crashStopped;
-                }
+            if (p.who.pid > 0 && !leftAlone(in, p.who.pid, p.path)) {
+                PActionOnProcess("priority", p.who, "normal");
+                if (p.cpuUsage > 50 || double(p.memUsage) > memoryLimit)
+                    stop(p.who, p.path);
             }
             report.progress(percentText(terminating, i + 1, all.size()));
             report.letMessagesRun();
@@ -94,22 +131,21 @@ ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput& in) {
         clock.Sleep(500);
         auto& ids = *in.newTaskIds;
         auto& names = *in.newTaskNames;
+        std::vector<double> noStarts;
+        auto& starts = in.newTaskStarts ? *in.newTaskStarts : noStarts;
         const size_t n = ids.size();
         for (size_t k = 0; (in.cpuLoad() > 80 || in.memoryLoad() > 80) && !report.cancelled() &&
-                           !ids.empty() && !names.empty();
+                           !ids.empty() && !names.empty() && !starts.empty();
              ++k) {
-            const int32_t id = ids.back();
+            const ProcessIdentity who{ids.back(), starts.back()};
             const std::string name = names.back();
             ids.pop_back();
             names.pop_back();
-            // The id may have gone, or now belong to another program.
-            PInfo* node = sysProbe->getRoot()->getChild(id);
-            if (node && node->type == P_PROCESS && static_cast<PProcess*>(node)->path == name &&
-                !leftAlone(in, id, name)) {
-                if (PAction("stop", id, "")) {
-                    stopped.push_back({name, id});
-                    ++remedyCounters().crashStopped;
-                }
+            starts.pop_back();
+            // The process may have gone, its id perhaps taken by another program.
+            const PProcess* node = runningProcess(who);
+            if (node && node->path == name && !leftAlone(in, who.pid, name)) {
+                stop(who, name);
                 clock.Sleep(500);
             }
             report.progress(percentText(recovering, k + 1, n));
@@ -124,11 +160,21 @@ ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput& in) {
         report.beginStep("Restarting System Shell");
         report.letMessagesRun();
         sysProbe->update();
-        platform().desktopShell->RestartShell();
-        clock.Sleep(1000);
+        shellLine = shellNotRestarted(platform().desktopShell->RestartShell());
+        if (shellLine.empty())
+            clock.Sleep(1000);
         if (in.showTray)
             in.showTray(true);
-        report.stepDone();
+        // A restart that did not happen is not a step done: its line stays in its place and the
+        // results say why.
+        if (shellLine.empty())
+            report.stepDone();
     }
-    return resultLines(stopped);
+    ResultLines lines;
+    listPrograms(lines, stopped, "Stopped", 4);
+    listPrograms(lines, notStopped, "Unable to Stop", 2);
+    if (!shellLine.empty())
+        lines.push_back({shellLine, 2});
+    lines.push_back({"Crash Recovery Completed", 3});
+    return lines;
 }

@@ -19,6 +19,7 @@ const OptimizerDescriptor InternetOptimizer = {
     "The new settings are in effect now.",
     internetTweakLines,
     nullptr,
+    internetValuesAlreadyBetter,
 };
 
 const OptimizerDescriptor BrowserOptimizer = {
@@ -31,6 +32,7 @@ const OptimizerDescriptor BrowserOptimizer = {
     "You must restart your Browser to use the new settings!",
     browserTweakLines,
     browserUnavailable,
+    nullptr,
 };
 
 const char* const RightsNeededLine = "Administrator rights are needed to change these settings.";
@@ -90,6 +92,10 @@ ResultLines RunOptimizer(const OptimizerDescriptor& d, const OptimizerInputs& in
     if (!restore && !typeChosen)
         return {{ChooseConnectionLine, 2}};
     const std::vector<std::string> tweaks = d.tweakLines(in.osName, in.connectionType, restore);
+    // Read before the tweaks change anything: what was already better stays as it was.
+    std::vector<std::string> kept;
+    if (!restore && d.alreadyBetter)
+        kept = d.alreadyBetter(in.osName, in.connectionType);
     if (!restore && !tweaks.empty() && d.unavailable)
         if (std::string why = d.unavailable(in.osName); !why.empty())
             return {{why, 2}};
@@ -122,6 +128,8 @@ ResultLines RunOptimizer(const OptimizerDescriptor& d, const OptimizerInputs& in
 
     ResultLines lines;
     lines.push_back({restore ? std::string(d.restoredLine) : d.resultLine + in.connectionText, 3});
+    for (const std::string& k : kept)
+        lines.push_back({k, 3});
     lines.push_back({d.closingLine, 2});
     return lines;
 }

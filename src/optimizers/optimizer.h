@@ -7,17 +7,20 @@
 // An optimizer of settings: a tweak list it applies, and restores when run again. Its state is
 // its marker file in the program's folder: present while the settings are optimized.
 struct OptimizerDescriptor {
-    const char* markerFile;   // "inet_opt.dat"
-    const char* area;         // " Internet Settings": follows the mode word in the title
+    const char* markerFile;      // "inet_opt.dat"
+    const char* area;            // " Internet Settings": follows the mode word in the title
     const char* optimizeCaption; // the button while not optimized
     const char* restoreCaption;  // the button while optimized
-    const char* resultLine;   // after optimizing, followed by the connection text
-    const char* restoredLine; // after restoring
+    const char* resultLine;      // after optimizing, followed by the connection text
+    const char* restoredLine;    // after restoring
     const char* closingLine;
     std::vector<std::string> (*tweakLines)(const std::string& osName, int connectionType, bool restore);
     // Why there is nothing an optimisation could change here (no browser profile), or empty;
     // nullptr when the settings are always there.
     std::string (*unavailable)(const std::string& osName);
+    // The result lines of settings an optimisation left as they were because they are already
+    // better; nullptr when there are none such.
+    std::vector<std::string> (*alreadyBetter)(const std::string& osName, int connectionType);
 };
 
 extern const OptimizerDescriptor InternetOptimizer;

@@ -40,6 +40,13 @@ private:
     Heap& heap_;
 };
 
+// Swap in use: the page file is RAM plus swap, so its used part beyond the used RAM.
+int64_t swapInUse(const MemoryStatus& m) {
+    const int64_t swapTotal = int64_t(m.totalPageFile) - int64_t(m.totalPhys);
+    const int64_t swapFree = int64_t(m.availPageFile) - int64_t(m.availPhys);
+    return std::max<int64_t>(swapTotal - swapFree, 0);
+}
+
 } // namespace
 
 RamRecoveryPlan planRamRecovery(const MemoryStatus& memory, double share) {
@@ -64,7 +71,8 @@ ResultLines recoverRam(ProgressReport& report, bool deep) {
     Clock& clock = *sys.clock;
     Heap& heap = *sys.heap;
     const int passes = deep ? 3 : 1;
-    const RamRecoveryPlan plan = planRamRecovery(sys.memory->GlobalMemoryStatus(), deep ? 0.5 : 0.2);
+    const MemoryStatus before = sys.memory->GlobalMemoryStatus();
+    const RamRecoveryPlan plan = planRamRecovery(before, deep ? 0.5 : 0.2);
     // Touching a big block takes seconds: the dialog is repainted and its button heard every
     // 16 asks (about 16 MiB), so Cancel stops the touching at once.
     unsigned asks = 0;
@@ -113,7 +121,12 @@ ResultLines recoverRam(ProgressReport& report, bool deep) {
         clock.Sleep(500);
     }
 
-    const int64_t gainBytes = int64_t(sys.memory->GlobalMemoryStatus().availPhys) - plan.freeBefore;
+    // What the run achieved is the idle memory of other programs it made the system move out to
+    // swap: the rise of swap in use from its start to its end. The change of free memory would
+    // also count whatever other programs took or gave back meanwhile (hundreds of MB either way
+    // on a busy machine), and without swap there is nothing the run can move out at all.
+    const int64_t gainBytes =
+        std::max<int64_t>(swapInUse(sys.memory->GlobalMemoryStatus()) - swapInUse(before), 0);
     RemedyCounters& counted = remedyCounters();
     ++counted.ramRecoveries;
     counted.ramRecoveredBytes += uint64_t(std::max<int64_t>(gainBytes, 0));

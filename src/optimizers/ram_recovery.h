@@ -28,5 +28,7 @@ constexpr uint64_t RamRecoveryTouchStride = 4095; // below a page, so every page
 // Makes the system hand physical memory back: claims the blocks, writes into every page of them
 // while the system pages other programs' idle memory out, and releases everything at once. One
 // pass, or three with deep. Stops touching at once when the report is cancelled; the blocks are
-// always released. Returns the result line with the memory gained.
+// always released. Returns the result line with the memory gained: the other programs' memory
+// the run moved out to swap (the rise of swap in use over the run), never negative, so other
+// programs' activity meanwhile does not show; without swap, 0 MB.
 ResultLines recoverRam(ProgressReport& report, bool deep);

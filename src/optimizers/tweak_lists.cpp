@@ -1,13 +1,16 @@
 #include "optimizers/tweak_lists.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "optimizers/registry_tweaks.h"
 #include "platform/platform.h"
 
 namespace {
 
-const char* const TcpipParameters = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\";
+const char* const TcpipParameters =
+    "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters\\";
 const char* const NineXClass = "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Class\\";
 const char* const WindowSize = "256960";
 
@@ -23,20 +26,28 @@ const char* const mstcpLines[] = {
 struct TcpipValue {
     const char* name;
     const char* data;
-    bool windowSize; // left out when the present value is already as large
+    // A larger value is the safer one (window and buffer sizes, the tolerance of reordered
+    // packets): left out when the present value is already as large.
+    bool neverLower;
 };
 const TcpipValue tcpipValues[] = {
-    {"Tcp1323Opts", "1", false},           {"GlobalMaxTcpWindowSize", WindowSize, true},
-    {"TcpWindowSize", WindowSize, true},   {"DefaultTTL", "64", false},
-    {"EnablePMTUDiscovery", "1", false},   {"EnablePMTUBHDetect", "0", false},
-    {"SackOpts", "1", false},              {"TcpMaxDupAcks", "2", false},
+    {"Tcp1323Opts", "1", false},
+    {"GlobalMaxTcpWindowSize", WindowSize, true},
+    {"TcpWindowSize", WindowSize, true},
+    {"DefaultTTL", "64", false},
+    {"EnablePMTUDiscovery", "1", false},
+    {"EnablePMTUBHDetect", "0", false},
+    {"SackOpts", "1", false},
+    {"TcpMaxDupAcks", "2", true},
 };
 
 const char* const browserLines[] = {
-    "HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\MaxConnectionsPerServer=20",
+    "HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet "
+    "Settings\\MaxConnectionsPerServer=20",
     "HKEY_USERS\\.DEFAULT\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet "
     "Settings\\MaxConnectionsPer1_0Server=20",
-    "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\MaxConnectionsPerServer=20",
+    "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet "
+    "Settings\\MaxConnectionsPerServer=20",
     "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Internet "
     "Settings\\MaxConnectionsPer1_0Server=20",
 };
@@ -66,6 +77,20 @@ bool presentNumber(RegistryKey& key, const std::string& name, int64_t& value) {
         return true;
     }
     return false;
+}
+
+// The values an optimisation leaves out because the present one is at least as large, with it.
+std::vector<std::pair<const TcpipValue*, int64_t>> alreadyAsLarge() {
+    std::vector<std::pair<const TcpipValue*, int64_t>> kept;
+    std::unique_ptr<RegistryKey> present = openRead("SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters");
+    if (!present)
+        return kept;
+    for (const TcpipValue& v : tcpipValues) {
+        int64_t now = 0;
+        if (v.neverLower && presentNumber(*present, v.name, now) && now >= std::stoll(v.data))
+            kept.push_back({&v, now});
+    }
+    return kept;
 }
 
 } // namespace
@@ -108,17 +133,28 @@ std::vector<std::string> internetTweakLines(const std::string& osName, int conne
         if (connectionType == ConCableDsl || restore)
             lines.insert(lines.end(), std::begin(mstcpLines), std::end(mstcpLines));
     } else if (isNtFamily(osName)) {
-        std::unique_ptr<RegistryKey> present;
+        // An "optimisation" that made a larger window smaller would slow the connection, and
+        // a lower tolerance of reordered packets makes needless retransmissions.
+        std::vector<std::pair<const TcpipValue*, int64_t>> kept;
         if (!restore)
-            present = openRead("SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters");
+            kept = alreadyAsLarge();
         for (const TcpipValue& v : tcpipValues) {
-            // An "optimisation" that made a larger window smaller would slow the connection.
-            int64_t now = 0;
-            if (v.windowSize && present && presentNumber(*present, v.name, now) && now >= std::stoll(v.data))
+            if (std::any_of(kept.begin(), kept.end(), [&](const auto& k) { return k.first == &v; }))
                 continue;
             lines.push_back(std::string(TcpipParameters) + v.name + "=" + v.data);
         }
     }
+    return lines;
+}
+
+std::vector<std::string> internetValuesAlreadyBetter(const std::string& osName, int connectionType) {
+    (void)connectionType;
+    std::vector<std::string> lines;
+    if (!isNtFamily(osName))
+        return lines;
+    for (const auto& [v, now] : alreadyAsLarge())
+        lines.push_back(std::string(v->name) + " was already better (" + std::to_string(now) +
+                        "): left as it is");
     return lines;
 }
 
@@ -131,7 +167,8 @@ std::vector<std::string> browserTweakLines(const std::string& osName, int connec
 std::string browserUnavailable(const std::string& osName) {
     if (osName != "Linux")
         return {};
-    auto key = platform().registry->OpenKey(
-        HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings", RegAccess::Read);
+    auto key = platform().registry->OpenKey(HKEY_CURRENT_USER,
+                                            "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings",
+                                            RegAccess::Read);
     return key ? std::string() : "No Firefox profile was found.";
 }

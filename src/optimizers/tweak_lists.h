@@ -11,9 +11,14 @@ enum ConnectionType { ConModem = 0, ConCableDsl = 1, ConLanFiber = 2 };
 
 // The TCP/IP stack. Windows 98 and ME: the dial-up adapters' MaxMTU and MaxMSS (modem), then the
 // MSTCP values (cable or DSL). 2000, XP and Linux: the eight Tcpip\Parameters values, except that
-// an optimisation leaves out a window size whose present value is already at least as large.
+// an optimisation leaves out a value where larger is safer (the window sizes, TcpMaxDupAcks: the
+// tolerance of reordered packets) whose present value is already at least as large.
 // Reads the platform's registry (the adapter search, the present window sizes).
 std::vector<std::string> internetTweakLines(const std::string& osName, int connectionType, bool restore);
+
+// The result lines of the values an optimisation of the TCP/IP stack leaves out because they are
+// already better: "NAME was already better (N): left as it is". Empty on other systems.
+std::vector<std::string> internetValuesAlreadyBetter(const std::string& osName, int connectionType);
 
 // The browser's connections per server, for fast connections on 2000, XP and Linux.
 std::vector<std::string> browserTweakLines(const std::string& osName, int connectionType, bool restore);

@@ -30,6 +30,9 @@ public:
     // restorePriority needs to put the former priority back.
     virtual int raisePriority() = 0;
     virtual void restorePriority(int saved) = 0;
+    // Puts the calling thread one step below its process's ordinary priority, so a background
+    // worker never competes with the program's own window or other programs. Never throws.
+    virtual void lowerThreadPriority() = 0;
 
     // Whether the processor running the caller has the CPUID instruction; without it, cpuid and
     // the time-stamp counter answer 0.

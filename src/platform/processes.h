@@ -26,6 +26,13 @@ struct ProcessEntry {
     int64_t uid = -1; // the owning account; -1 when unknown
 };
 
+// Which process a snapshot saw: its id together with its start time. Ids are reused as soon as
+// a process ends, so an action decided on an earlier look names the process by both.
+struct ProcessIdentity {
+    int32_t pid = 0;
+    double startSecsSinceBoot = 0; // exactly as the snapshot gave it
+};
+
 // Where the system's service manager (systemd) keeps a process, from its control group.
 enum class ServicePlace {
     Unknown,       // no service manager's group to go by (no systemd), or the process is gone
@@ -50,6 +57,13 @@ public:
     // Ends the process at once, as the user's "end process" does. False when it is gone, is not
     // a single process (pid 0 or less) or may not be ended by this user; never throws.
     virtual bool TerminateProcess(int32_t pid) = 0;
+    // Ends the very process a snapshot saw, and no other: one that is gone, or whose id now
+    // belongs to a process with another start time, is left alone (false). Nothing between the
+    // check and the end can redirect it to another process. Never throws.
+    virtual bool TerminateIdentified(const ProcessIdentity& who) = 0;
+    // Sets the class of the very process a snapshot saw; false, and nothing changed, when it is
+    // gone or its id belongs to another process now. Never throws.
+    virtual bool SetPriorityClassIdentified(const ProcessIdentity& who, uint32_t cls) = 0;
     // Starts a program from a command line written the way a desktop entry's Exec value is,
     // never through a shell. The program runs on its own: it outlives this one and reads
     // nothing from its input. False when the line names no program or it could not be started.

@@ -84,7 +84,28 @@ uint32_t stepped(uint32_t current, bool up) {
     }
 }
 
+// The class a "priority" word names; 0 for any other word.
+uint32_t priorityClassOfWord(const std::string& arg) {
+    return arg == "realtime" ? REALTIME_PRIORITY_CLASS
+           : arg == "high"   ? HIGH_PRIORITY_CLASS
+           : arg == "normal" ? NORMAL_PRIORITY_CLASS
+           : arg == "low"    ? IDLE_PRIORITY_CLASS
+                             : 0u;
+}
+
 } // namespace
+
+bool PActionOnProcess(const std::string& cmd, const ProcessIdentity& who, const std::string& arg) {
+    const std::string word = lowerCase(trimBlanks(cmd));
+    Processes& procs = *platform().processes;
+    if (word == "stop")
+        return who.pid > 0 && procs.TerminateIdentified(who);
+    if (word == "priority") {
+        const uint32_t cls = priorityClassOfWord(arg);
+        return cls && who.pid > 0 && procs.SetPriorityClassIdentified(who, cls);
+    }
+    return false;
+}
 
 bool PAction(const std::string& cmd, int32_t objectId, const std::string& arg) {
     if (!P_SYS_ROOT)
@@ -98,11 +119,7 @@ bool PAction(const std::string& cmd, int32_t objectId, const std::string& arg) {
     if (word == "stop")
         return procs.TerminateProcess(objectId);
     if (word == "priority") {
-        uint32_t cls = arg == "realtime" ? REALTIME_PRIORITY_CLASS
-                       : arg == "high"   ? HIGH_PRIORITY_CLASS
-                       : arg == "normal" ? NORMAL_PRIORITY_CLASS
-                       : arg == "low"    ? IDLE_PRIORITY_CLASS
-                                         : 0u;
+        const uint32_t cls = priorityClassOfWord(arg);
         return cls && procs.SetPriorityClass(objectId, cls);
     }
     if (word == "inc" || word == "dec") {

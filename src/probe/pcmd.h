@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/processes.h"
+
 // The one way the program acts on processes, windows and autostart entries. cmd is trimmed and
 // compared without regard to case: "start" (arg: a command line), "stop", "priority" (arg
 // "realtime", "high", "normal" or "low", exactly), "inc", "dec" (objectId: a process id),
@@ -15,3 +17,9 @@
 // id, and "PAction(), cmd = <word>, unable to ..." when an autostart entry could not be changed;
 // then disabled.txt still tells the entry's true state.
 bool PAction(const std::string& cmd, int32_t objectId, const std::string& arg);
+
+// "stop" and "priority" (arg as above) on the very process a snapshot saw: a process that has
+// gone, or whose id now belongs to another program, is left alone and the command returns false.
+// Every automatic stop and priority change goes through here, so a decision taken on an earlier
+// look can never hit a program that inherited the id. Other words return false.
+bool PActionOnProcess(const std::string& cmd, const ProcessIdentity& who, const std::string& arg);

@@ -74,6 +74,7 @@ void PProcess::assign(const PInfo& other) {
         threadCount = o.threadCount;
         cpuUsage = o.cpuUsage;
         memUsage = o.memUsage;
+        startSecsSinceBoot = o.startSecsSinceBoot;
     });
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/desktop_windows.h"
+#include "platform/processes.h"
 
 // Type codes, one bit each.
 constexpr int32_t P_COMPUTER = 1;
@@ -85,6 +86,10 @@ public:
     int64_t memUsage = -1;  // resident bytes; -1 while unknown
     double lastCpuTime = 0; // days of CPU time at the last sample
     double lastSampleTime = 0;
+    // When the process started, in seconds after boot, as the snapshot gave it: with the id,
+    // what names this very process when the program acts on it later.
+    double startSecsSinceBoot = 0;
+    ProcessIdentity identity() const { return {id, startSecsSinceBoot}; }
 };
 
 class PWindow : public PInfo {

@@ -283,6 +283,7 @@ void PSysProbe::addProcess(const ProcessEntry& e) {
     p->path = e.exeFile;
     p->basePriority = e.basePriority;
     p->threadCount = e.threadCount;
+    p->startSecsSinceBoot = e.startSecsSinceBoot;
     PProcess& added = *p;
     root->children.push_back(std::move(p));
     added_.emplace_back(e.pid, &added);

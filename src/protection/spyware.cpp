@@ -43,27 +43,29 @@ bool SpywareStopList::lists(const std::string& path) const {
     return !path.empty() && set_.count(path) != 0;
 }
 
-std::vector<int32_t> StopListedSpyware(const SpywareStopList& list) {
-    std::vector<int32_t> stopped;
+SpywareStops StopListedSpyware(const SpywareStopList& list) {
+    SpywareStops stops;
     if (list.empty() || !sysProbe || !sysProbe->getRoot())
-        return stopped;
+        return stops;
     // The ids first: a stop may change nothing of the tree now, but the walk stays on a copy.
-    std::vector<std::pair<int32_t, std::string>> listed;
+    std::vector<std::pair<ProcessIdentity, std::string>> listed;
     for (const auto& child : sysProbe->getRoot()->children)
         // A process the last update found gone keeps its node for one update: its id may
         // already belong to another program.
         if (child->type == P_PROCESS && child->state != P_GONE) {
             const auto& p = static_cast<const PProcess&>(*child);
             if (list.lists(p.path))
-                listed.push_back({p.id, p.path});
+                listed.push_back({p.identity(), p.path});
         }
-    for (const auto& [id, path] : listed)
-        if (!leftAloneByProtection(id, path)) {
-            if (PAction("stop", id, ""))
-                ++remedyCounters().spywareStopped;
-            stopped.push_back(id);
+    for (const auto& [who, path] : listed) {
+        if (!leftAloneByProtection(who.pid, path) && PActionOnProcess("stop", who, "")) {
+            ++remedyCounters().spywareStopped;
+            stops.stopped.push_back(who.pid);
+        } else {
+            stops.notStopped.push_back(who.pid);
         }
-    return stopped;
+    }
+    return stops;
 }
 
 ResultLines scanForSpyware(ProgressReport& report, const SpywareFindings& findings) {
@@ -101,8 +103,8 @@ ResultLines scanForSpyware(ProgressReport& report, const SpywareFindings& findin
     return {{std::to_string(findings.count()) + " Spywares Found", 3}};
 }
 
-ResultLines removeSpyware(ProgressReport& report, const std::vector<std::string>& findings, SpywareStopList& list,
-                          const std::string& listPath) {
+ResultLines removeSpyware(ProgressReport& report, const std::vector<std::string>& findings,
+                          SpywareStopList& list, const std::string& listPath) {
     Clock& clock = *platform().clock;
     report.status();
     const std::string step = "Terminating Spyware Processes";
@@ -114,11 +116,18 @@ ResultLines removeSpyware(ProgressReport& report, const std::vector<std::string>
         report.letMessagesRun();
         clock.Sleep(50);
     }
+    // Removed means ended now, not merely listed: the listed processes running now are stopped
+    // here, and what still runs is said so.
+    sysProbe->update();
+    const SpywareStops stops = StopListedSpyware(list);
     report.stepDone();
     report.beginStep("Updating Spyware Database");
     // Saved at once: the list must outlive a crash or a power cut right after the removal.
     list.save(listPath);
-    return {{std::to_string(rows) + " Spywares Removed", 3}};
+    ResultLines lines{{std::to_string(stops.stopped.size()) + " Spywares Removed", 3}};
+    if (!stops.notStopped.empty())
+        lines.push_back({"Unable to Remove " + std::to_string(stops.notStopped.size()) + " Spywares", 2});
+    return lines;
 }
 
 std::string selectedProgramName(const std::string& path) {

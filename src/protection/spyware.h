@@ -30,9 +30,17 @@ private:
     std::unordered_set<std::string> set_;
 };
 
+// What one pass over the stop list did: the processes it ended, and the listed ones it found
+// running but could not end (the session or the system stands on them, or they are not this
+// user's to end).
+struct SpywareStops {
+    std::vector<int32_t> stopped;
+    std::vector<int32_t> notStopped;
+};
+
 // The update's step: each running process whose path the list holds is stopped, unless the
-// session or the system stands on it. Returns the ids asked to stop.
-std::vector<int32_t> StopListedSpyware(const SpywareStopList& list);
+// session or the system stands on it. Every stop acts on the very process the probe saw.
+SpywareStops StopListedSpyware(const SpywareStopList& list);
 
 // What the scan tells its page: the list is emptied, a finding is added (the process's path).
 struct SpywareFindings {
@@ -46,10 +54,12 @@ struct SpywareFindings {
 // Results: "N Spywares Found".
 ResultLines scanForSpyware(ProgressReport& report, const SpywareFindings& findings);
 
-// The removal: each finding's path joins the list (with a 50 ms pause after each), then the
-// list is saved to listPath. Results: "N Spywares Removed".
-ResultLines removeSpyware(ProgressReport& report, const std::vector<std::string>& findings, SpywareStopList& list,
-                          const std::string& listPath);
+// The removal: each finding's path joins the list (with a 50 ms pause after each), the list is
+// saved to listPath, and the listed processes running now are stopped. Results: "N Spywares
+// Removed", N the processes really ended, and "Unable to Remove N Spywares" standing out for
+// those still running.
+ResultLines removeSpyware(ProgressReport& report, const std::vector<std::string>& findings,
+                          SpywareStopList& list, const std::string& listPath);
 
 // The file name a selected row stands for: its path's part after the last folder, in lower case.
 std::string selectedProgramName(const std::string& path);

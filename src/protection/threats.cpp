@@ -6,6 +6,23 @@
 #include "probe/psys_probe.h"
 #include "protection/guard.h"
 #include "protection/pdesc.h"
+#include "run/run_context.h"
+#include "text/text_values.h"
+
+namespace {
+
+// Whether the probe's last update still sees the very process running.
+bool stillRunning(int32_t id, double startSecsSinceBoot) {
+    if (!sysProbe || !sysProbe->getRoot())
+        return false;
+    for (const auto& child : sysProbe->getRoot()->children)
+        if (child->type == P_PROCESS && child->id == id && child->state != P_GONE &&
+            static_cast<const PProcess&>(*child).startSecsSinceBoot == startSecsSinceBoot)
+            return true;
+    return false;
+}
+
+} // namespace
 
 std::vector<SecurityThreat> findSecurityThreats() {
     std::vector<SecurityThreat> found;
@@ -17,10 +34,22 @@ std::vector<SecurityThreat> findSecurityThreats() {
         if (child->type != P_PROCESS || child->state == P_GONE)
             continue;
         const auto& p = static_cast<const PProcess&>(*child);
-        if (GetProcessKeywords(p.path).find("Security") != std::string::npos && !leftAloneByProtection(p.id, p.path))
-            found.push_back({p.id, p.path});
+        if (GetProcessKeywords(p.path).find("Security") == std::string::npos)
+            continue;
+        // A wrong record of the desktop's own tasks is no threat to tell the person about.
+        if (p.id <= 0 || run().SystemTasks.find("," + lowerCase(getfile(p.path)) + ",") != std::string::npos)
+            continue;
+        found.push_back({p.id, p.path, p.startSecsSinceBoot, leftAloneByProtection(p.id, p.path)});
     }
     return found;
+}
+
+bool ReportedThreats::firstReport(const SecurityThreat& threat) {
+    return seen_.insert({threat.id, threat.startSecsSinceBoot}).second;
+}
+
+void ReportedThreats::forgetGone() {
+    std::erase_if(seen_, [](const auto& who) { return !stillRunning(who.first, who.second); });
 }
 
 ResultLines removeSecurityThreat(ProgressReport& report, const SecurityThreat& threat) {
@@ -29,7 +58,8 @@ ResultLines removeSecurityThreat(ProgressReport& report, const SecurityThreat& t
     report.beginStep(GetProcessFileName(threat.path) + " Detected");
     report.stepDone();
     report.beginStep("Removing Security Threat");
-    const bool stopped = PAction("stop", threat.id, "");
+    const bool stopped =
+        !threat.leftAlone && PActionOnProcess("stop", {threat.id, threat.startSecsSinceBoot}, "");
     if (stopped)
         ++remedyCounters().threatsStopped;
     sysProbe->update();
@@ -40,5 +70,9 @@ ResultLines removeSecurityThreat(ProgressReport& report, const SecurityThreat& t
     report.stepDone();
     if (stopped)
         return {{"Security Threat Removed", 3}};
-    return {{"Security Threat could not be Removed", 2}};
+    const std::string reason = threat.leftAlone ? "The Session or the System Depends on this Program"
+                               : stillRunning(threat.id, threat.startSecsSinceBoot)
+                                   ? "Not Allowed to End this Program"
+                                   : "The Program Ended before it could be Stopped";
+    return {{"Security Threat could not be Removed", 2}, {reason, 2}};
 }

@@ -20,6 +20,7 @@ struct RunContext {
     // processes the program found at its start, which never count as new.
     std::vector<std::string> NewTaskNames;
     std::vector<int32_t> NewTaskIds;
+    std::vector<double> NewTaskStarts; // their start times, with the ids what names each process
     std::map<int32_t, bool> KnownProcesses;
 };
 

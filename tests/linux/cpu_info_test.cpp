@@ -160,6 +160,7 @@ public:
     }
     int raisePriority() override { return real->raisePriority(); }
     void restorePriority(int saved) override { real->restorePriority(saved); }
+    void lowerThreadPriority() override { real->lowerThreadPriority(); }
     bool hasCpuid() override { return real->hasCpuid(); }
     CpuidRegs cpuid(uint32_t leaf) override { return real->cpuid(leaf); }
     uint64_t readTimeStampCounter() override { return real->readTimeStampCounter(); }
@@ -206,6 +207,25 @@ std::string ownBrandText() {
 #else
     return "";
 #endif
+}
+
+// A worker that lowers its priority lowers its own thread's only, and never past the lowest.
+TEST(LowerThreadPriority, TheCallingThreadAloneGoesTwoStepsDown) {
+    auto cpu = makeLinuxCpu();
+    const int own = threadNice();
+    for (int start : {own, 18}) {
+        SCOPED_TRACE(start);
+        int from = 0, after = 0;
+        std::thread worker([&] {
+            setpriority(PRIO_PROCESS, id_t(gettid()), start);
+            from = threadNice();
+            cpu->lowerThreadPriority();
+            after = threadNice();
+        });
+        worker.join();
+        EXPECT_EQ(after, std::min(from + 2, 19));
+        EXPECT_EQ(threadNice(), own) << "the caller's other threads keep theirs";
+    }
 }
 
 TEST_F(ThisMachineCpu, TheNameIsTheSystemsModelName) {

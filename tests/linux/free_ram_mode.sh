@@ -28,7 +28,7 @@ Reallocating Used Pages 100%
 Releasing All Pages
 Results"
 [ "$(head -n 5 "$out/normal")" = "$expected" ] || fail "normal run printed: $(cat "$out/normal")"
-tail -n 1 "$out/normal" | grep -Eq '^RAM Recovered: -?[0-9]+ MB$' || fail "no result line: $(cat "$out/normal")"
+tail -n 1 "$out/normal" | grep -Eq '^RAM Recovered: [0-9]+ MB$' || fail "no result line: $(cat "$out/normal")"
 
 "$exe" --free-ram --deep >"$out/deep" 2>&1 || fail "deep run failed: $(cat "$out/deep")"
 [ "$(grep -c '^Status (Pass [123]/3)$' "$out/deep")" = 3 ] || fail "deep run printed: $(cat "$out/deep")"
@@ -43,7 +43,7 @@ kill -TERM $pid
 status=0
 wait $pid || status=$?
 [ $status = 1 ] || fail "stopped run ended with status $status"
-grep -Eq '^RAM Recovered: -?[0-9]+ MB$' "$out/stopped" || fail "stopped run printed: $(cat "$out/stopped")"
+grep -Eq '^RAM Recovered: [0-9]+ MB$' "$out/stopped" || fail "stopped run printed: $(cat "$out/stopped")"
 [ "$(grep -c '^Status' "$out/stopped")" = 1 ] || fail "a further pass started after the signal"
 
 status=0

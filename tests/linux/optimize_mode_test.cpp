@@ -30,10 +30,12 @@ protected:
         t.write("proc/sys/net/ipv4/ip_default_ttl", "64\n");
         t.write("proc/sys/net/ipv4/ip_no_pmtu_disc", "0\n");
         t.write("proc/sys/net/ipv4/tcp_mtu_probing", "0\n");
-        t.write("proc/sys/net/ipv4/tcp_reordering", "3\n");
+        // Below the program's 2, so the change shows (3, the kernel's default, is left alone).
+        t.write("proc/sys/net/ipv4/tcp_reordering", "1\n");
         t.write("proc/sys/net/ipv4/tcp_rmem", "4096\t131072\t6291456\n");
         t.write("proc/sys/net/core/rmem_max", "212992\n");
-        t.write("app/settings.dat", std::string("con_speed=512,con_type=1,con_speed_unit=0,") + std::string(1, 0));
+        t.write("app/settings.dat",
+                std::string("con_speed=512,con_type=1,con_speed_unit=0,") + std::string(1, 0));
         t.mkdir("etc/sysctl.d");
     }
     // Runs the mode on a fresh platform (as the program does at each start); the output lines.
@@ -56,7 +58,9 @@ protected:
         setPlatform(old);
         return status;
     }
-    std::string live() const { return readTextFile(t.path("proc/sys/net/ipv4/tcp_reordering")).value_or("?"); }
+    std::string live() const {
+        return readTextFile(t.path("proc/sys/net/ipv4/tcp_reordering")).value_or("?");
+    }
 
     FixtureTree t;
     // A home without any Firefox profile.
@@ -91,7 +95,7 @@ TEST_F(OptimizeMode, OptimizesThenRestoresPrintingTheDialogsLines) {
     EXPECT_EQ(run("internet", out), 0);
     EXPECT_EQ(out.substr(0, out.find('\n')), "Restoring Internet Settings");
     EXPECT_NE(out.find("\nYour Original Internet Settings have been Restored\n"), std::string::npos);
-    EXPECT_EQ(live(), "3\n");
+    EXPECT_EQ(live(), "1\n");
     EXPECT_FALSE(fs::exists(t.path("app/inet_opt.dat")));
     EXPECT_FALSE(fs::exists(t.path("etc/sysctl.d/90-velocitrone.conf")));
 }
@@ -103,8 +107,10 @@ TEST_F(OptimizeMode, TheSavedConnectionChoosesTheBrowserList) {
         int status;
     } cases[] = {
         {"", "Choose your connection type on the Internet page first.", 1},
-        {std::string("con_type=7,con_speed=1,con_speed_unit=1,"), "Choose your connection type on the Internet page first.", 1},
-        {std::string("con_type=0,con_speed=56,con_speed_unit=0,"), "Your Browser Settings have been Optimized for: Modem 56 Kbps", 0},
+        {std::string("con_type=7,con_speed=1,con_speed_unit=1,"),
+         "Choose your connection type on the Internet page first.", 1},
+        {std::string("con_type=0,con_speed=56,con_speed_unit=0,"),
+         "Your Browser Settings have been Optimized for: Modem 56 Kbps", 0},
         {std::string("con_type=1,con_speed=8,con_speed_unit=1,"), "No Firefox profile was found.", 1},
     };
     for (const Case& c : cases) {
@@ -117,7 +123,8 @@ TEST_F(OptimizeMode, TheSavedConnectionChoosesTheBrowserList) {
         std::string out;
         EXPECT_EQ(run("browser", out), c.status);
         EXPECT_NE(out.find(std::string("\nResults\n") + c.resultLine + "\n"), std::string::npos) << out;
-        EXPECT_EQ(fs::exists(t.path("app/http_opt.dat")), c.status == 0) << "the marker only for a switched state";
+        EXPECT_EQ(fs::exists(t.path("app/http_opt.dat")), c.status == 0)
+            << "the marker only for a switched state";
     }
     std::string out;
     EXPECT_EQ(run("disk", out), 2);
@@ -138,11 +145,12 @@ TEST_F(OptimizeMode, ChangesThatCannotBeKeptAreNotMade) {
     if (pid == 0) {
         ::close(fds[0]);
         std::string dir = t.path("etc/sysctl.d");
-        if (::unshare(CLONE_NEWNET | CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        if (::unshare(CLONE_NEWNET | CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
             ::mount(nullptr, dir.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
             ::_exit(77);
-        const char* settings[] = {"ipv4/tcp_window_scaling", "ipv4/tcp_sack",       "ipv4/ip_default_ttl",
+        const char* settings[] = {"ipv4/tcp_window_scaling", "ipv4/tcp_sack",        "ipv4/ip_default_ttl",
                                   "ipv4/ip_no_pmtu_disc",    "ipv4/tcp_mtu_probing", "ipv4/tcp_reordering",
                                   "ipv4/tcp_rmem",           "core/rmem_max"};
         auto snapshot = [&] {
@@ -183,6 +191,58 @@ TEST_F(OptimizeMode, ChangesThatCannotBeKeptAreNotMade) {
     EXPECT_FALSE(fs::exists(t.path("etc/sysctl.d/90-velocitrone.conf")));
 }
 
+// On the kernel itself, in a network namespace of its own (whose net.ipv4 settings start at the
+// kernel's defaults) with a folder bound over /etc/sysctl.d: the tolerance of reordered packets
+// stays at the kernel's 3, the results say it was already better, and nothing keeps a lower one.
+TEST_F(OptimizeMode, TheKernelsReorderingToleranceIsNeverLowered) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root for namespaces and the kernel's settings";
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const std::string dir = t.path("etc/sysctl.d");
+        if (::unshare(CLONE_NEWNET | CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            !fs::is_directory("/etc/sysctl.d") ||
+            ::mount(dir.c_str(), "/etc/sysctl.d", nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(77);
+        // A buffer limit below the program's would be raised, and it may be the whole machine's
+        // setting on some kernels: such a machine is not the place for this test.
+        if (std::stoll(readTextFile("/proc/sys/net/core/rmem_max").value_or("0")) < 256960 ||
+            readTextFile("/proc/sys/net/ipv4/tcp_reordering") != "3\n")
+            ::_exit(77);
+        auto plat = makeLinuxPlatform();
+        plat->registry = makeLinuxRegistry(t.path("registry.hive"), "/etc", "/proc");
+        plat->clock = std::make_unique<SimClock>();
+        setPlatform(plat.get());
+        resetOsName();
+        std::FILE* out = std::tmpfile();
+        int status = runOptimizeMode("internet", t.path("app/"), out, stderr);
+        std::rewind(out);
+        std::string text;
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, out)) > 0)
+            text.append(buf, n);
+        text += "LIVE " + readTextFile("/proc/sys/net/ipv4/tcp_reordering").value_or("-");
+        text += "KEPT " + readTextFile("/etc/sysctl.d/90-velocitrone.conf").value_or("-") + "END\n";
+        (void)!::write(fds[1], text.data(), text.size());
+        ::_exit(status);
+    }
+    std::string out;
+    const int status = childOutput(pid, fds, out);
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no namespaces here, or a machine whose buffer limit is below the program's";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+    EXPECT_NE(out.find("\nTcpMaxDupAcks was already better (3): left as it is\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("LIVE 3\n"), std::string::npos) << out;
+    const std::string kept = out.substr(out.find("KEPT "));
+    EXPECT_EQ(kept.find("tcp_reordering"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("tcp_rmem"), std::string::npos) << "the other settings are kept: " << kept;
+}
+
 TEST_F(OptimizeMode, AnOrdinaryUserIsToldThatRightsAreNeeded) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to make settings an ordinary user may not write";
@@ -203,10 +263,11 @@ TEST_F(OptimizeMode, AnOrdinaryUserIsToldThatRightsAreNeeded) {
     std::string out;
     const int status = childOutput(pid, fds, out);
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_NE(out.find("\nResults\nAdministrator rights are needed to change these settings.\n"), std::string::npos)
+    EXPECT_NE(out.find("\nResults\nAdministrator rights are needed to change these settings.\n"),
+              std::string::npos)
         << out;
     EXPECT_FALSE(fs::exists(t.path("app/inet_opt.dat")));
-    EXPECT_EQ(live(), "3\n");
+    EXPECT_EQ(live(), "1\n");
 }
 
 } // namespace

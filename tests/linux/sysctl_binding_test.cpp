@@ -1,6 +1,6 @@
 #include <filesystem>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,9 +32,12 @@ struct SysctlFixture {
         return makeTcpipBinding(t.path("proc/sys"), t.path("etc/sysctl.d"));
     }
     std::unique_ptr<RegistryKey> key(RegAccess access = RegAccess::Full) const {
-        return binding()->open("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters", access);
+        return binding()->open("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters",
+                               access);
     }
-    std::string live(const std::string& rel) const { return readTextFile(t.path("proc/sys/" + rel)).value_or("?"); }
+    std::string live(const std::string& rel) const {
+        return readTextFile(t.path("proc/sys/" + rel)).value_or("?");
+    }
     std::string conf() const { return readTextFile(t.path("etc/sysctl.d/90-velocitrone.conf")).value_or(""); }
     bool confExists() const { return fs::exists(t.path("etc/sysctl.d/90-velocitrone.conf")); }
     FixtureTree t;
@@ -47,9 +50,14 @@ TEST(TcpipKey, ReadsTheLiveSettingsAsDwords) {
     struct Case {
         const char* name;
         uint32_t value;
-    } cases[] = {{"Tcp1323Opts", 1},         {"SackOpts", 1},          {"DefaultTTL", 64},
-                 {"EnablePMTUDiscovery", 1}, {"EnablePMTUBHDetect", 0}, {"TcpMaxDupAcks", 3},
-                 {"GlobalMaxTcpWindowSize", 212992}, {"tcpwindowsize", 131072}};
+    } cases[] = {{"Tcp1323Opts", 1},
+                 {"SackOpts", 1},
+                 {"DefaultTTL", 64},
+                 {"EnablePMTUDiscovery", 1},
+                 {"EnablePMTUBHDetect", 0},
+                 {"TcpMaxDupAcks", 3},
+                 {"GlobalMaxTcpWindowSize", 212992},
+                 {"tcpwindowsize", 131072}};
     for (const Case& c : cases) {
         EXPECT_EQ(key->GetDataType(c.name), REG_DWORD) << c.name;
         EXPECT_EQ(key->ReadInteger(c.name), c.value) << c.name;
@@ -69,7 +77,8 @@ TEST(TcpipKey, ReadsTheLiveSettingsAsDwords) {
     EXPECT_EQ(key->GetValueNames().size(), 6u);
 
     FixtureTree empty;
-    EXPECT_EQ(makeTcpipBinding(empty.path("proc/sys"), empty.path("etc"))->open("x", RegAccess::Read), nullptr)
+    EXPECT_EQ(makeTcpipBinding(empty.path("proc/sys"), empty.path("etc"))->open("x", RegAccess::Read),
+              nullptr)
         << "no TCP/IP settings, no key";
 }
 
@@ -141,7 +150,8 @@ TEST(TcpipKey, ForeignLinesOfTheFileStayAndRefusedWritesChangeNothing) {
     FixtureTree blocked;
     blocked.write("proc/sys/net/ipv4/tcp_reordering", "3\n");
     blocked.write("etc", "a file where the folder should be");
-    auto b = makeTcpipBinding(blocked.path("proc/sys"), blocked.path("etc/sysctl.d"))->open("x", RegAccess::Full);
+    auto b =
+        makeTcpipBinding(blocked.path("proc/sys"), blocked.path("etc/sysctl.d"))->open("x", RegAccess::Full);
     ASSERT_NE(b, nullptr);
     EXPECT_FALSE(b->WriteInteger("TcpMaxDupAcks", 2));
     EXPECT_EQ(readTextFile(blocked.path("proc/sys/net/ipv4/tcp_reordering")), "3\n");
@@ -189,7 +199,7 @@ TEST(TcpipKey, OptimizeThenRestoreGivesBackEverySetting) {
         Platform* old = setPlatform(plat.get());
         std::string backup = f.t.path("reg_old.dat");
         ApplyRegistryTweaks(internetTweakLines("Linux", ConCableDsl, false), false, backup);
-        EXPECT_EQ(f.live("net/ipv4/tcp_reordering"), "2\n");
+        EXPECT_EQ(f.live("net/ipv4/tcp_reordering"), "3\n") << "the kernel's default is never lowered";
         EXPECT_EQ(f.live("net/ipv4/tcp_rmem"), "4096 256960 6291456\n");
         EXPECT_EQ(f.live("net/core/rmem_max"), std::string(rmemMax) == "212992\n" ? "256960\n" : "4194304\n")
             << "a larger window stays";

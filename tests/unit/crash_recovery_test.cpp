@@ -156,12 +156,15 @@ struct CrashRecoverySteps : CrashRecovery {
         in.systemTasks = run().SystemTasks;
         in.newTaskIds = &ids;
         in.newTaskNames = &names;
+        starts.assign(ids.size(), 0.0);
+        in.newTaskStarts = &starts;
         in.cpuLoad = [this] { return cpu; };
         in.memoryLoad = [] { return 10.0; };
         in.showTray = [this](bool on) { tray.push_back(on); };
     }
     std::vector<int32_t> ids;
     std::vector<std::string> names;
+    std::vector<double> starts;
     CrashRecoveryInput in;
     RecordingReport report;
     double cpu = 81;
@@ -192,6 +195,7 @@ TEST_F(CrashRecoverySteps, TheResultNamesWhatWasStopped) {
         for (size_t i = 0; i < count; ++i) {
             ids.push_back(int32_t(700 + i));
             names.push_back("n" + std::to_string(i));
+            starts.push_back(0);
             add(ids.back(), names.back().c_str());
         }
         ResultLines lines = recoverFromCrash(report, in);
@@ -203,13 +207,84 @@ TEST_F(CrashRecoverySteps, TheResultNamesWhatWasStopped) {
     }
 }
 
-// A process that could not be stopped (gone meanwhile, or not this user's) is not named.
-TEST_F(CrashRecoverySteps, WhatCouldNotBeStoppedIsNotNamed) {
+// A process gone meanwhile is not named; one still running that could not be ended is, and
+// stands out.
+TEST_F(CrashRecoverySteps, WhatCouldNotBeStoppedIsNamedAsSuch) {
     sim.simProcesses().table.erase(601);
     ResultLines lines = recoverFromCrash(report, in);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].text, "Stopped c (602)");
     EXPECT_EQ(lines[1].text, "Stopped a (600)");
+
+    // The system refuses to end 611, as it would another account's program.
+    ids = {610, 611};
+    names = {"p", "q"};
+    starts = {0, 0};
+    add(610, "p");
+    add(611, "q");
+    sim.simProcesses().mayNotEnd.insert(611);
+    lines = recoverFromCrash(report, in);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].text, "Stopped p (610)");
+    EXPECT_EQ(lines[1].text, "Unable to Stop q (611)");
+    EXPECT_EQ(lines[1].font, 2);
+    EXPECT_EQ(lines[2].text, "Crash Recovery Completed");
+}
+
+// A new task whose id went to another program of the same name since it was recorded is left
+// alone; so is a busy process whose id is given out again while the processes before it are
+// handled (its stop comes after 50 ms and pending messages per process).
+TEST_F(CrashRecoverySteps, AnIdGivenToAnotherProgramIsNeverStopped) {
+    SimProcesses& procs = sim.simProcesses();
+    SimProcess innocent = procs.table.at(602); // the same name, a later start
+    procs.reuse(602, innocent);
+    recoverFromCrash(report, in);
+    ASSERT_TRUE(procs.table.count(602));
+    EXPECT_EQ(procs.table.at(602).startSecsSinceBoot, 1.0);
+    EXPECT_FALSE(procs.table.count(601) || procs.table.count(600));
+
+    add(620, "hog", 0.6);
+    add(621, "hog", 0.6);
+    procs.onEnd = [&](int32_t pid) {
+        if (pid == 620) {
+            SimProcess other;
+            other.exeFile = "editor";
+            other.priorityClass = HIGH_PRIORITY_CLASS;
+            procs.reuse(621, other);
+        }
+    };
+    in.newTaskIds->clear();
+    recoverFromCrash(report, in);
+    procs.onEnd = nullptr;
+    EXPECT_FALSE(procs.table.count(620));
+    ASSERT_TRUE(procs.table.count(621));
+    EXPECT_EQ(procs.table.at(621).exeFile, "editor");
+    EXPECT_EQ(procs.table.at(621).priorityClass, uint32_t(HIGH_PRIORITY_CLASS)) << "nor set to normal";
+}
+
+// A shell restart that did not happen is said so, standing out, and its step is not marked done.
+TEST_F(CrashRecoverySteps, AShellThatCannotBeRestartedIsSaidSo) {
+    in.terminateSuspicious = false;
+    in.restartShell = true;
+    const struct {
+        ShellRestart outcome;
+        const char* line;
+    } cases[] = {
+        {ShellRestart::NoShellFound, "No Desktop Shell Found to Restart"},
+        {ShellRestart::WouldEndSession, "Desktop Shell not Restarted: it would End the Session"},
+        {ShellRestart::StartFailed, "Unable to Restart the Desktop Shell"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        sim.simDesktopShell().outcome = c.outcome;
+        const ResultLines lines = recoverFromCrash(report, in);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0].text, c.line);
+        EXPECT_EQ(lines[0].font, 2);
+        EXPECT_EQ(lines[1].text, "Crash Recovery Completed");
+    }
+    sim.simDesktopShell().outcome = ShellRestart::Restarted;
+    EXPECT_EQ(recoverFromCrash(report, in).size(), 1u);
 }
 
 TEST_F(CrashRecoverySteps, ALoadOfExactly80StopsNothingAndKeepsTheStacks) {

@@ -22,7 +22,7 @@ protected:
         MainFormFixture::SetUp();
         resetOsName();
         tcpip()->WriteInteger("GlobalMaxTcpWindowSize", 4194304);
-        tcpip()->WriteInteger("TcpMaxDupAcks", 3);
+        tcpip()->WriteInteger("TcpMaxDupAcks", 1);
         form->page<TInternetPage>().con_type->setCurrentIndex(2);
         form->page<TInternetPage>().con_speed->setText("100");
         form->page<TInternetPage>().con_speed_unit->setCurrentIndex(1);
@@ -44,11 +44,12 @@ TEST_F(InternetOptimizers, TheButtonOptimizesThenRestores) {
     ASSERT_EQ(GetOsName(), "Linux");
     press(form->page<TInternetPage>().opt_tcpip);
     EXPECT_EQ(status->title->text(), "Optimizing Internet Settings");
-    EXPECT_EQ(dialogLines(), (std::vector<std::string>{
-                                 "Status", "Gathering Information", "Optimizing Settings 100%",
-                                 "Updating Registry Entries", "Results",
-                                 "Your Internet Settings have been Optimized for: LAN/Fiber 100 Mbps",
-                                 "The new settings are in effect now."}));
+    EXPECT_EQ(dialogLines(),
+              (std::vector<std::string>{"Status", "Gathering Information", "Optimizing Settings 100%",
+                                        "Updating Registry Entries", "Results",
+                                        "Your Internet Settings have been Optimized for: LAN/Fiber 100 Mbps",
+                                        "GlobalMaxTcpWindowSize was already better (4194304): left as it is",
+                                        "The new settings are in effect now."}));
     EXPECT_EQ(form->page<TInternetPage>().opt_tcpip->Caption(), "Restore Internet Settings");
     EXPECT_TRUE(exists("inet_opt.dat"));
     EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 2u);
@@ -63,7 +64,7 @@ TEST_F(InternetOptimizers, TheButtonOptimizesThenRestores) {
     EXPECT_EQ(dialogLines()[5], "Your Original Internet Settings have been Restored");
     EXPECT_EQ(form->page<TInternetPage>().opt_tcpip->Caption(), "Optimize Internet Settings");
     EXPECT_FALSE(exists("inet_opt.dat"));
-    EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 3u);
+    EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 1u);
     EXPECT_FALSE(tcpip()->ValueExists("TcpWindowSize"));
     EXPECT_TRUE(messages.empty());
 }
@@ -73,8 +74,9 @@ TEST_F(InternetOptimizers, BrowserButtonAndNothingSelected) {
     form->page<TInternetPage>().con_speed->setText("");
     press(form->page<TInternetPage>().opt_http);
     EXPECT_EQ(status->title->text(), "Optimizing Browser Settings");
-    EXPECT_EQ(dialogLines(), (std::vector<std::string>{"Status", "Gathering Information", "Results",
-                                                       "Choose your connection type on the Internet page first."}));
+    EXPECT_EQ(dialogLines(),
+              (std::vector<std::string>{"Status", "Gathering Information", "Results",
+                                        "Choose your connection type on the Internet page first."}));
     EXPECT_EQ(form->page<TInternetPage>().opt_http->Caption(), "Optimize Browser Settings");
     EXPECT_FALSE(exists("http_opt.dat"));
 
@@ -83,13 +85,15 @@ TEST_F(InternetOptimizers, BrowserButtonAndNothingSelected) {
     EXPECT_EQ(dialogLines()[3], "No Firefox profile was found.") << "the simulated machine has none yet";
     EXPECT_FALSE(exists("http_opt.dat"));
 
-    sim.simRegistry().tree.create(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
+    sim.simRegistry().tree.create(HKEY_CURRENT_USER,
+                                  "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
     press(form->page<TInternetPage>().opt_http);
     EXPECT_EQ(dialogLines()[5], "Your Browser Settings have been Optimized for: Cable/DSL  Mbps");
     EXPECT_EQ(dialogLines()[6], "You must restart your Browser to use the new settings!");
     EXPECT_EQ(form->page<TInternetPage>().opt_http->Caption(), "Restore Browser Settings");
     EXPECT_TRUE(exists("http_opt.dat"));
-    EXPECT_EQ(form->page<TInternetPage>().opt_tcpip->Caption(), "Optimize Internet Settings") << "each button has its own state";
+    EXPECT_EQ(form->page<TInternetPage>().opt_tcpip->Caption(), "Optimize Internet Settings")
+        << "each button has its own state";
 }
 
 TEST_F(InternetOptimizers, WithoutAdministratorRightsTheStateStays) {
@@ -99,7 +103,7 @@ TEST_F(InternetOptimizers, WithoutAdministratorRightsTheStateStays) {
     EXPECT_EQ(dialogLines().size(), 6u);
     EXPECT_EQ(form->page<TInternetPage>().opt_tcpip->Caption(), "Optimize Internet Settings");
     EXPECT_FALSE(exists("inet_opt.dat"));
-    EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 3u);
+    EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 1u);
 }
 
 TEST_F(InternetOptimizers, ASecondClickDuringTheRunDoesNothing) {
@@ -146,7 +150,8 @@ class RestoreModeStart : public OptimizerStart {
 };
 
 TEST_F(RestoreModeStart, RestoresEveryOptimizedSettingWithTheButtonHidden) {
-    sim.simRegistry().tree.create(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
+    sim.simRegistry().tree.create(HKEY_CURRENT_USER,
+                                  "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
     press(form->page<TInternetPage>().opt_tcpip);
     form->page<TInternetPage>().con_type->setCurrentIndex(1);
     press(form->page<TInternetPage>().opt_http);
@@ -155,7 +160,7 @@ TEST_F(RestoreModeStart, RestoresEveryOptimizedSettingWithTheButtonHidden) {
     form->InitTimerTimer();
     EXPECT_FALSE(exists("inet_opt.dat"));
     EXPECT_FALSE(exists("http_opt.dat"));
-    EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 3u);
+    EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 1u);
     EXPECT_TRUE(status->cancel->isHidden());
     EXPECT_EQ(status->title->text(), "Restoring Browser Settings");
 }

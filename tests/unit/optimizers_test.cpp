@@ -1,9 +1,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
-#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "optimizers/optimizer.h"
 #include "optimizers/registry_tweaks.h"
@@ -20,13 +20,20 @@ const std::string Mstcp = "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Servic
 const std::string Class = "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\Class\\";
 const std::string Ie = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\";
 
-const Lines tcpipLines = {Tcpip + "Tcp1323Opts=1",         Tcpip + "GlobalMaxTcpWindowSize=256960",
-                          Tcpip + "TcpWindowSize=256960",  Tcpip + "DefaultTTL=64",
-                          Tcpip + "EnablePMTUDiscovery=1", Tcpip + "EnablePMTUBHDetect=0",
-                          Tcpip + "SackOpts=1",            Tcpip + "TcpMaxDupAcks=2"};
+const Lines tcpipLines = {Tcpip + "Tcp1323Opts=1",
+                          Tcpip + "GlobalMaxTcpWindowSize=256960",
+                          Tcpip + "TcpWindowSize=256960",
+                          Tcpip + "DefaultTTL=64",
+                          Tcpip + "EnablePMTUDiscovery=1",
+                          Tcpip + "EnablePMTUBHDetect=0",
+                          Tcpip + "SackOpts=1",
+                          Tcpip + "TcpMaxDupAcks=2"};
 const Lines mstcpLines = {
-    Mstcp + "DefaultRcvWindow= 256960", Mstcp + "DefaultTTL= 64",       Mstcp + "PMTUDiscovery= 1",
-    Mstcp + "PMTUBlackHoleDetect= 0",   Mstcp + "Tcp1323Opts= 1",
+    Mstcp + "DefaultRcvWindow= 256960",
+    Mstcp + "DefaultTTL= 64",
+    Mstcp + "PMTUDiscovery= 1",
+    Mstcp + "PMTUBlackHoleDetect= 0",
+    Mstcp + "Tcp1323Opts= 1",
     "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Services\\VXD\\MSTCP\\Parameters\\MaxDupAcks=2"};
 const Lines browserLines = {"HKEY_USERS\\.DEFAULT\\" + Ie + "MaxConnectionsPerServer=20",
                             "HKEY_USERS\\.DEFAULT\\" + Ie + "MaxConnectionsPer1_0Server=20",
@@ -117,7 +124,10 @@ TEST(TweakLists, DialUpAdapterSearch) {
          {{"MSTCP\\0000", "Net\\0000"}, {"MSTCP\\0002", "Net\\0002"}},
          {"Net\\0002"}},
         {"MSTCP\\0009 wins", {{3, "Dial-Up Adapter", {"MSTCP\\0009", "MSTCP\\0001"}}}, {}, {"MSTCP\\0009"}},
-        {"binding key missing: its name serves", {{0, "Dial-Up Adapter #2", {"MSTCP\\0004"}}}, {}, {"MSTCP\\0004"}},
+        {"binding key missing: its name serves",
+         {{0, "Dial-Up Adapter #2", {"MSTCP\\0004"}}},
+         {},
+         {"MSTCP\\0004"}},
         {"binding without Driver", {{0, "Dial-Up Adapter", {"MSTCP\\0000"}}}, {{"MSTCP\\0000", nullptr}}, {}},
         {"no bindings", {{0, "Dial-Up Adapter", {}}}, {}, {}},
         {"adapters in order, 0009 the last looked at",
@@ -153,7 +163,8 @@ TEST(TweakLists, AnOptimisationNeverMakesAWindowSmaller) {
         SCOPED_TRACE(c.what);
         ScopedSimPlatform plat;
         auto key = plat.sim.simRegistry().tree.openKey(
-            HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters", RegAccess::Full, true);
+            HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters", RegAccess::Full,
+            true);
         if (c.global)
             key->WriteInteger("GlobalMaxTcpWindowSize", *c.global);
         if (c.globalText)
@@ -168,6 +179,34 @@ TEST(TweakLists, AnOptimisationNeverMakesAWindowSmaller) {
         EXPECT_EQ(has("TcpWindowSize"), c.keepWindow);
         EXPECT_EQ(optimize.size(), 6u + c.keepGlobal + c.keepWindow);
         EXPECT_EQ(internetTweakLines("XP", ConCableDsl, true), tcpipLines) << "a restore lists every line";
+    }
+}
+
+// The tolerance of reordered packets (tcp_reordering, 3 by the kernel's default) is never
+// lowered: a present value at least the program's is left as it is and said so.
+TEST(TweakLists, TheReorderingToleranceIsNeverLowered) {
+    struct Case {
+        std::optional<uint32_t> present;
+        bool set;
+        const char* said; // nullptr: nothing said
+    } cases[] = {
+        {std::nullopt, true, nullptr},
+        {1, true, nullptr},
+        {2, false, "TcpMaxDupAcks was already better (2): left as it is"},
+        {3, false, "TcpMaxDupAcks was already better (3): left as it is"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.present.value_or(0));
+        ScopedSimPlatform plat;
+        auto key = plat.sim.simRegistry().tree.openKey(
+            HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters", RegAccess::Full,
+            true);
+        if (c.present)
+            key->WriteInteger("TcpMaxDupAcks", *c.present);
+        const Lines optimize = internetTweakLines("Linux", ConCableDsl, false);
+        EXPECT_EQ(std::count(optimize.begin(), optimize.end(), Tcpip + "TcpMaxDupAcks=2"), c.set ? 1 : 0);
+        EXPECT_EQ(internetValuesAlreadyBetter("Linux", ConCableDsl), c.said ? Lines{c.said} : Lines{});
+        EXPECT_TRUE(internetValuesAlreadyBetter("98", ConCableDsl).empty());
     }
 }
 
@@ -197,14 +236,16 @@ protected:
         in.osName = "XP";
         in.connectionType = ConCableDsl;
         in.connectionText = "Cable/DSL 512 Kbps";
-        tcpip()->WriteInteger("TcpMaxDupAcks", 3);
+        tcpip()->WriteInteger("TcpMaxDupAcks", 1);
     }
     std::unique_ptr<RegistryKey> tcpip() {
         return sim.simRegistry().tree.openKey(HKEY_LOCAL_MACHINE,
                                               "SYSTEM\\CurrentControlSet\\Services\\Tcpip\\Parameters",
                                               RegAccess::Full, true);
     }
-    bool marker(const OptimizerDescriptor& d) const { return std::filesystem::exists(in.appDir + d.markerFile); }
+    bool marker(const OptimizerDescriptor& d) const {
+        return std::filesystem::exists(in.appDir + d.markerFile);
+    }
     ResultLines run(const OptimizerDescriptor& d, RecordingReport& r, bool& optimized) {
         return RunOptimizer(d, in, r, optimized);
     }
@@ -233,14 +274,15 @@ TEST_F(OptimizerRun, OptimizeThenRestoreStepsTextsAndMarker) {
         EXPECT_EQ(r.calls, expected);
         EXPECT_EQ(r.messageRuns, 52);
         ASSERT_EQ(lines.size(), 2u);
-        EXPECT_EQ(lines[0].text, restore ? "Your Original Internet Settings have been Restored"
-                                         : "Your Internet Settings have been Optimized for: Cable/DSL 512 Kbps");
+        EXPECT_EQ(lines[0].text, restore
+                                     ? "Your Original Internet Settings have been Restored"
+                                     : "Your Internet Settings have been Optimized for: Cable/DSL 512 Kbps");
         EXPECT_EQ(lines[0].font, 3);
         EXPECT_EQ(lines[1].text, "The new settings are in effect now.");
         EXPECT_EQ(lines[1].font, 2);
         EXPECT_EQ(optimized, !restore);
         EXPECT_EQ(marker(InternetOptimizer), !restore);
-        EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), restore ? 3u : 2u);
+        EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), restore ? 1u : 2u);
         EXPECT_EQ(optimizerCaption(InternetOptimizer, optimized),
                   restore ? "Optimize Internet Settings" : "Restore Internet Settings");
     }
@@ -287,7 +329,7 @@ TEST_F(OptimizerRun, WithoutRightsNothingChangesAndTheRunSaysSo) {
         EXPECT_EQ(lines[0].font, 2);
         EXPECT_EQ(optimized, optimizedBefore) << "the state stays";
         EXPECT_EQ(marker(InternetOptimizer), optimizedBefore);
-        EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 3u);
+        EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 1u);
     }
 }
 
@@ -306,11 +348,11 @@ TEST_F(OptimizerRun, Windows98ModemThenRestoreWithCableSelected) {
     in.connectionType = ConModem;
     addAdapter(sim.simRegistry(), 0, "Dial-Up Adapter", {"MSTCP\\0000"});
     addBinding(sim.simRegistry(), "MSTCP\\0000", "Net\\0001");
-    auto adapter = sim.simRegistry().tree.openKey(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\Class\\Net\\0001",
-                                                  RegAccess::Full, true);
+    auto adapter = sim.simRegistry().tree.openKey(
+        HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\Class\\Net\\0001", RegAccess::Full, true);
     adapter->WriteString("MaxMTU", "1500");
-    auto mstcp = sim.simRegistry().tree.openKey(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\VxD\\MSTCP",
-                                                RegAccess::Full, true);
+    auto mstcp = sim.simRegistry().tree.openKey(
+        HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Services\\VxD\\MSTCP", RegAccess::Full, true);
     mstcp->WriteString("DefaultTTL", "32");
     RecordingReport r;
     bool optimized = false;
@@ -371,7 +413,7 @@ TEST_F(OptimizerRun, WithoutAConnectionTypeTheRunAsksForOne) {
     ResultLines lines = run(InternetOptimizer, r, optimized);
     EXPECT_EQ(lines[0].text, "Your Original Internet Settings have been Restored");
     EXPECT_FALSE(optimized);
-    EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 3u);
+    EXPECT_EQ(tcpip()->ReadInteger("TcpMaxDupAcks"), 1u);
 }
 
 // On Linux the browser's key is Firefox's preferences, there only where a profile is.
@@ -387,7 +429,8 @@ TEST_F(OptimizerRun, TheBrowserOnLinuxNeedsAFirefoxProfile) {
         {"no profile", false, ConCableDsl, "No Firefox profile was found.", false},
         {"no profile, modem: nothing to change anyway", false, ConModem,
          "Your Browser Settings have been Optimized for: Cable/DSL 512 Kbps", true},
-        {"a profile", true, ConLanFiber, "Your Browser Settings have been Optimized for: Cable/DSL 512 Kbps", true},
+        {"a profile", true, ConLanFiber, "Your Browser Settings have been Optimized for: Cable/DSL 512 Kbps",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -446,7 +489,7 @@ TEST_F(OptimizerRun, ARefusedChangeIsNoSuccess) {
         EXPECT_EQ(optimized, c.optimizedBefore);
         EXPECT_EQ(marker(InternetOptimizer), c.optimizedBefore);
         EXPECT_FALSE(reg->log.empty()) << "the change was tried";
-        EXPECT_EQ(value("TcpMaxDupAcks"), c.optimizedBefore ? 2u : 3u);
+        EXPECT_EQ(value("TcpMaxDupAcks"), c.optimizedBefore ? 2u : 1u);
     }
 }
 

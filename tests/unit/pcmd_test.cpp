@@ -223,6 +223,31 @@ TEST_F(Actions, ProcessesAndWindows) {
     EXPECT_EQ(desk.closes, (std::vector<uint64_t>{0x400001}));
 }
 
+// The automatic actions name the process as the probe saw it: a program that took its id since
+// is neither stopped nor moved, while "stop ID" of a person keeps meaning the id as it is now.
+TEST_F(Actions, ActionsOnAJudgedProcessReachOnlyThatProcess) {
+    procs.table[100].startSecsSinceBoot = 7;
+    probe->update();
+    const auto* node = static_cast<const PProcess*>(P_SYS_ROOT->getChild(100));
+    ASSERT_TRUE(node);
+    const ProcessIdentity judged = node->identity();
+    EXPECT_EQ(judged.startSecsSinceBoot, 7.0) << "kept from the snapshot";
+    SimProcess innocent;
+    innocent.exeFile = "player";
+    procs.reuse(100, innocent);
+    EXPECT_FALSE(PActionOnProcess("priority", judged, "low"));
+    EXPECT_FALSE(PActionOnProcess(" STOP ", judged, ""));
+    EXPECT_EQ(procs.table.at(100).exeFile, "player");
+    EXPECT_EQ(procs.table.at(100).priorityClass, uint32_t(NORMAL_PRIORITY_CLASS));
+    EXPECT_FALSE(PActionOnProcess("priority", {100, procs.table.at(100).startSecsSinceBoot}, "High"))
+        << "the word is compared exactly";
+    EXPECT_TRUE(PActionOnProcess("priority", {100, procs.table.at(100).startSecsSinceBoot}, "low"));
+    EXPECT_EQ(procs.table.at(100).priorityClass, uint32_t(IDLE_PRIORITY_CLASS));
+    EXPECT_FALSE(PActionOnProcess("close", {100, procs.table.at(100).startSecsSinceBoot}, ""));
+    EXPECT_TRUE(PAction("stop", 100, ""));
+    EXPECT_FALSE(procs.table.count(100));
+}
+
 TEST_F(Actions, AddRegistersUnderTheMachinesRunKey) {
     probe->update();
     key(HKEY_LOCAL_MACHINE); // the key exists

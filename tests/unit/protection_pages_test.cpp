@@ -15,6 +15,8 @@
 #include "protection/packing.h"
 #include "protection/pdesc.h"
 #include "protection/process_store.h"
+#include "protection/spyware.h"
+#include "protection/threats.h"
 #include "support/fixture_tree.h"
 #include "support/main_form_fixture.h"
 
@@ -28,6 +30,13 @@ struct RefusingProcesses : SimProcesses {
             return false;
         }
         return SimProcesses::TerminateProcess(pid);
+    }
+    bool TerminateIdentified(const ProcessIdentity& who) override {
+        if (refused.count(who.pid)) {
+            terminated.push_back(who.pid);
+            return false;
+        }
+        return SimProcesses::TerminateIdentified(who);
     }
     std::set<int32_t> refused;
 };
@@ -114,10 +123,10 @@ TEST(SpywareStopListFile, KeepsEveryLineOfAnyFileAndMatchesWholeLinesOnly) {
     list.add("vt-spy-demo");
     EXPECT_TRUE(list.lists("/usr/bin/bash"));
     EXPECT_TRUE(list.lists("vt-spy-demo"));
-    EXPECT_FALSE(list.lists("/usr/bin/ba"));     // a part of a listed line
-    EXPECT_FALSE(list.lists("/usr/bin/bash2"));  // a longer path
+    EXPECT_FALSE(list.lists("/usr/bin/ba"));    // a part of a listed line
+    EXPECT_FALSE(list.lists("/usr/bin/bash2")); // a longer path
     EXPECT_FALSE(list.lists("VT-SPY-DEMO"));
-    EXPECT_FALSE(list.lists(""));                 // the empty line matches nothing
+    EXPECT_FALSE(list.lists("")); // the empty line matches nothing
     list.save(path);
     EXPECT_EQ(readWholeFile(path), "/usr/bin/bash\r\n\r\nvt-spy-demo\r\nvt-spy-demo\r\n");
 }
@@ -148,7 +157,10 @@ TEST_F(ProtectionPages, ScanFindsSpyRecordsAndRemovalStopsThemInEveryCycleAndAft
     EXPECT_EQ(spy->spy_list->topLevelItemCount(), 0);
     EXPECT_EQ(readWholeFile(spy->stopListPath()), "miner\r\nvt-spy-demo\r\nminer\r\n");
     EXPECT_EQ(dialogLines().back(), "2 Spywares Removed");
-    EXPECT_TRUE(terminated().empty()); // the cycles stop them, not the removal
+    EXPECT_EQ(terminated(), (std::vector<int32_t>{500, 504})) << "removed means ended now";
+    terminated().clear();
+    add(505, "vt-spy-demo");
+    add(506, "miner");
 
     // An empty list: the removal does nothing.
     spy->remove_spywareClick();
@@ -156,7 +168,7 @@ TEST_F(ProtectionPages, ScanFindsSpyRecordsAndRemovalStopsThemInEveryCycleAndAft
 
     sysProbe->update();
     form->cycle().tick();
-    EXPECT_EQ(terminated(), (std::vector<int32_t>{500, 504}));
+    EXPECT_EQ(terminated(), (std::vector<int32_t>{505, 506})) << "and the cycles stop new copies";
 
     // After a restart the list comes back from the file and the first cycle stops them again.
     terminated().clear();
@@ -196,9 +208,9 @@ TEST_F(ProtectionPages, ACycleWithoutRulesStillSeesProgramsStartedSinceTheLastLo
 TEST_F(ProtectionPages, StopListLeavesTheSessionAlone) {
     run().SystemTasks = ",explorer.exe,openbox,";
     sim.simProcesses().ownParent = 700;
-    add(700, "bash");      // the program's parent
-    add(701, "openbox");   // the desktop's own task
-    add(1, "systemd", 0);  // PID 1
+    add(700, "bash");     // the program's parent
+    add(701, "openbox");  // the desktop's own task
+    add(1, "systemd", 0); // PID 1
     add(702, "vt-spy-demo");
     writeFileAtomically(spy->stopListPath(), "bash\r\nopenbox\r\nsystemd\r\nvt-spy-demo\r\n");
     spy->loadStopList();
@@ -264,13 +276,151 @@ TEST_F(ProtectionPages, AStopThatFailsIsSaidSoAndStillLogged) {
     sec->ask_sec->setChecked(true);
     sec->WatchSecurityThreats();
     EXPECT_EQ(terminated(), (std::vector<int32_t>{910}));
-    EXPECT_EQ(dialogLines().back(), "Security Threat could not be Removed");
-    EXPECT_EQ(sec->sec_list->topLevelItemCount(), 1);
+    const std::vector<std::string> told{"Security Threat could not be Removed",
+                                        "Not Allowed to End this Program"};
+    const std::vector<std::string> lines = dialogLines();
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()), told);
+    ASSERT_EQ(sec->sec_list->topLevelItemCount(), 1);
+    EXPECT_EQ(sec->sec_list->topLevelItem(0)->toolTip(0).toStdString(), told[0] + ": " + told[1]);
     EXPECT_TRUE(form->UpdateTimer->isActive()); // started again after the shown report
     EXPECT_FALSE(status->isVisible());
-    // Found again in the next pass.
+    // Still running at the next passes: told once, not every few seconds.
+    status->info->Clear();
+    for (int pass = 0; pass < 5; ++pass) {
+        sysProbe->update();
+        sec->WatchSecurityThreats();
+    }
+    EXPECT_EQ(sec->sec_list->topLevelItemCount(), 1);
+    EXPECT_EQ(status->info->lineCount(), 0) << "no dialog again";
+    EXPECT_EQ(terminated().size(), 1u);
+    // A new process of that program is a new threat, told again.
+    refusing->reuse(910, refusing->table.at(910));
+    sysProbe->update();
     sec->WatchSecurityThreats();
     EXPECT_EQ(sec->sec_list->topLevelItemCount(), 2);
+    EXPECT_EQ(sec->Reported.size(), 1u) << "the ended process is forgotten";
+}
+
+// As the administrator, a threat the system stands on is left running, and the person is told
+// so once, with the reason.
+TEST_F(ProtectionPages, AThreatTheSystemStandsOnIsToldOnceAndLeftRunning) {
+    sim.simProcesses().administrator = true;
+    add(915, "vt-threat-demo");
+    refusing->table.at(915).uid = 105; // a system account's
+    refusing->administrator = true;
+    sysProbe->update();
+    sec->det_sec->setChecked(true);
+    sec->ask_sec->setChecked(false);
+    sec->WatchSecurityThreats();
+    sysProbe->update();
+    sec->WatchSecurityThreats();
+    EXPECT_TRUE(terminated().empty());
+    EXPECT_EQ(sec->sec_list->topLevelItemCount(), 1);
+    const std::vector<std::string> lines = dialogLines();
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+              (std::vector<std::string>{"Security Threat could not be Removed",
+                                        "The Session or the System Depends on this Program"}));
+}
+
+// The log keeps the newest rows only.
+TEST_F(ProtectionPages, TheThreatLogKeepsAtMostItsRowsNewestFirst) {
+    for (int i = 0; i < ThreatLogRows; ++i)
+        sec->sec_list->addTopLevelItem(new QTreeWidgetItem({"old", "", "old"}));
+    add(916, "vt-threat-demo");
+    sysProbe->update();
+    sec->det_sec->setChecked(true);
+    sec->ask_sec->setChecked(false);
+    sec->WatchSecurityThreats();
+    ASSERT_EQ(sec->sec_list->topLevelItemCount(), ThreatLogRows);
+    EXPECT_EQ(sec->sec_list->topLevelItem(0)->text(0).toStdString(), "vt-threat-demo");
+    EXPECT_EQ(sec->sec_list->topLevelItem(ThreatLogRows - 1)->text(0).toStdString(), "old");
+}
+
+// Two threats seen in one update; while the first is handled the second ends and its id goes
+// to an innocent program: that program is left alone. Likewise for the stop list, between the
+// update that judged and the stop.
+TEST_F(ProtectionPages, AnIdGivenToAnotherProgramMeanwhileIsNeverStopped) {
+    add(940, "vt-threat-demo");
+    add(941, "miner");
+    sysProbe->update();
+    refusing->onEnd = [&](int32_t pid) {
+        if (pid == 940) {
+            SimProcess innocent;
+            innocent.exeFile = "bash";
+            refusing->reuse(941, innocent);
+        }
+    };
+    sec->det_sec->setChecked(true);
+    sec->ask_sec->setChecked(false);
+    sec->WatchSecurityThreats();
+    refusing->onEnd = nullptr;
+    ASSERT_TRUE(refusing->table.count(941));
+    EXPECT_EQ(refusing->table.at(941).exeFile, "bash");
+
+    writeFileAtomically(spy->stopListPath(), "vt-spy-demo\r\n");
+    spy->loadStopList();
+    add(942, "vt-spy-demo");
+    sysProbe->update();
+    SimProcess innocent;
+    innocent.exeFile = "bash";
+    refusing->reuse(942, innocent);
+    spy->StopListedSpyware();
+    ASSERT_TRUE(refusing->table.count(942));
+    EXPECT_EQ(refusing->table.at(942).exeFile, "bash");
+}
+
+// A process the last update found gone is passed over by both passes, even were its id to
+// answer as the same process again.
+TEST_F(ProtectionPages, AProcessSeenGoneIsNeverStopped) {
+    writeFileAtomically(spy->stopListPath(), "vt-spy-demo\r\n");
+    spy->loadStopList();
+    add(950, "vt-spy-demo");
+    add(951, "vt-threat-demo");
+    sysProbe->update();
+    const SimProcess spyware = refusing->table.at(950), threat = refusing->table.at(951);
+    refusing->table.erase(950);
+    refusing->table.erase(951);
+    sysProbe->update(); // both nodes gone for this update
+    refusing->table[950] = spyware;
+    refusing->table[951] = threat;
+    spy->StopListedSpyware();
+    EXPECT_TRUE(findSecurityThreats().empty());
+    sec->det_sec->setChecked(true);
+    sec->WatchSecurityThreats();
+    EXPECT_TRUE(terminated().empty());
+}
+
+// What the removal could not end is said so, and not counted as removed.
+TEST_F(ProtectionPages, SpywareThatStillRunsIsNotCountedAsRemoved) {
+    sim.simProcesses().ownParent = 960;
+    add(960, "miner"); // the program's own parent: the session stands on it
+    add(961, "vt-spy-demo");
+    add(962, "vt-spy-demo");
+    refusing->refused.insert(962); // another account's
+    add(963, "vt-spy-demo");
+    spy->scan_spywareClick();
+    spy->remove_spywareClick();
+    EXPECT_EQ(terminated(), (std::vector<int32_t>{961, 962, 963}));
+    const std::vector<std::string> lines = dialogLines();
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+              (std::vector<std::string>{"2 Spywares Removed", "Unable to Remove 2 Spywares"}));
+
+    // The same removal's result lines as the operation gives them: what still runs stands out.
+    struct Quiet : ProgressReport {
+        void status(const std::string&) override {}
+        void beginStep(const std::string&) override {}
+        void progress(const std::string&) override {}
+        void stepDone() override {}
+        void letMessagesRun() override {}
+        bool cancelled() override { return false; }
+    } quiet;
+    add(964, "vt-spy-demo");
+    SpywareStopList list;
+    const ResultLines result = removeSpyware(quiet, {"vt-spy-demo"}, list, spy->stopListPath());
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_EQ(result[0].text, "1 Spywares Removed");
+    EXPECT_EQ(result[1].text, "Unable to Remove 1 Spywares");
+    EXPECT_EQ(result[1].font, 2);
 }
 
 TEST_F(ProtectionPages, APassNeverRunsTwiceAtOnceAndEndsWithTheProgram) {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "metrics/remedy_counters.h"
 #include "optimizers/ram_recovery.h"
 #include "platform/sim/sim_platform.h"
 
@@ -138,23 +139,41 @@ TEST_F(RamRecoveryRun, RefusedBlocksAreSkippedWithoutWaitingAndNeverReleased) {
     EXPECT_EQ(entries("progress:").size(), 20u);
 }
 
-TEST_F(RamRecoveryRun, GainIsTheChangeInFreeMemoryInWholeMegabytesWithItsSign) {
+// The gain is the memory the run moved out to swap, in whole megabytes: free memory that other
+// programs take or give back meanwhile does not show, and a run that moved nothing out (no swap)
+// says 0, never a loss.
+TEST_F(RamRecoveryRun, GainIsWhatTheRunMovedOutToSwapNeverALoss) {
     struct Case {
-        int64_t change;
+        const char* what;
+        int64_t swapTotal, swapUsedBefore, swapUsedAfter, freeChange;
         const char* text;
     };
-    const Case cases[] = {{5 * MiB + 7, "RAM Recovered: 5 MB"},
-                          {-(3 * MiB + 5), "RAM Recovered: -3 MB"},
-                          {-(MiB - 1), "RAM Recovered: 0 MB"}};
+    const Case cases[] = {
+        {"pages moved out", 4 * GiB, 1 * GiB, 1 * GiB + 5 * MiB + 7, 0, "RAM Recovered: 5 MB"},
+        {"moved out while others took more", 4 * GiB, 0, 300 * MiB, -2532 * MiB, "RAM Recovered: 300 MB"},
+        {"no swap, others gave back memory", 0, 0, 0, 777 * MiB, "RAM Recovered: 0 MB"},
+        {"no swap, others took memory", 0, 0, 0, -126 * MiB, "RAM Recovered: 0 MB"},
+        {"others read pages back in", 4 * GiB, 2 * GiB, 1 * GiB, 0, "RAM Recovered: 0 MB"},
+        {"less than a megabyte", 4 * GiB, 0, MiB - 1, 0, "RAM Recovered: 0 MB"},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        sim.simMemory().status.availPhys = 8 * GiB;
-        heap.touches.clear();
-        heap.onTouch = [this, &c](size_t n) {
-            if (n == 1)
-                sim.simMemory().status.availPhys = uint64_t(8 * GiB + c.change);
+        SCOPED_TRACE(c.what);
+        MemoryStatus& m = sim.simMemory().status;
+        auto set = [&](int64_t avail, int64_t swapUsed) {
+            m.availPhys = uint64_t(avail);
+            m.totalPageFile = m.totalPhys + uint64_t(c.swapTotal);
+            m.availPageFile = uint64_t(avail + c.swapTotal - swapUsed);
         };
+        set(8 * GiB, c.swapUsedBefore);
+        heap.touches.clear();
+        heap.onTouch = [&](size_t n) {
+            if (n == 1)
+                set(8 * GiB + c.freeChange, c.swapUsedAfter);
+        };
+        const uint64_t counted = remedyCounters().ramRecoveredBytes;
         EXPECT_EQ(recoverRam(report, false).at(0).text, c.text);
+        EXPECT_EQ(remedyCounters().ramRecoveredBytes - counted,
+                  uint64_t(std::max<int64_t>(c.swapUsedAfter - c.swapUsedBefore, 0)));
     }
 }
 

@@ -15,6 +15,26 @@ TEST(SimActions, ProcessesEndAndStartAreRecorded) {
     EXPECT_EQ(procs.started, (std::vector<std::string>{"app --x", "other"}));
 }
 
+// A process is named by its id and start time: once the id belongs to a newcomer, the old name
+// reaches nothing, and the newcomer only by its own.
+TEST(SimActions, AnIdentityReachesOnlyTheProcessItNames) {
+    SimProcesses procs;
+    procs.table[30] = {NORMAL_PRIORITY_CLASS, "old", 8, 1, 0, 5.0};
+    const ProcessIdentity old{30, 5.0};
+    procs.reuse(30, {NORMAL_PRIORITY_CLASS, "newcomer", 8, 1, 0, 5.0});
+    const ProcessIdentity newcomer{30, procs.table.at(30).startSecsSinceBoot};
+    ASSERT_GT(newcomer.startSecsSinceBoot, old.startSecsSinceBoot) << "a later start";
+    EXPECT_FALSE(procs.SetPriorityClassIdentified(old, IDLE_PRIORITY_CLASS));
+    EXPECT_FALSE(procs.TerminateIdentified(old));
+    EXPECT_EQ(procs.table.at(30).exeFile, "newcomer");
+    EXPECT_EQ(procs.table.at(30).priorityClass, uint32_t(NORMAL_PRIORITY_CLASS));
+    EXPECT_TRUE(procs.SetPriorityClassIdentified(newcomer, IDLE_PRIORITY_CLASS));
+    EXPECT_EQ(procs.table.at(30).priorityClass, uint32_t(IDLE_PRIORITY_CLASS));
+    EXPECT_TRUE(procs.TerminateIdentified(newcomer));
+    EXPECT_FALSE(procs.TerminateIdentified(newcomer)) << "gone";
+    EXPECT_EQ(procs.terminated, (std::vector<int32_t>{30, 30, 30}));
+}
+
 TEST(SimActions, WindowCommandsChangeTheTable) {
     struct Case {
         int cmd;

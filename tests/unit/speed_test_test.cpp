@@ -350,7 +350,7 @@ struct SpeedTestButton : MainFormFixture {
     TInternetPage& page() { return form->page<TInternetPage>(); }
 };
 
-TEST_F(SpeedTestButton, AnEmptySpeedIsFilledATypedOneKeptAFailureEmptiesIt) {
+TEST_F(SpeedTestButton, AnEmptySpeedIsFilledATypedOneKeptAndAFailureChangesNothing) {
     TInternetPage& p = page();
     EXPECT_EQ(p.a_con_speed->text(), "N/A");
     p.con_speed->setText("");
@@ -377,11 +377,23 @@ TEST_F(SpeedTestButton, AnEmptySpeedIsFilledATypedOneKeptAFailureEmptiesIt) {
     EXPECT_EQ(p.con_speed_unit->currentText(), "Kbps");
     EXPECT_EQ(p.a_con_speed->text(), "1.2 Mbps");
 
+    // A failure keeps what the person typed, with its unit and type; the next success with a
+    // typed speed keeps it too.
+    p.con_type->setCurrentIndex(1);
     sim.simHttp().serve(Link, {"", 0, true});
     p.NetSpeedTestClick();
     EXPECT_EQ(lines().back(), "Unable to Connect to Server");
-    EXPECT_EQ(p.con_speed->text(), "");
+    EXPECT_EQ(p.con_speed->text(), "3");
+    EXPECT_EQ(p.con_speed_unit->currentText(), "Kbps");
+    EXPECT_EQ(p.con_type->currentText(), "Cable/DSL");
     EXPECT_EQ(p.a_con_speed->text(), "1.2 Mbps");
+}
+
+// The download worker lowers its own thread's priority before its first download.
+TEST_F(SpeedTestRun, TheWorkerRunsAtALowerThreadPriority) {
+    const int before = sim.simCpu().lowered;
+    runTest();
+    EXPECT_EQ(sim.simCpu().lowered, before + 1);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 # The threat watcher and the spyware stop list on real processes, in a private PID namespace so
 # that nothing outside the test can be stopped: a copy of sleep named vt-threat-demo goes within
 # 2 s with "Detect and Remove Security Threats" ticked and is logged; unticked it runs on; a
-# record marking the window manager a threat leaves it running; a program listed in spwl.dat
+# record marking the window manager a threat leaves it running; a threat's id given to an
+# innocent program while another threat is handled leaves that program running; a program listed in spwl.dat
 # (started with another argv[0], or copied) is stopped in the first cycles after each start.
 set -euo pipefail
 here=$(dirname "$0")
@@ -68,6 +69,32 @@ pids+=("$again")
 wait_gone "$again" 10 || fail "a threat started later was not stopped"
 echo "threat stopped after $(($(now_ms) - started)) ms"
 alive "$wm" || fail "the window manager's process was stopped"
+kill -TERM "$prog"
+wait_exit "$prog" 8 || fail "SIGTERM did not end the program"
+
+# Two threats seen in one update, each handled with its dialog (about 3.7 s). While the first is
+# handled the second ends and its id goes to an innocent program (the namespace's last given id
+# set just below it): the innocent program runs on.
+printf 'det_sec=1,ask_sec=1,show_tray=0,\0' >"$work/settings.dat"
+cp "$(command -v sleep)" "$work/innocent-player"
+"$work/vt-threat-demo" 300 &
+first=$!
+"$work/vt-threat-demo" 301 &
+second=$!
+pids+=("$first" "$second")
+"$exe" 2>/dev/null &
+prog=$!
+pids+=("$prog")
+wait_gone "$first" 15 || fail "the first threat was not stopped"
+kill -9 "$second"
+wait "$second" 2>/dev/null || true
+echo $((second - 1)) >/proc/sys/kernel/ns_last_pid
+"$work/innocent-player" 300 &
+innocent=$!
+pids+=("$innocent")
+[ "$innocent" = "$second" ] || fail "the id $second was not given out again (got $innocent)"
+sleep 6
+alive "$innocent" || fail "the program that took a threat's id was stopped"
 kill -TERM "$prog"
 wait_exit "$prog" 8 || fail "SIGTERM did not end the program"
 

@@ -28,6 +28,7 @@ void TAntiCrashPage::run_crash_recoveryClick() {
     in.systemTasks = run().SystemTasks;
     in.newTaskIds = &run().NewTaskIds;
     in.newTaskNames = &run().NewTaskNames;
+    in.newTaskStarts = &run().NewTaskStarts;
     in.cpuLoad = [] { return GetCpuLoad(); };
     in.memoryLoad = [] { return GetMemoryLoad(); };
     // The icon comes back only if it was there: the shell restart must not show a hidden one.

@@ -69,13 +69,13 @@ void TInternetPage::NetSpeedTestClick() {
                          SpeedTestOutcome outcome = runSpeedTest(report, links, appDir);
                          if (outcome.end == SpeedTestEnd::Cancelled)
                              return {}; // nothing changes and the dialog closes at once
-                         if (outcome.end == SpeedTestEnd::Failed) {
-                             // Empty, so the next test that succeeds fills the speed in again.
-                             con_speed->setText("");
+                         // A failed test measured nothing: the speed, unit and type the person
+                         // entered stay as they are.
+                         if (outcome.end == SpeedTestEnd::Failed)
                              return {{"Unable to Connect to Server", 3}};
-                         }
-                         SpeedFigures f = speedFigures(double(outcome.bitsPerSecond), DescribeNetworkConnection(),
-                                                       con_speed->text().toStdString());
+                         SpeedFigures f =
+                             speedFigures(double(outcome.bitsPerSecond), DescribeNetworkConnection(),
+                                          con_speed->text().toStdString());
                          if (f.fill) {
                              con_speed->setText(QString::fromStdString(f.conSpeed));
                              con_speed_unit->setCurrentIndex(f.unit);
@@ -125,7 +125,8 @@ void TInternetPage::build(PageBuilder& b) {
     b.row({log_scale_net});
     connect(opt_tcpip, &TImgButton::OnClick, this, [this] { runGuarded([this] { opt_tcpipClick(); }); });
     connect(opt_http, &TImgButton::OnClick, this, [this] { runGuarded([this] { opt_httpClick(); }); });
-    connect(NetSpeedTest, &TImgButton::OnClick, this, [this] { runGuarded([this] { NetSpeedTestClick(); }); });
+    connect(NetSpeedTest, &TImgButton::OnClick, this,
+            [this] { runGuarded([this] { NetSpeedTestClick(); }); });
     connect(log_scale_net, &QCheckBox::toggled, this, &TInternetPage::log_scale_netClick);
     log_scale_netClick();
 }

@@ -52,7 +52,8 @@ void TSecurityPage::build(PageBuilder& b) {
     sec_desc->setFixedWidth(TitleWidth);
     b.row({sec_name});
     b.row({sec_desc});
-    connect(sec_list, &QTreeWidget::itemSelectionChanged, this, [this] { runGuarded([this] { sec_listClick(); }); });
+    connect(sec_list, &QTreeWidget::itemSelectionChanged, this,
+            [this] { runGuarded([this] { sec_listClick(); }); });
 }
 
 void TSecurityPage::WatchSecurityThreats() {
@@ -66,22 +67,37 @@ void TSecurityPage::WatchSecurityThreats() {
         ~Clear() { flag = false; }
     } clear{ThreatPassRunning};
     const QIcon icon = sec_list->style()->standardIcon(QStyle::SP_MessageBoxCritical);
+    Reported.forgetGone();
     for (const SecurityThreat& threat : findSecurityThreats()) {
         // The end of the program cuts the pass short, as it does every long operation.
         if (form.isClosing())
             break;
+        // One that could not be removed is still there at the next pass: told once is enough.
+        if (!Reported.firstReport(threat))
+            continue;
         bool busy = false;
         LongOperation op{"Security Threat Detected"};
         op.quiet = !ask_sec->isChecked();
-        runLongOperation(form, busy, op, [&threat](ProgressReport& report) {
-            return removeSecurityThreat(report, threat);
+        ResultLines results;
+        runLongOperation(form, busy, op, [&threat, &results](ProgressReport& report) {
+            results = removeSecurityThreat(report, threat);
+            return results;
         });
-        const QString when = QLocale().toString(QDateTime::currentDateTime().date(), QLocale::ShortFormat) + " " +
+        const QString when = QLocale().toString(QDateTime::currentDateTime().date(), QLocale::ShortFormat) +
+                             " " +
                              QLocale().toString(QDateTime::currentDateTime().time(), QLocale::LongFormat);
         auto* row = new QTreeWidgetItem({QString::fromStdString(GetProcessFileName(threat.path)), when,
                                          QString::fromStdString(threat.path)});
         row->setIcon(0, icon);
+        // A threat that is still there says why in its row.
+        if (results.size() > 1) {
+            const QString why = QString::fromStdString(results[0].text + ": " + results[1].text);
+            for (int c = 0; c < 3; ++c)
+                row->setToolTip(c, why);
+        }
         sec_list->insertTopLevelItem(0, row);
+        while (sec_list->topLevelItemCount() > ThreatLogRows)
+            delete sec_list->takeTopLevelItem(sec_list->topLevelItemCount() - 1);
     }
     if (sec_list->topLevelItemCount() > RowsShown)
         sec_title->setFixedWidth(NarrowTitleWidth);

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/pages/page.h"
+#include "protection/threats.h"
 
 class QCheckBox;
 class QLabel;
@@ -24,6 +25,8 @@ public:
     QLabel* sec_desc = nullptr;
     // Set for the length of one pass: a cycle nested in its waits passes at once.
     bool ThreatPassRunning = false;
+    // Each threat is reported and logged once for the life of its process.
+    ReportedThreats Reported;
 
     static constexpr int TitleWidth = 456;
     static constexpr int NarrowTitleWidth = 440;

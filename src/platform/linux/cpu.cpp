@@ -3,6 +3,7 @@
 #include "platform/linux/linux_services.h"
 #include "platform/linux/priority_map.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <sched.h>
@@ -110,6 +111,9 @@ public:
     }
 
     void restorePriority(int saved) override { setOwnNice(saved); }
+
+    // Two nice steps below the thread's own, which any user may take.
+    void lowerThreadPriority() override { setOwnNice(std::min(ownNice() + 2, 19)); }
 
     bool hasCpuid() override {
 #if defined(__x86_64__)

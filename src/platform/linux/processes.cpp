@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
+#include <poll.h>
 #include <sched.h>
 #include <set>
 #include <sstream>
@@ -173,6 +174,35 @@ public:
         return pid > 0 && kill(pid_t(pid), SIGKILL) == 0;
     }
 
+    // The process is opened first (a pidfd holds on to the process itself, whatever becomes of
+    // its id), then its start time is read: a match means the pidfd is the process the snapshot
+    // saw, since an id belongs to one living process at a time. The signal then goes through
+    // the pidfd, so a process that ends meanwhile takes it with it and no newcomer is hit.
+    bool TerminateIdentified(const ProcessIdentity& who) override {
+        if (who.pid <= 0)
+            return false;
+        HeldProcess held(who.pid);
+        if (!held.opened() || !startsAt(who))
+            return false;
+        if (held.fd >= 0)
+            return sys_pidfd_send_signal(held.fd, SIGKILL) == 0;
+        // A kernel without pidfds (before Linux 5.3): checked as closely as it allows.
+        return kill(pid_t(who.pid), SIGKILL) == 0;
+    }
+
+    // A nice value is set by id (the system has no pidfd form of it), so the process is held and
+    // checked before, and found still living after: only then were the ids it was given its own.
+    bool SetPriorityClassIdentified(const ProcessIdentity& who, uint32_t cls) override {
+        if (who.pid <= 0)
+            return false;
+        HeldProcess held(who.pid);
+        if (!held.opened() || !startsAt(who))
+            return false;
+        refresh_.insert(who.pid);
+        const bool set = setNice(who.pid, niceForPriorityClass(cls));
+        return set && held.living() && startsAt(who);
+    }
+
     bool StartCommandLine(const std::string& commandLine) override {
         std::vector<std::string> args = splitExecLine(commandLine);
         if (args.empty())
@@ -319,6 +349,63 @@ public:
     }
 
 private:
+    static int sys_pidfd_open(int32_t pid) {
+#ifdef SYS_pidfd_open
+        return int(syscall(SYS_pidfd_open, pid_t(pid), 0u));
+#else
+        errno = ENOSYS;
+        return -1;
+#endif
+    }
+    static int sys_pidfd_send_signal(int fd, int sig) {
+#ifdef SYS_pidfd_send_signal
+        return int(syscall(SYS_pidfd_send_signal, fd, sig, nullptr, 0u));
+#else
+        errno = ENOSYS;
+        return -1;
+#endif
+    }
+
+    // A process opened as a pidfd for the length of one action. Where the kernel has no pidfds
+    // fd stays -1 and the action falls back to the id alone.
+    struct HeldProcess {
+        explicit HeldProcess(int32_t pid) : fd(sys_pidfd_open(pid)), noPidfds(fd < 0 && errno == ENOSYS) {}
+        ~HeldProcess() {
+            if (fd >= 0)
+                ::close(fd);
+        }
+        HeldProcess(const HeldProcess&) = delete;
+        HeldProcess& operator=(const HeldProcess&) = delete;
+        bool opened() const { return fd >= 0 || noPidfds; }
+        // A pidfd turns readable when its process ends.
+        bool living() const {
+            if (fd < 0)
+                return true;
+            pollfd p{fd, POLLIN, 0};
+            return ::poll(&p, 1, 0) == 0;
+        }
+        int fd;
+        bool noPidfds;
+    };
+
+    // Whether the process now holding who.pid started when the snapshot said, to the clock tick.
+    bool startsAt(const ProcessIdentity& who) {
+        std::string text;
+        char path[32];
+        std::snprintf(path, sizeof path, "/%d/stat", int(who.pid));
+        const int fd = ::open((procRoot_ + path).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool read = preadWhole(fd, text);
+        ::close(fd);
+        if (!read)
+            return false;
+        const std::optional<ProcStat> st = parseProcStat(text);
+        // Computed as the snapshot computes it, so the same tick gives the same number.
+        return st && st->state != 'Z' && st->state != 'X' &&
+               double(st->starttime) / ticksPerSec_ == who.startSecsSinceBoot;
+    }
+
     // Reads the process pid (a folder under dirFd) into out, or passes it over.
     void visit(int dirFd, int32_t pid, bool recheckKernelThreads, std::vector<ProcessEntry>& out,
                size_t& count) {

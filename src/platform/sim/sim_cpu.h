@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <map>
 #include <set>
 #include <string>
@@ -26,6 +27,7 @@ public:
     bool runPinned(int processor, const std::function<void()>& work) override;
     int raisePriority() override;
     void restorePriority(int saved) override;
+    void lowerThreadPriority() override { ++lowered; }
     bool hasCpuid() override { return !processor().leaves.empty(); }
     CpuidRegs cpuid(uint32_t leaf) override;
     uint64_t readTimeStampCounter() override;
@@ -50,6 +52,7 @@ public:
     bool mayRaise = true;                // whether the priority may be raised
     int nice = 0;                        // the caller's nice value
     std::vector<std::string> log;        // "raise", "restore", "run N at NICE", "no thread N" ...
+    std::atomic<int> lowered{0};         // threads that lowered their own priority
     uint64_t counterReads = 0, timeStampReads = 0;
 
 private:

@@ -65,7 +65,39 @@ bool SimProcesses::SetPriorityClass(int32_t pid, uint32_t cls) {
 
 bool SimProcesses::TerminateProcess(int32_t pid) {
     terminated.push_back(pid);
-    return table.erase(pid) != 0;
+    if (mayNotEnd.count(pid) || table.erase(pid) == 0)
+        return false;
+    if (onEnd)
+        onEnd(pid);
+    return true;
+}
+
+bool SimProcesses::TerminateIdentified(const ProcessIdentity& who) {
+    terminated.push_back(who.pid);
+    auto it = table.find(who.pid);
+    if (it == table.end() || it->second.startSecsSinceBoot != who.startSecsSinceBoot ||
+        mayNotEnd.count(who.pid))
+        return false;
+    table.erase(it);
+    if (onEnd)
+        onEnd(who.pid);
+    return true;
+}
+
+bool SimProcesses::SetPriorityClassIdentified(const ProcessIdentity& who, uint32_t cls) {
+    auto it = table.find(who.pid);
+    if (it == table.end() || it->second.startSecsSinceBoot != who.startSecsSinceBoot) {
+        priorityLog.push_back({who.pid, cls});
+        return false;
+    }
+    return SetPriorityClass(who.pid, cls);
+}
+
+void SimProcesses::reuse(int32_t pid, SimProcess newcomer) {
+    auto it = table.find(pid);
+    if (it != table.end() && newcomer.startSecsSinceBoot <= it->second.startSecsSinceBoot)
+        newcomer.startSecsSinceBoot = it->second.startSecsSinceBoot + 1;
+    table[pid] = std::move(newcomer);
 }
 
 bool SimProcesses::StartCommandLine(const std::string& commandLine) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -8,12 +10,12 @@
 #include "platform/sim/sim_desktop_shell.h"
 #include "platform/sim/sim_heap.h"
 #include "platform/sim/sim_http.h"
-#include "platform/sim/sim_startup_shortcuts.h"
 #include "platform/sim/sim_keyboard.h"
 #include "platform/sim/sim_large_files.h"
 #include "platform/sim/sim_monitors.h"
 #include "platform/sim/sim_registry.h"
 #include "platform/sim/sim_shell.h"
+#include "platform/sim/sim_startup_shortcuts.h"
 #include "platform/sim/sim_windows.h"
 
 // A scriptable machine for tests. Time only moves when a test or Sleep moves it.
@@ -81,6 +83,8 @@ public:
     bool MayRaiseOwnPriority() override { return mayRaise; }
     bool SetOwnPriorityClass(uint32_t cls) override { return SetPriorityClass(ownPid, cls); }
     bool TerminateProcess(int32_t pid) override;
+    bool TerminateIdentified(const ProcessIdentity& who) override;
+    bool SetPriorityClassIdentified(const ProcessIdentity& who, uint32_t cls) override;
     bool StartCommandLine(const std::string& commandLine) override;
     bool Snapshot(std::vector<ProcessEntry>& out) override;
     double BootTimeSecsSinceEpoch() override { return bootTime; }
@@ -100,9 +104,17 @@ public:
     std::vector<std::pair<int32_t, uint32_t>> priorityLog; // every change asked for, in order
     bool listUnreadable = false;                           // Snapshot fails
     std::vector<int32_t> terminated;                       // every end asked for, in order
-    std::vector<std::string> started;                      // every command line asked for, in order
-    bool startFails = false;                               // no command line starts
-    double bootTime = 1767225600;                          // 2026-01-01 00:00 UTC
+    // Replaces the process of pid by a new program with its own start time, as the system does
+    // when an id is given out again after its process ended.
+    void reuse(int32_t pid, SimProcess newcomer);
+    // Runs after each process this machine ended, with its pid: a test makes things happen
+    // "meanwhile" (another process ending, its id given out again).
+    std::function<void(int32_t)> onEnd;
+    // Processes this user may not end (another account's): asked, and refused.
+    std::set<int32_t> mayNotEnd;
+    std::vector<std::string> started; // every command line asked for, in order
+    bool startFails = false;          // no command line starts
+    double bootTime = 1767225600;     // 2026-01-01 00:00 UTC
     std::string computerName = "SIMPC";
     int processorCount = 2;
     int32_t ownParent = 1;
@@ -130,7 +142,9 @@ public:
     SimCpu& simCpu() { return static_cast<SimCpu&>(*cpu); }
     SimLargeFiles& simLargeFiles() { return static_cast<SimLargeFiles&>(*largeFiles); }
     SimHttp& simHttp() { return static_cast<SimHttp&>(*http); }
-    SimStartupShortcuts& simStartupShortcuts() { return static_cast<SimStartupShortcuts&>(*startupShortcuts); }
+    SimStartupShortcuts& simStartupShortcuts() {
+        return static_cast<SimStartupShortcuts&>(*startupShortcuts);
+    }
 };
 
 // Installs a fresh simulated machine for the life of the object.
