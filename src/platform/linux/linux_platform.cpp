@@ -1,6 +1,7 @@
 #include "platform/linux/linux_services.h"
 #include "platform/linux/registry.h"
 #include "platform/linux/startup_shortcuts.h"
+#include "platform/linux/window_session.h"
 
 std::unique_ptr<Platform> makeLinuxPlatform() {
     auto p = std::make_unique<Platform>();
@@ -12,7 +13,7 @@ std::unique_ptr<Platform> makeLinuxPlatform() {
     p->version = makeLinuxVersion();
     p->perfData = makeLinuxPerfData();
     p->networkTable = makeLinuxNetworkTable();
-    p->desktopWindows = makeLinuxDesktopWindows();
+    p->desktopWindows = makeSessionDesktopWindows();
     p->keyboard = makeLinuxKeyboard();
     p->desktopShell = makeLinuxDesktopShell();
     p->heap = makeLinuxHeap();
