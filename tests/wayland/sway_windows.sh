@@ -48,6 +48,8 @@ gtk_pid=$(pgrep -f "^$py $wl_run/gtk_window.py $app" | head -n1)
 read -r handle pid states _ < <(line)
 [ "$pid" = "$gtk_pid" ] || fail "the window's process is $pid, not $gtk_pid"
 [ "${states:0:1}" = v ] || fail "the window is not listed visible: $states"
+# The compositor tells no kind or size of window: the pop-up blocker must never judge it.
+[ "${states:4:1}" = u ] || fail "the window's kind is given as known: $states"
 echo "window list: title, app id and the process through the desktop entry"
 
 "$exe" --processes --interval 100 >"$work/table" || fail "--processes: exit status $?"

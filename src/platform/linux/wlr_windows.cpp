@@ -332,8 +332,10 @@ std::vector<WindowInfo> WlrDesktopWindows::EnumWindows() {
         w.zoomed = t.maximized;
         w.foreground = t.activated;
         // The protocol tells no position, size or kind of window: a window with an owner is
-        // told as transient for it; the rectangles stay empty, saying their size is unknown.
+        // told as transient for it, its kind as unknown (so the pop-up blocker never judges it)
+        // and the rectangles stay empty, saying their size is unknown.
         w.transientFor = t.parent ? t.parent->handle : 0;
+        w.type = WindowType::Unknown;
         out.push_back(std::move(w));
     }
     // A window brought back by someone else is no longer one this service hid.
