@@ -93,6 +93,14 @@ void TMainForm::TrapTimerTimer() {
     const QString crashKeys = crash.quick->text(), ramKeys = memory.ram_qk->text();
     const bool crashOn = crash.quick_keys->isChecked() && crashKeys.size() >= 4;
     const bool ramOn = memory.use_ram_qk->isChecked() && ramKeys.size() >= 4;
+    // A desktop that hands out whole combinations rather than keys (the portal on Wayland) binds
+    // the ones in use; the keyboard itself asks again only when they change.
+    std::vector<KeyCombination> inUse;
+    if (crashOn)
+        inUse.push_back({"crash-recovery", crashKeys.toStdString(), "Crash Recovery"});
+    if (ramOn)
+        inUse.push_back({"free-ram", ramKeys.toStdString(), "Free RAM"});
+    platform().keyboard->listenFor(inUse);
     // With both combinations off there is nothing to compare, so the keyboard is not read.
     if (!crashOn && !ramOn) {
         crashKeysHold_.due(false, now);

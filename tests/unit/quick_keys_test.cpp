@@ -311,6 +311,29 @@ TEST_F(QuickKeys, WithBothCombinationsOffThePollReadsNoKeys) {
     EXPECT_FALSE(keys.isKeyHeld(VK_CONTROL)) << "the first reading consumes the tap";
 }
 
+// The combinations in use reach the keyboard (the portal binds them on Wayland), and follow the
+// user's changes.
+TEST_F(QuickKeys, ThePollNamesTheCombinationsInUseToTheKeyboard) {
+    auto& crash = form->page<TAntiCrashPage>();
+    auto& memory = form->page<TMemoryPage>();
+    crash.quick_keys->setChecked(true);
+    crash.quick->setText("CTRL+SHIFT+R");
+    memory.use_ram_qk->setChecked(true);
+    memory.ram_qk->setText("CTRL+ALT+F");
+    form->TrapTimerTimer();
+    EXPECT_EQ(keys.listenedFor,
+              (std::vector<KeyCombination>{{"crash-recovery", "CTRL+SHIFT+R", "Crash Recovery"},
+                                           {"free-ram", "CTRL+ALT+F", "Free RAM"}}));
+    crash.quick->setText("CTRL+ALT+R");
+    memory.use_ram_qk->setChecked(false);
+    form->TrapTimerTimer();
+    EXPECT_EQ(keys.listenedFor,
+              (std::vector<KeyCombination>{{"crash-recovery", "CTRL+ALT+R", "Crash Recovery"}}));
+    crash.quick_keys->setChecked(false);
+    form->TrapTimerTimer();
+    EXPECT_TRUE(keys.listenedFor.empty());
+}
+
 } // namespace
 
 namespace {

@@ -14,7 +14,7 @@ std::unique_ptr<Platform> makeLinuxPlatform() {
     p->perfData = makeLinuxPerfData();
     p->networkTable = makeLinuxNetworkTable();
     p->desktopWindows = makeSessionDesktopWindows();
-    p->keyboard = makeLinuxKeyboard();
+    p->keyboard = makeSessionKeyboard();
     p->desktopShell = makeLinuxDesktopShell();
     p->heap = makeLinuxHeap();
     p->shell = makeLinuxShell();

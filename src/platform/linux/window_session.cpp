@@ -4,7 +4,17 @@
 #include <string_view>
 
 #include "platform/linux/linux_services.h"
+#include "platform/linux/portal_keyboard.h"
 #include "platform/linux/wayland_windows.h"
+
+namespace {
+
+bool waylandSession() {
+    return windowSessionOf(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE")) ==
+           WindowSession::Wayland;
+}
+
+} // namespace
 
 WindowSession windowSessionOf(const char* waylandDisplay, const char* sessionType) {
     if (!waylandDisplay || !*waylandDisplay)
@@ -20,4 +30,8 @@ std::unique_ptr<DesktopWindows> makeSessionDesktopWindows() {
         if (auto wlr = makeWlrDesktopWindows())
             return wlr;
     return makeLinuxDesktopWindows();
+}
+
+std::unique_ptr<Keyboard> makeSessionKeyboard() {
+    return waylandSession() ? makePortalKeyboard() : makeLinuxKeyboard();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/desktop_windows.h"
+#include "platform/keyboard.h"
 
 enum class WindowSession { X11, Wayland };
 
@@ -15,3 +16,8 @@ WindowSession windowSessionOf(const char* waylandDisplay, const char* sessionTyp
 // The desktop-windows service of this session: on Wayland a compositor's window list where it
 // offers one, else the X display (under Wayland: only the X programs' windows).
 std::unique_ptr<DesktopWindows> makeSessionDesktopWindows();
+
+// The keyboard of this session: on Wayland the desktop portal's global shortcuts (no keyboard at
+// all where no portal offers them: an X program there sees keys only while it has the focus),
+// else the X display's.
+std::unique_ptr<Keyboard> makeSessionKeyboard();
