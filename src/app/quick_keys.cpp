@@ -128,8 +128,8 @@ void TMainForm::TrapTimerTimer() {
 
 void TMainForm::captureQuickKeys(QLineEdit* edit, bool& busy) {
     // Without a keyboard to read no key could ever end the capture, and the cycle would stay
-    // stopped.
-    if (busy || !platform().keyboard->available())
+    // stopped; the portal tells only the combinations already bound, so there the user types one.
+    if (busy || !platform().keyboard->available() || !platform().keyboard->readsEveryKey())
         return;
     busy = true;
     capturesRunning_.push_back({edit, edit->text()});

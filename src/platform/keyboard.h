@@ -52,4 +52,7 @@ public:
     // is asked for these, and their keys are held while it reports the combination pressed.
     // Keyboards that read the keys themselves need nothing of it.
     virtual void listenFor(const std::vector<KeyCombination>&) {}
+    // Whether any key can be read, as capturing a new combination needs; false where only the
+    // named combinations are told (the portal).
+    virtual bool readsEveryKey() { return true; }
 };

@@ -187,6 +187,7 @@ protected:
 
 TEST_F(PortalKeyboardTest, BindsTheCombinationsWithTheirDescriptions) {
     EXPECT_TRUE(keyboard->available());
+    EXPECT_FALSE(keyboard->readsEveryKey()) << "it tells only the bound combinations";
     keyboard->listenFor(both);
     ASSERT_TRUE(until([&] { return !session().isEmpty(); }));
     std::lock_guard lock(portal.mutex);

@@ -301,6 +301,18 @@ TEST_F(QuickKeys, NoCaptureWithoutAKeyboard) {
     EXPECT_TRUE(form->UpdateTimer->isActive() && form->TrapTimer->isActive());
 }
 
+// A keyboard that tells only bound combinations (the portal) cannot capture a new one.
+TEST_F(QuickKeys, NoCaptureWhereOnlyBoundCombinationsAreTold) {
+    keys.everyKey = false;
+    for (int key : {int(VK_CONTROL), int(VK_MENU), int('K')})
+        keys.tap(key); // a capture would take these and end
+    form->UpdateTimer->start();
+    form->TrapTimer->start();
+    press(form->page<TAntiCrashPage>().set_qkeys);
+    EXPECT_EQ(form->page<TAntiCrashPage>().quick->text(), "CTRL+SHIFT+R");
+    EXPECT_TRUE(form->UpdateTimer->isActive() && form->TrapTimer->isActive());
+}
+
 // With both combinations off the poll leaves the keyboard alone: a tap stays unread.
 TEST_F(QuickKeys, WithBothCombinationsOffThePollReadsNoKeys) {
     form->page<TAntiCrashPage>().quick_keys->setChecked(false);

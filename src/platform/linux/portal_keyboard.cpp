@@ -58,6 +58,7 @@ public:
     std::vector<int> keysHeld(const std::vector<int>& virtualKeys) override;
     bool available() override { return offered(); }
     void listenFor(const std::vector<KeyCombination>& combinations) override;
+    bool readsEveryKey() override { return false; }
 
 private slots:
     void response(const QDBusMessage& m);

@@ -14,6 +14,7 @@ public:
     }
     bool available() override { return present; }
     void listenFor(const std::vector<KeyCombination>& combinations) override { listenedFor = combinations; }
+    bool readsEveryKey() override { return everyKey; }
 
     void press(int virtualKey) {
         held.insert(virtualKey);
@@ -27,4 +28,5 @@ public:
     std::set<int> pressedSince; // pressed since that key's last query
     bool present = true;        // false: no keyboard to read (no X display), nothing is ever held
     std::vector<KeyCombination> listenedFor; // the combinations last named
+    bool everyKey = true;                    // false: only named combinations are told (a portal)
 };
