@@ -69,4 +69,7 @@ public:
     // manager, which may cut off a program that does not take the request. False when the window
     // takes no such request, is gone, or there is no display.
     virtual bool PostCloseRequest(uint64_t handle) = 0;
+    // Whether the desktop's windows are all seen: false where only the X programs' windows of a
+    // Wayland desktop are, its compositor listing its windows to no other program (GNOME).
+    virtual bool seesAllWindows() { return true; }
 };

@@ -8,6 +8,7 @@
 #include "platform/linux/window_owner.h"
 #include "platform/linux/window_session.h"
 #include "support/fixture_tree.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -31,6 +32,23 @@ TEST(WindowSession, WaylandOnlyOutsideAnXSession) {
     for (const Case& c : cases)
         EXPECT_EQ(windowSessionOf(c.wayland, c.type), c.session)
             << (c.wayland ? c.wayland : "(unset)") << " " << (c.type ? c.type : "(unset)");
+}
+
+// The services a session gets: a Wayland session whose compositor lists no windows (here: none
+// answers) sees only X programs' windows and has no keyboard without a portal; an X session is X's.
+TEST(WindowSession, TheServicesOfTheSession) {
+    ScopedEnv display("WAYLAND_DISPLAY", "/nonexistent/wayland-7");
+    ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    {
+        ScopedEnv type("XDG_SESSION_TYPE", "wayland");
+        EXPECT_FALSE(makeSessionDesktopWindows()->seesAllWindows());
+        auto keyboard = makeSessionKeyboard();
+        EXPECT_FALSE(keyboard->readsEveryKey()) << "the portal's";
+        EXPECT_FALSE(keyboard->available());
+    }
+    ScopedEnv type("XDG_SESSION_TYPE", "x11");
+    EXPECT_TRUE(makeSessionDesktopWindows()->seesAllWindows());
+    EXPECT_TRUE(makeSessionKeyboard()->readsEveryKey()) << "the X display's";
 }
 
 TEST(WaylandWindowHandle, SameInEveryRunAndInTheTerminalsRange) {

@@ -25,11 +25,11 @@ WindowSession windowSessionOf(const char* waylandDisplay, const char* sessionTyp
 }
 
 std::unique_ptr<DesktopWindows> makeSessionDesktopWindows() {
-    if (windowSessionOf(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE")) ==
-        WindowSession::Wayland)
-        if (auto wlr = makeWlrDesktopWindows())
-            return wlr;
-    return makeLinuxDesktopWindows();
+    if (!waylandSession())
+        return makeLinuxDesktopWindows();
+    if (auto wlr = makeWlrDesktopWindows())
+        return wlr;
+    return makeLinuxDesktopWindows(nullptr, true);
 }
 
 std::unique_ptr<Keyboard> makeSessionKeyboard() {
