@@ -350,6 +350,29 @@ TEST_F(QuickKeys, ThePollNamesTheCombinationsInUseToTheKeyboard) {
 
 namespace {
 
+// Where the desktop lets no program read other programs' keys, both pages that set quick keys
+// say so; elsewhere they do not.
+struct QuickKeysWithoutGlobalKeys : QuickKeys {
+    void SetUp() override {
+        sim.simKeyboard().present = false;
+        QuickKeys::SetUp();
+    }
+};
+
+TEST_F(QuickKeysWithoutGlobalKeys, BothPagesSayTheDesktopDoesNotAllowGlobalKeys) {
+    for (QWidget* page : {static_cast<QWidget*>(form->page<TAntiCrashPage>().quick->parentWidget()),
+                          static_cast<QWidget*>(form->page<TMemoryPage>().ram_qk->parentWidget())}) {
+        auto* note = page->findChild<QLabel*>("no_global_keys");
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->text(), "This desktop does not allow global keys: the quick keys do nothing here.");
+    }
+}
+
+TEST_F(QuickKeys, NoGlobalKeysNoteWhereKeysCanBeRead) {
+    EXPECT_EQ(form->page<TAntiCrashPage>().quick->parentWidget()->findChild<QLabel*>("no_global_keys"), nullptr);
+    EXPECT_EQ(form->page<TMemoryPage>().ram_qk->parentWidget()->findChild<QLabel*>("no_global_keys"), nullptr);
+}
+
 // The Anti-Crash page, where the keys are set, says they must be held.
 TEST_F(QuickKeys, TheAntiCrashPageSaysTheKeysMustBeHeld) {
     auto* hint = form->page<TAntiCrashPage>().run_crash_recovery->parentWidget()->findChild<QLabel*>("quick_hold");
