@@ -33,18 +33,22 @@ a.connect("activate", activate)
 a.run([])
 PY
 chmod 644 "$wl_run/gtk_window.py"
-python=$(readlink -f "$py")
+# The window's program runs from a copy of Python of its own, so the desktop entry's program is
+# this process alone whatever other Python programs run on the machine.
+python="$wl_run/vt-gtk-python"
+cp "$(readlink -f "$py")" "$python"
+chmod 755 "$python"
 mkdir -p "$XDG_DATA_HOME/applications"
 printf '[Desktop Entry]\nType=Application\nName=Wayland test\nExec=%s %s %s %%U\n' \
     "$python" "$wl_run/gtk_window.py" "$app" >"$XDG_DATA_HOME/applications/$app.desktop"
-as_wl_user env GDK_BACKEND=wayland NO_AT_BRIDGE=1 "$py" "$wl_run/gtk_window.py" "$app" "Wayland test window" \
+as_wl_user env GDK_BACKEND=wayland NO_AT_BRIDGE=1 "$python" "$wl_run/gtk_window.py" "$app" "Wayland test window" \
     >"$work/gtk.log" 2>&1 &
 gtk=$!
 pids+=("$gtk")
 line() { "$tool" list | grep -P "\t$app\tWayland test window$"; }
 wait_until 15 line >/dev/null || fail "the GTK window is not in the compositor's list: $("$tool" list) $(cat "$work/gtk.log")"
-# The process as the program sees it: python, a child of runuser here.
-gtk_pid=$(pgrep -f "^$py $wl_run/gtk_window.py $app" | head -n1)
+# The process as the program sees it: the Python copy, a child of runuser here.
+gtk_pid=$(pgrep -f "^$python $wl_run/gtk_window.py $app" | head -n1)
 read -r handle pid states _ < <(line)
 [ "$pid" = "$gtk_pid" ] || fail "the window's process is $pid, not $gtk_pid"
 [ "${states:0:1}" = v ] || fail "the window is not listed visible: $states"
