@@ -106,6 +106,14 @@ void TMainForm::TrapTimerTimer() {
     TMemoryPage& memory = page<TMemoryPage>();
     const QString crashKeys = crash.quick->text(), ramKeys = memory.ram_qk->text();
     const bool crashOn = crashKeysOn(), ramOn = ramKeysOn();
+    // A desktop that hands out whole combinations rather than keys (the portal on Wayland) binds
+    // the ones in use; the keyboard itself asks again only when they change.
+    std::vector<KeyCombination> inUse;
+    if (crashOn)
+        inUse.push_back({"crash-recovery", crashKeys.toStdString(), "Crash Recovery"});
+    if (ramOn)
+        inUse.push_back({"free-ram", ramKeys.toStdString(), "Free RAM"});
+    platform().keyboard->listenFor(inUse);
     // With both combinations off there is nothing to compare, so the keyboard is not read.
     if (!crashOn && !ramOn) {
         crashKeysHold_.due(false, now);
@@ -135,8 +143,8 @@ void TMainForm::TrapTimerTimer() {
 
 void TMainForm::captureQuickKeys(QLineEdit* edit, bool& busy) {
     // Without a keyboard to read no key could ever end the capture, and the cycle would stay
-    // stopped.
-    if (busy || !platform().keyboard->available())
+    // stopped; the portal tells only the combinations already bound, so there the user types one.
+    if (busy || !platform().keyboard->available() || !platform().keyboard->readsEveryKey())
         return;
     busy = true;
     capturesRunning_.push_back({edit, edit->text()});

@@ -15,8 +15,9 @@ struct WindowRect {
 };
 
 // What a window says it is (the desktop's window types). A window that names no type is Normal;
-// one that names only types the program does not know is Other.
-enum class WindowType : uint8_t { Normal, Dialog, Other };
+// one that names only types the program does not know is Other; Unknown where the desktop tells
+// no window's kind (a Wayland compositor's window list), so no rule takes it for a plain window.
+enum class WindowType : uint8_t { Normal, Dialog, Other, Unknown };
 
 // One top-level window of the desktop as the program sees it.
 struct WindowInfo {
@@ -70,4 +71,7 @@ public:
     // manager, which may cut off a program that does not take the request. False when the window
     // takes no such request, is gone, or there is no display.
     virtual bool PostCloseRequest(uint64_t handle) = 0;
+    // Whether the desktop's windows are all seen: false where only the X programs' windows of a
+    // Wayland desktop are, its compositor listing its windows to no other program (GNOME).
+    virtual bool seesAllWindows() { return true; }
 };

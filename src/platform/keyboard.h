@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 // Virtual-key codes of the keys a quick-key combination can hold, numbered as the program has
@@ -14,6 +15,15 @@ enum VirtualKey : int {
     VK_DELETE = 0x2E,
     VK_F1 = 0x70,
     VK_F16 = 0x7F, // VK_F1 + 15; the keys between are VK_F1 + n - 1
+};
+
+// A quick-key combination the program acts on: a name of its own, its keys as the quick-key boxes
+// hold them ("CTRL+SHIFT+R") and what it does, for the desktop to show.
+struct KeyCombination {
+    std::string id;
+    std::string keys;
+    std::string description;
+    bool operator==(const KeyCombination&) const = default;
 };
 
 // The keyboard of the whole desktop, whichever program has the focus.
@@ -46,4 +56,13 @@ public:
     // whether a key of the quick-key table may be down or was pressed since its last query. While
     // one is, the caller goes on polling: a key held down sends no further event. Never throws.
     virtual bool keysActive() { return true; }
+
+    // The combinations the program acts on now; called again whenever they may have changed. A
+    // desktop that hands out whole combinations rather than keys (the desktop portal on Wayland)
+    // is asked for these, and their keys are held while it reports the combination pressed.
+    // Keyboards that read the keys themselves need nothing of it.
+    virtual void listenFor(const std::vector<KeyCombination>&) {}
+    // Whether any key can be read, as capturing a new combination needs; false where only the
+    // named combinations are told (the portal).
+    virtual bool readsEveryKey() { return true; }
 };

@@ -135,6 +135,9 @@ TEST_F(PopupBlockerTest, RoleTypeOwnerModalAndMinimised) {
         {"a pop-up with a plain title", [](WindowInfo& w) { w.title = "Sign in"; }, false},
         {"a dialog", [](WindowInfo& w) { w.type = WindowType::Dialog; }, false},
         {"a type of its own", [](WindowInfo& w) { w.type = WindowType::Other; }, false},
+        // A Wayland compositor's list tells no kind and no size: such a window is never judged.
+        {"a kind the desktop does not tell",
+         [](WindowInfo& w) { w.type = WindowType::Unknown, w.window = w.client = {}; }, false},
         {"transient for another window", [](WindowInfo& w) { w.transientFor = 0x400001; }, false},
         {"modal", [](WindowInfo& w) { w.modal = true; }, false},
         {"minimised", [](WindowInfo& w) { w.iconic = true; }, false},

@@ -446,6 +446,18 @@ TEST_F(QuickKeys, NoCaptureWithoutAKeyboard) {
     EXPECT_TRUE(form->UpdateTimer->isActive() && form->TrapTimer->isActive());
 }
 
+// A keyboard that tells only bound combinations (the portal) cannot capture a new one.
+TEST_F(QuickKeys, NoCaptureWhereOnlyBoundCombinationsAreTold) {
+    keys.everyKey = false;
+    for (int key : {int(VK_CONTROL), int(VK_MENU), int('K')})
+        keys.tap(key); // a capture would take these and end
+    form->UpdateTimer->start();
+    form->TrapTimer->start();
+    press(form->page<TAntiCrashPage>().set_qkeys);
+    EXPECT_EQ(form->page<TAntiCrashPage>().quick->text(), "CTRL+SHIFT+R");
+    EXPECT_TRUE(form->UpdateTimer->isActive() && form->TrapTimer->isActive());
+}
+
 // With both combinations off the poll leaves the keyboard alone: a tap stays unread.
 TEST_F(QuickKeys, WithBothCombinationsOffThePollReadsNoKeys) {
     form->page<TAntiCrashPage>().quick_keys->setChecked(false);
@@ -456,9 +468,55 @@ TEST_F(QuickKeys, WithBothCombinationsOffThePollReadsNoKeys) {
     EXPECT_FALSE(keys.isKeyHeld(VK_CONTROL)) << "the first reading consumes the tap";
 }
 
+// The combinations in use reach the keyboard (the portal binds them on Wayland), and follow the
+// user's changes.
+TEST_F(QuickKeys, ThePollNamesTheCombinationsInUseToTheKeyboard) {
+    auto& crash = form->page<TAntiCrashPage>();
+    auto& memory = form->page<TMemoryPage>();
+    crash.quick_keys->setChecked(true);
+    crash.quick->setText("CTRL+SHIFT+R");
+    memory.use_ram_qk->setChecked(true);
+    memory.ram_qk->setText("CTRL+ALT+F");
+    form->TrapTimerTimer();
+    EXPECT_EQ(keys.listenedFor,
+              (std::vector<KeyCombination>{{"crash-recovery", "CTRL+SHIFT+R", "Crash Recovery"},
+                                           {"free-ram", "CTRL+ALT+F", "Free RAM"}}));
+    crash.quick->setText("CTRL+ALT+R");
+    memory.use_ram_qk->setChecked(false);
+    form->TrapTimerTimer();
+    EXPECT_EQ(keys.listenedFor,
+              (std::vector<KeyCombination>{{"crash-recovery", "CTRL+ALT+R", "Crash Recovery"}}));
+    crash.quick_keys->setChecked(false);
+    form->TrapTimerTimer();
+    EXPECT_TRUE(keys.listenedFor.empty());
+}
+
 } // namespace
 
 namespace {
+
+// Where the desktop lets no program read other programs' keys, both pages that set quick keys
+// say so; elsewhere they do not.
+struct QuickKeysWithoutGlobalKeys : QuickKeys {
+    void SetUp() override {
+        sim.simKeyboard().present = false;
+        QuickKeys::SetUp();
+    }
+};
+
+TEST_F(QuickKeysWithoutGlobalKeys, BothPagesSayTheDesktopDoesNotAllowGlobalKeys) {
+    for (QWidget* page : {static_cast<QWidget*>(form->page<TAntiCrashPage>().quick->parentWidget()),
+                          static_cast<QWidget*>(form->page<TMemoryPage>().ram_qk->parentWidget())}) {
+        auto* note = page->findChild<QLabel*>("no_global_keys");
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->text(), "This desktop does not allow global keys: the quick keys do nothing here.");
+    }
+}
+
+TEST_F(QuickKeys, NoGlobalKeysNoteWhereKeysCanBeRead) {
+    EXPECT_EQ(form->page<TAntiCrashPage>().quick->parentWidget()->findChild<QLabel*>("no_global_keys"), nullptr);
+    EXPECT_EQ(form->page<TMemoryPage>().ram_qk->parentWidget()->findChild<QLabel*>("no_global_keys"), nullptr);
+}
 
 // The Anti-Crash page, where the keys are set, says they must be held.
 TEST_F(QuickKeys, TheAntiCrashPageSaysTheKeysMustBeHeld) {

@@ -9,6 +9,7 @@
 
 #include "app/long_operation.h"
 #include "app/main_form.h"
+#include "app/pages/global_keys_note.h"
 #include "app/pages/page_builder.h"
 #include "app/ui_support.h"
 #include "controls/img_button.h"
@@ -54,6 +55,8 @@ void TAntiCrashPage::build(PageBuilder& b) {
         new QLabel("Hold the quick keys down for half a second; a short tap does nothing.", b.page);
     holdHint->setObjectName("quick_hold");
     b.row({holdHint});
+    if (QLabel* note = globalKeysNote(b.page))
+        b.row({note});
     b.row({restart_shell});
     b.row({run_crash_recovery});
     connect(run_crash_recovery, &TImgButton::OnClick, this,

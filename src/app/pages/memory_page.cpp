@@ -1,10 +1,12 @@
 #include "app/pages/memory_page.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "app/graph_links.h"
 #include "app/main_form.h"
+#include "app/pages/global_keys_note.h"
 #include "app/pages/page_builder.h"
 #include "app/ui_support.h"
 #include "controls/img_button.h"
@@ -28,6 +30,8 @@ void TMemoryPage::build(PageBuilder& b) {
     b.row({free_ram_auto, ram_limit});
     b.row({alert_page, page_limit});
     b.row({use_ram_qk, ram_qk, set_ram_qk});
+    if (QLabel* note = globalKeysNote(b.page))
+        b.row({note});
     b.row({log_scale_mem});
     b.row({FreeRAM, DeepFreeRam});
     TMainForm* f = &form;

@@ -15,7 +15,14 @@
 TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName("AboutForm");
     setWindowTitle("About");
-    setFixedSize(307, 225);
+    // What this desktop keeps from the program, said once here: without an X display or a portal
+    // with global shortcuts no key can be read; a Wayland compositor that lists its windows to no
+    // other program shows only the X programs' windows. Each note after the first makes the
+    // window taller.
+    const bool keysNote = !platform().keyboard || !platform().keyboard->available();
+    const bool windowsNote = platform().desktopWindows && !platform().desktopWindows->seesAllWindows();
+    const int extra = keysNote && windowsNote ? 48 : 0;
+    setFixedSize(307, 225 + extra);
     installWindowFrame(this);
     addFramedPanel(this);
 
@@ -42,18 +49,26 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
             platform().shell->open(site->Caption().toStdString());
     });
 
-    // Without an X display (a Wayland session without XWayland, a console) no key can be read.
-    if (!platform().keyboard || !platform().keyboard->available()) {
-        auto* note = new QLabel("Quick keys need an X11 desktop; they do nothing in this session.", this);
-        note->setObjectName("quickKeysNote");
+    int noteTop = 134;
+    auto addNote = [&](const char* name, const char* text) {
+        auto* note = new QLabel(text, this);
+        note->setObjectName(name);
         note->setWordWrap(true);
-        note->setGeometry(24, 134, 260, 36);
-    }
+        note->setGeometry(24, noteTop, 260, 44);
+        noteTop += 48;
+    };
+    if (keysNote)
+        addNote("quickKeysNote", "Quick keys need X11 or a desktop portal with global shortcuts; they do "
+                                 "nothing here.");
+    if (windowsNote)
+        addNote("windowsNote",
+                "Window features need X11 or a Wayland desktop that lists its windows, such as "
+                "sway.");
 
     auto* ok = new TImgButton(this, "OK");
     ok->setCaption("OK");
     styleImgButton(ok);
-    ok->setGeometry(116, 182, 75, 23);
+    ok->setGeometry(116, 182 + extra, 75, 23);
     connect(ok, &TImgButton::OnClick, this, &QWidget::hide);
     pressOnEscape(this, ok);
 }

@@ -199,7 +199,7 @@ struct WindowAsk {
 
 class XcbDesktopWindows : public DesktopWindows {
 public:
-    explicit XcbDesktopWindows(const char* display) : link_(display) {}
+    XcbDesktopWindows(const char* display, bool xProgramsOnly) : link_(display), xProgramsOnly_(xProgramsOnly) {}
     ~XcbDesktopWindows() override { disconnect(); }
 
     std::vector<WindowInfo> EnumWindows() override;
@@ -207,6 +207,7 @@ public:
     bool ShowWindow(uint64_t handle, int cmd) override;
     bool PostClose(uint64_t handle) override;
     bool PostCloseRequest(uint64_t handle) override;
+    bool seesAllWindows() override { return !xProgramsOnly_; }
 
 private:
     // Sends WM_DELETE_WINDOW to the program of window w when the window takes it.
@@ -247,6 +248,7 @@ private:
     bool finish();
 
     XcbLink link_;
+    bool xProgramsOnly_; // the X display of a Wayland desktop
     xcb_atom_t atoms_[AtomCount] = {};
     bool resPids_ = false; // the server tells a client's pid (X-Resource 1.2)
     // Windows this service hid. Withdrawn, they leave the window manager's list, yet the user
@@ -694,6 +696,6 @@ bool XcbDesktopWindows::PostCloseRequest(uint64_t handle) {
 
 } // namespace
 
-std::unique_ptr<DesktopWindows> makeLinuxDesktopWindows(const char* display) {
-    return std::make_unique<XcbDesktopWindows>(display);
+std::unique_ptr<DesktopWindows> makeLinuxDesktopWindows(const char* display, bool xProgramsOnly) {
+    return std::make_unique<XcbDesktopWindows>(display, xProgramsOnly);
 }

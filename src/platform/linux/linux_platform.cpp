@@ -1,6 +1,7 @@
 #include "platform/linux/linux_services.h"
 #include "platform/linux/registry.h"
 #include "platform/linux/startup_shortcuts.h"
+#include "platform/linux/window_session.h"
 
 std::unique_ptr<Platform> makeLinuxPlatform() {
     auto p = std::make_unique<Platform>();
@@ -12,8 +13,8 @@ std::unique_ptr<Platform> makeLinuxPlatform() {
     p->version = makeLinuxVersion();
     p->perfData = makeLinuxPerfData();
     p->networkTable = makeLinuxNetworkTable();
-    p->desktopWindows = makeLinuxDesktopWindows();
-    p->keyboard = makeLinuxKeyboard();
+    p->desktopWindows = makeSessionDesktopWindows();
+    p->keyboard = makeSessionKeyboard();
     p->desktopShell = makeLinuxDesktopShell();
     p->heap = makeLinuxHeap();
     p->shell = makeLinuxShell();

@@ -27,7 +27,8 @@ std::unique_ptr<NetworkTable> makeLinuxNetworkTable(const std::string& procRoot 
                                                     const std::string& sysRoot = "/sys",
                                                     int64_t kindCacheMs = 5000);
 // The top-level windows of the X display named (DISPLAY when null); none while there is no display.
-std::unique_ptr<DesktopWindows> makeLinuxDesktopWindows(const char* display = nullptr);
+// xProgramsOnly: the display is a Wayland desktop's, where only X programs' windows are seen.
+std::unique_ptr<DesktopWindows> makeLinuxDesktopWindows(const char* display = nullptr, bool xProgramsOnly = false);
 // The keyboard of the X display named (DISPLAY when null); nothing is held while there is no display.
 std::unique_ptr<Keyboard> makeLinuxKeyboard(const char* display = nullptr);
 // The user's desktop shell, found among the processes under procRoot.

@@ -13,6 +13,8 @@ public:
         return present && (pressed || held.count(virtualKey) != 0);
     }
     bool available() override { return present; }
+    void listenFor(const std::vector<KeyCombination>& combinations) override { listenedFor = combinations; }
+    bool readsEveryKey() override { return everyKey; }
 
     void press(int virtualKey) {
         held.insert(virtualKey);
@@ -25,4 +27,6 @@ public:
     std::set<int> held;         // down now
     std::set<int> pressedSince; // pressed since that key's last query
     bool present = true;        // false: no keyboard to read (no X display), nothing is ever held
+    std::vector<KeyCombination> listenedFor; // the combinations last named
+    bool everyKey = true;                    // false: only named combinations are told (a portal)
 };

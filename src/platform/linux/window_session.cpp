@@ -1,0 +1,37 @@
+#include "platform/linux/window_session.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/linux/linux_services.h"
+#include "platform/linux/portal_keyboard.h"
+#include "platform/linux/wayland_windows.h"
+
+namespace {
+
+bool waylandSession() {
+    return windowSessionOf(std::getenv("WAYLAND_DISPLAY"), std::getenv("XDG_SESSION_TYPE")) ==
+           WindowSession::Wayland;
+}
+
+} // namespace
+
+WindowSession windowSessionOf(const char* waylandDisplay, const char* sessionType) {
+    if (!waylandDisplay || !*waylandDisplay)
+        return WindowSession::X11;
+    if (sessionType && std::string_view(sessionType) == "x11")
+        return WindowSession::X11;
+    return WindowSession::Wayland;
+}
+
+std::unique_ptr<DesktopWindows> makeSessionDesktopWindows() {
+    if (!waylandSession())
+        return makeLinuxDesktopWindows();
+    if (auto wlr = makeWlrDesktopWindows())
+        return wlr;
+    return makeLinuxDesktopWindows(nullptr, true);
+}
+
+std::unique_ptr<Keyboard> makeSessionKeyboard() {
+    return waylandSession() ? makePortalKeyboard() : makeLinuxKeyboard();
+}

@@ -1,0 +1,83 @@
+# Shared helpers of the Wayland tests; sourced after x11_lib.sh, not run.
+
+# Runs the calling script again in private PID and network namespaces when possible (root), so
+# the processes it looks at are its own and no name or port meets another developer's run.
+isolate_wayland() {
+    if [ -z "${VT_ISOLATED:-}" ] && [ "$(id -u)" = 0 ] && unshare -p -f -n --mount-proc true 2>/dev/null; then
+        exec env VT_ISOLATED=1 unshare -p -f -n --mount-proc sh -c 'ip link set lo up 2>/dev/null; exec bash "$0" "$@"' "$@"
+    fi
+}
+
+# The user the compositor runs as: sway refuses to run as root, while the program as root may
+# still connect to it. Made when missing; as another user, that user itself.
+wayland_user() {
+    if [ "$(id -u)" != 0 ]; then
+        wl_user=$(id -un)
+        return 0
+    fi
+    wl_user=vtwl
+    id "$wl_user" >/dev/null 2>&1 || useradd -m "$wl_user" 2>/dev/null || {
+        echo "SKIP: cannot make the user $wl_user for the compositor"
+        exit 77
+    }
+}
+
+# Runs a command as the compositor's user in its session.
+as_wl_user() {
+    if [ "$(id -u)" = 0 ]; then
+        runuser -u "$wl_user" -- env HOME="$wl_home" XDG_RUNTIME_DIR="$wl_run" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" \
+            SWAYSOCK="$SWAYSOCK" PATH="$PATH" "$@"
+    else
+        env HOME="$wl_home" XDG_RUNTIME_DIR="$wl_run" "$@"
+    fi
+}
+
+# Starts a headless sway of its own (no X server, no input devices, software rendering) and
+# exports WAYLAND_DISPLAY and SWAYSOCK for the program; skipped (77) where sway cannot start.
+start_sway() {
+    command -v sway >/dev/null || { echo "SKIP: sway is not installed"; exit 77; }
+    wayland_user
+    wl_run="$work/run"
+    wl_home="$work/wlhome"
+    mkdir -p "$wl_run" "$wl_home"
+    chmod 711 "$work"
+    chmod 700 "$wl_run"
+    [ "$(id -u)" != 0 ] || chown "$wl_user" "$wl_run" "$wl_home"
+    printf 'output HEADLESS-1 resolution 1024x768\nxwayland disable\n' >"$wl_run/sway.conf"
+    [ "$(id -u)" != 0 ] || chown "$wl_user" "$wl_run/sway.conf"
+    if [ "$(id -u)" = 0 ]; then
+        runuser -u "$wl_user" -- env -i HOME="$wl_home" XDG_RUNTIME_DIR="$wl_run" PATH="$PATH" \
+            WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+            sway -c "$wl_run/sway.conf" >"$work/sway.log" 2>&1 &
+    else
+        env -i HOME="$wl_home" XDG_RUNTIME_DIR="$wl_run" PATH="$PATH" \
+            WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+            sway -c "$wl_run/sway.conf" >"$work/sway.log" 2>&1 &
+    fi
+    pids+=("$!")
+    local deadline=$(($(now_ms) + 15000)) sock display
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        sock=$(find "$wl_run" -maxdepth 1 -type s -name 'sway-ipc.*.sock' 2>/dev/null | head -n1)
+        display=$(find "$wl_run" -maxdepth 1 -type s -name 'wayland-*' 2>/dev/null | head -n1)
+        if [ -n "$sock" ] && [ -n "$display" ]; then
+            export XDG_RUNTIME_DIR="$wl_run" WAYLAND_DISPLAY="$display" SWAYSOCK="$sock"
+            export XDG_SESSION_TYPE=wayland
+            unset DISPLAY
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "SKIP: sway did not start: $(tail -n3 "$work/sway.log")"
+    exit 77
+}
+
+# Waits up to $2 seconds for the command $1... to succeed (the rest of the arguments).
+wait_until() {
+    local seconds=$1
+    shift
+    local deadline=$(($(now_ms) + seconds * 1000))
+    until "$@"; do
+        [ "$(now_ms)" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# Native Wayland windows on a headless sway: the processes named after them, the window actions
+# from the terminal, the low rule's hiding, and the program's own window as a Wayland client.
+set -euo pipefail
+here=$(dirname "$0")
+source "$here/../support/x11_lib.sh"
+source "$here/../support/wayland_lib.sh"
+isolate_wayland "$0" "$@"
+setup_copy "$1"
+tool="$(dirname "$1")/tests/vt_wayland_windows"
+# Debian's Python, where python3-gi is (a python3 earlier in PATH may be another).
+py=/usr/bin/python3
+"$py" -c 'import gi; gi.require_version("Gtk", "3.0"); from gi.repository import Gtk' 2>/dev/null ||
+    { echo "SKIP: python3-gi with GTK 3 is not installed"; exit 77; }
+start_sway
+
+# A GTK window as a native Wayland client, under an app id of its own with a desktop entry, so
+# the program finds its process through the entry's program.
+app=org.velocitrone.WaylandTest
+cat >"$wl_run/gtk_window.py" <<'PY'
+import sys
+import gi
+gi.require_version("Gtk", "3.0")
+from gi.repository import Gio, GLib, Gtk
+# GTK 3 gives its program name as the window's app id.
+GLib.set_prgname(sys.argv[1])
+def activate(a):
+    w = Gtk.ApplicationWindow(application=a, title=sys.argv[2])
+    w.set_default_size(300, 200)
+    w.show_all()
+a = Gtk.Application(application_id=sys.argv[1], flags=Gio.ApplicationFlags.NON_UNIQUE)
+a.connect("activate", activate)
+a.run([])
+PY
+chmod 644 "$wl_run/gtk_window.py"
+# The window's program runs from a copy of Python of its own, so the desktop entry's program is
+# this process alone whatever other Python programs run on the machine.
+python="$wl_run/vt-gtk-python"
+cp "$(readlink -f "$py")" "$python"
+chmod 755 "$python"
+mkdir -p "$XDG_DATA_HOME/applications"
+printf '[Desktop Entry]\nType=Application\nName=Wayland test\nExec=%s %s %s %%U\n' \
+    "$python" "$wl_run/gtk_window.py" "$app" >"$XDG_DATA_HOME/applications/$app.desktop"
+as_wl_user env GDK_BACKEND=wayland NO_AT_BRIDGE=1 "$python" "$wl_run/gtk_window.py" "$app" "Wayland test window" \
+    >"$work/gtk.log" 2>&1 &
+gtk=$!
+pids+=("$gtk")
+line() { "$tool" list | grep -P "\t$app\tWayland test window$"; }
+wait_until 15 line >/dev/null || fail "the GTK window is not in the compositor's list: $("$tool" list) $(cat "$work/gtk.log")"
+# The process as the program sees it: the Python copy, a child of runuser here.
+gtk_pid=$(pgrep -f "^$python $wl_run/gtk_window.py $app" | head -n1)
+read -r handle pid states _ < <(line)
+[ "$pid" = "$gtk_pid" ] || fail "the window's process is $pid, not $gtk_pid"
+[ "${states:0:1}" = v ] || fail "the window is not listed visible: $states"
+# The compositor tells no kind or size of window: the pop-up blocker must never judge it.
+[ "${states:4:1}" = u ] || fail "the window's kind is given as known: $states"
+echo "window list: title, app id and the process through the desktop entry"
+
+"$exe" --processes --interval 100 >"$work/table" || fail "--processes: exit status $?"
+grep -qP "^$gtk_pid\t.*\t1\t[^\t]+\tWayland test window$" "$work/table" ||
+    fail "the GTK process is not named after its window: $(grep -P "^$gtk_pid\t" "$work/table")"
+echo "--processes names the process by its window title"
+
+# sway minimises nothing: a hidden window goes to its scratchpad and comes back from it.
+listed_hidden() { line | cut -f3 | grep -q '^-'; }
+listed_visible() { line | cut -f3 | grep -q '^v'; }
+"$exe" --action hide "$handle" || fail "--action hide: status $?"
+wait_until 5 listed_hidden || fail "--action hide: still listed visible"
+as_wl_user swaymsg -t get_tree | "$py" -c '
+import json, sys
+def walk(n, ws):
+    if n.get("type") == "workspace":
+        ws = n["name"]
+    if n.get("name") == "Wayland test window" and n.get("pid"):
+        print(ws)
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        walk(c, ws)
+walk(json.load(sys.stdin), "")' >"$work/where"
+[ "$(cat "$work/where")" = __i3_scratch ] || fail "the hidden window is on workspace $(cat "$work/where")"
+"$exe" --action show "$(printf '0x%x' "$handle")" || fail "--action show: status $?"
+wait_until 5 listed_visible || fail "--action show: still hidden"
+echo "actions: hide and show"
+
+# The low rule hides the windows of the program it lowers, and shows them at the end.
+printf 'c_low_app=1,low_app=-1,low_app.Text=%s,low_app.Enabled=1,show_tray=0,\0' \
+    "$(grep -P "^$gtk_pid\t" "$work/table" | cut -f9)" \
+    >"$work/settings.dat"
+QT_QPA_PLATFORM=wayland "$exe" >"$work/gui.log" 2>&1 &
+prog=$!
+pids+=("$prog")
+wait_until 15 listed_hidden || fail "the low rule did not hide the window: $(line) $(tail -n5 "$work/gui.log")"
+[ "$(ps -o ni= -p "$gtk_pid" | tr -d ' ')" = 19 ] || fail "the GTK program runs at nice $(ps -o ni= -p "$gtk_pid")"
+# The program's own window, a native Wayland client of the compositor.
+own() { "$tool" list | grep -P "\t0\t.*\tVelocitrone$|\t$prog\t.*\tVelocitrone$"; }
+wait_until 10 own >/dev/null || fail "the program's window is not in the compositor's list: $("$tool" list)"
+if command -v grim >/dev/null; then
+    as_wl_user grim "$wl_run/shot.png" || fail "grim took no screenshot"
+    [ -s "$wl_run/shot.png" ] || fail "the screenshot is empty"
+    [ -z "${VT_KEEP_SHOT:-}" ] || cp "$wl_run/shot.png" "$VT_KEEP_SHOT"
+fi
+kill -TERM "$prog"
+wait_exit "$prog" 10 || fail "SIGTERM did not end the program"
+wait_until 5 listed_visible || fail "the hidden window was not shown again when the program ended"
+echo "low rule: window hidden, nice 19, shown again at the end; the program's own window listed"
+
+"$exe" --action close "$handle" || fail "--action close: status $?"
+wait_exit "$gtk" 10 || fail "--action close did not close the window"
+"$tool" list | grep -q "Wayland test window" && fail "the closed window is still listed"
+echo "actions: close"
+echo "1 passed, 0 failed"
