@@ -23,7 +23,7 @@ setup_copy() {
     export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
     mkdir -p "$HOME"
     pids=()
-    trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+    trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done; remove_work' EXIT
 }
 
 # Starts a CPU load in one process and sets $spinner to its pid: one spinning thread per
@@ -40,6 +40,16 @@ spin_cpu() {
     "${run[@]}" $threads &
     spinner=$!
     pids+=("$spinner")
+}
+
+# Removes the temporary folder. A killed program's helpers (a browser's renderers) may still
+# write into it for a moment on a busy machine: try again until they are gone, up to 10 s.
+remove_work() {
+    local deadline=$(($(now_ms) + 10000))
+    until rm -rf "$work" 2>/dev/null; do
+        [ "$(now_ms)" -lt "$deadline" ] || { rm -rf "$work" || true; return 0; }
+        sleep 0.1
+    done
 }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }

@@ -59,4 +59,6 @@ echo "chromium pop-up closed, the opener and the browser stay"
 kill -TERM "$prog"
 wait_exit "$prog" 5 || fail "SIGTERM did not end the program"
 kill -TERM "$chrome" 2>/dev/null || true
+# Ended by the signal, the browser takes its helper processes with it.
+wait_exit "$chrome" 30 || true
 echo "1 passed, 0 failed"
