@@ -3,6 +3,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "app/tray/tray_bars.h"
 #include "monitors/perf_wrap.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/perf_data.h"
@@ -169,7 +170,8 @@ void writeProcessors(const FixtureTree& t, int n, int busy, uint64_t ticks) {
 }
 
 // The CPU load the program shows is a share of all processors, whatever their number: one busy
-// processor of n is 100 / n percent (to a whole percent), every processor busy is 100 %.
+// processor of n is 100 / n percent (to a whole percent), every processor busy is 100 %, and the
+// tray's CPU bar follows.
 class ProcStatLoad : public MonitorTest {};
 
 TEST_F(ProcStatLoad, ProcessorsBusyOfAllOfThem) {
@@ -185,7 +187,12 @@ TEST_F(ProcStatLoad, ProcessorsBusyOfAllOfThem) {
             GetCpuLoad(); // the baseline
             writeProcessors(t, n, busy, 100);
             advance(1000);
-            EXPECT_NEAR(GetCpuLoad(), 100.0 * busy / n, 0.5) << "a whole percent";
+            const double load = GetCpuLoad();
+            EXPECT_NEAR(load, 100.0 * busy / n, 0.5) << "a whole percent";
+            // The tray's CPU bar: full with every processor busy, half with half of them, flat
+            // with one of many.
+            const int bar = busy == n ? 11 : 2 * busy == n ? 5 : 0;
+            EXPECT_EQ(trayBarHeight(load, false), bar);
         }
     }
 }
