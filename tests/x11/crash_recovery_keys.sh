@@ -21,6 +21,13 @@ if [ -z "${VT_PIDNS:-}" ]; then
 fi
 [ -n "${DISPLAY:-}" ] || fail "no DISPLAY"
 setup_copy "$1"
+# A hog can take more than half of the machine only where this test may use more than half of
+# its processors (a container may be given fewer than the machine has).
+online=$(getconf _NPROCESSORS_ONLN)
+if [ $((2 * $(nproc))) -le "$online" ]; then
+    echo "this test may use $(nproc) of $online processors: no hog can take more than half"
+    exit 77
+fi
 
 alive() { kill -0 "$1" 2>/dev/null && ! ps -o stat= -p "$1" | grep -q Z; }
 dialog_shown() { xdotool search --onlyvisible --name '^Automatic Crash Recovery$' >/dev/null 2>&1; }
@@ -74,10 +81,10 @@ while [ "$(now_ms)" -lt "$deadline" ]; do
 done
 [ $shown = 1 ] || fail "the dialog \"Automatic Crash Recovery\" never showed"
 ! dialog_shown || fail "the dialog did not close"
-alive "$hog" && fail "the program spinning on all $(getconf _NPROCESSORS_ONLN) processors still runs"
-alive "$mild" || fail "the program using one processor of $(getconf _NPROCESSORS_ONLN) was ended"
+alive "$hog" && fail "the program spinning on all $online processors still runs"
+alive "$mild" || fail "the program using one processor of $online was ended"
 alive "$prog" || fail "the program ended itself"
 session_alive || fail "the X server or the window manager was ended"
 kill -TERM "$prog"
 wait_exit "$prog" 10 || fail "SIGTERM did not end the program"
-echo "crash recovery quick key: the hog on $(getconf _NPROCESSORS_ONLN) processors ended; the one-processor program, the session and the program kept"
+echo "crash recovery quick key: the hog on $online processors ended; the one-processor program, the session and the program kept"
