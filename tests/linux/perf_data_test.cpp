@@ -3,10 +3,12 @@
 #include <thread>
 #include <unistd.h>
 
+#include "app/tray/tray_bars.h"
 #include "monitors/perf_wrap.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/perf_data.h"
 #include "support/fixture_tree.h"
+#include "support/perf_blocks.h"
 
 namespace {
 
@@ -151,6 +153,48 @@ TEST(LinuxPerfData, MalformedProcFilesServeNothingOrWhatReads) {
     EXPECT_FALSE(perf->QueryPerformanceData("238", b));
     ASSERT_TRUE(perf->QueryPerformanceData("234", b));
     EXPECT_EQ(counter(b, 218).value, 0) << "no disk line read: a total of 0";
+}
+
+// /proc/stat of a machine with n processors, each having run for `ticks` ticks, the first `busy`
+// of them busy all that time and the rest idle.
+void writeProcessors(const FixtureTree& t, int n, int busy, uint64_t ticks) {
+    const uint64_t base = 1000;
+    auto line = [](const std::string& name, uint64_t user, uint64_t idle) {
+        return name + " " + std::to_string(user) + " 0 0 " + std::to_string(idle) + " 0 0 0 0 0 0\n";
+    };
+    std::string text =
+        line("cpu ", (base + ticks) * busy + base * (n - busy), base * busy + (base + ticks) * (n - busy));
+    for (int i = 0; i < n; ++i)
+        text += line("cpu" + std::to_string(i), base + (i < busy ? ticks : 0), base + (i < busy ? 0 : ticks));
+    t.write("proc/stat", text + "intr 5\n");
+}
+
+// The CPU load the program shows is a share of all processors, whatever their number: one busy
+// processor of n is 100 / n percent (to a whole percent), every processor busy is 100 %, and the
+// tray's CPU bar follows.
+class ProcStatLoad : public MonitorTest {};
+
+TEST_F(ProcStatLoad, ProcessorsBusyOfAllOfThem) {
+    for (int n : {1, 2, 16, 64}) {
+        for (int busy : {0, 1, n / 2, n}) {
+            SCOPED_TRACE(std::to_string(busy) + " busy of " + std::to_string(n));
+            resetCpuSampler();
+            FixtureTree t;
+            writeProcessors(t, n, 0, 0);
+            sim.perfData = makeLinuxPerfData(t.path("proc"), t.path("sys"));
+            GetCpuLoad(); // the first call reads nothing
+            advance(1000);
+            GetCpuLoad(); // the baseline
+            writeProcessors(t, n, busy, 100);
+            advance(1000);
+            const double load = GetCpuLoad();
+            EXPECT_NEAR(load, 100.0 * busy / n, 0.5) << "a whole percent";
+            // The tray's CPU bar: full with every processor busy, half with half of them, flat
+            // with one of many.
+            const int bar = busy == n ? 11 : 2 * busy == n ? 5 : 0;
+            EXPECT_EQ(trayBarHeight(load, false), bar);
+        }
+    }
 }
 
 TEST(LinuxPerfData, ThisMachinesProcessorIdleShareStaysWithinOne) {

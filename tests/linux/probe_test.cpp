@@ -1,11 +1,13 @@
 // The system probe on this machine: real processes, and real windows when a display is there.
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
-#include <thread>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/linux/linux_services.h"
@@ -128,6 +130,24 @@ TEST_F(RealProbe, EachUpdateSeesTheMachineAsItIsThen) {
     EXPECT_FALSE(probe.isSessionProtected(newcomer));
 }
 
+// The CPU time a process has used, in seconds, from the kernel's own clock for it.
+double cpuSeconds(pid_t pid) {
+    clockid_t id{};
+    timespec ts{};
+    if (clock_getcpuclockid(pid, &id) != 0 || clock_gettime(id, &ts) != 0)
+        return -1;
+    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+double wallSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+// The figure is the share of all processors the process used between two updates. What a busy
+// process gets depends on what else the machine runs, so the test brackets the figure by the
+// process's own CPU time read just before and after each of the two updates.
 TEST_F(RealProbe, CpuUseAndPriorityOfChildren) {
     PSysProbe probe;
     pid_t busy = fork();
@@ -139,16 +159,25 @@ TEST_F(RealProbe, CpuUseAndPriorityOfChildren) {
     pid_t quiet = spawn({"sleep", "60"});
     setpriority(PRIO_PROCESS, id_t(quiet), 10);
     probe.update();
+    const double w0 = wallSeconds(), c0 = cpuSeconds(busy);
     probe.update();
+    const double c1 = cpuSeconds(busy), w1 = wallSeconds();
     pause(1000);
+    const double w2 = wallSeconds(), c2 = cpuSeconds(busy);
     probe.update();
+    const double c3 = cpuSeconds(busy), w3 = wallSeconds();
+    ASSERT_GE(c0, 0) << "the busy child's CPU clock";
     PProcess* b = find(probe, busy);
     ASSERT_NE(b, nullptr);
-    // One busy processor of cpuCount: 100 / cpuCount percent, less what others take of this
-    // shared machine.
-    double expected = 100.0 / probe.cpuCount;
-    EXPECT_GT(b->cpuUsage, expected * 0.2);
-    EXPECT_LT(b->cpuUsage, expected * 1.1);
+    // The kernel reports a process's times in clock ticks: a tick at each end.
+    const double tick = 1.0 / double(sysconf(_SC_CLK_TCK)), n = probe.cpuCount;
+    const double low = std::max(0.0, c2 - c1 - 2 * tick) * 100 / (n * (w3 - w0));
+    const double high = (c3 - c0 + 2 * tick) * 100 / (n * (w2 - w1));
+    EXPECT_GE(b->cpuUsage, low) << "used " << c2 - c1 << " s to " << c3 - c0 << " s of " << n
+                                << " processors";
+    EXPECT_LE(b->cpuUsage, high) << "used " << c2 - c1 << " s to " << c3 - c0 << " s of " << n
+                                 << " processors";
+    EXPECT_GT(b->cpuUsage, 0) << "a spinning process got no processor time in a second";
     auto& series = static_cast<PStats&>(*b->getChild(P_ID_CPU_USAGE));
     EXPECT_EQ(series.values.size(), 2u) << "the first sample's 0, then the figure";
     ASSERT_NE(find(probe, quiet), nullptr);

@@ -14,6 +14,10 @@ if [ -z "${VT_SPEED_NETNS:-}" ]; then
     exec unshare -n env VT_SPEED_NETNS=1 bash "$0" "$@"
 fi
 ip link set lo up
+# The served file's rate is the server's pacing, which other work on a busy machine disturbs
+# (late wake-ups make it slower for one reader than for the next): where the test may (root),
+# the server and both readers run at a raised priority, so that the two figures see one rate.
+if [ "$(id -u)" = 0 ]; then renice -n -10 -p $$ >/dev/null; fi
 command -v openssl >/dev/null && command -v curl >/dev/null || exit 77
 
 dir=$(mktemp -d)

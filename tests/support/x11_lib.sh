@@ -17,6 +17,7 @@ fail() {
 # A private copy of the program, so its files land in a temporary folder.
 setup_copy() {
     work=$(mktemp -d)
+    built=$(dirname "$1")
     cp "$1" "$work/velocitrone"
     exe="$work/velocitrone"
     export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
@@ -25,16 +26,30 @@ setup_copy() {
     trap 'for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done; remove_work' EXIT
 }
 
-# Removes the test's folder. A browser's helper processes may still write into their profile for
-# a moment after the browser was killed, so a folder that cannot be removed at once is tried
-# again; cleaning up never changes the test's result.
+# Starts a CPU load in one process and sets $spinner to its pid: one spinning thread per
+# processor the program sees, or $1 threads. With "dominant" as $2 (or as $1, for a thread per
+# processor) it runs at nice -15 where the test may raise a priority (root), so that on a machine
+# other work keeps busy it still takes most of every processor, as a runaway application does.
+spin_cpu() {
+    local threads=${1:-} how=${2:-}
+    if [ "$threads" = dominant ]; then threads= how=dominant; fi
+    local run=("$built/tests/vt_cpu_spinner")
+    [ -x "${run[0]}" ] || fail "no ${run[0]}: build the tests first"
+    if [ "$how" = dominant ] && [ "$(id -u)" = 0 ]; then run=(nice -n -15 "${run[@]}"); fi
+    # shellcheck disable=SC2086
+    "${run[@]}" $threads &
+    spinner=$!
+    pids+=("$spinner")
+}
+
+# Removes the temporary folder. A killed program's helpers (a browser's renderers) may still
+# write into it for a moment on a busy machine: try again until they are gone, up to 10 s.
 remove_work() {
-    local status=$?
-    for _ in $(seq 20); do
-        rm -rf "$work" 2>/dev/null && break
+    local deadline=$(($(now_ms) + 10000))
+    until rm -rf "$work" 2>/dev/null; do
+        [ "$(now_ms)" -lt "$deadline" ] || { rm -rf "$work" || true; return 0; }
         sleep 0.1
     done
-    return $status
 }
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }

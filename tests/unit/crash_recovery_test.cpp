@@ -16,7 +16,7 @@ struct BusyClock : SimClock {
         SimClock::Sleep(ms);
         for (auto& [pid, share] : busy)
             if (auto it = procs->table.find(pid); it != procs->table.end())
-                it->second.cpuTimeSec += share * 2 /* processors */ * ms / 1000.0;
+                it->second.cpuTimeSec += share * procs->processorCount * ms / 1000.0;
     }
     SimProcesses* procs = nullptr;
     std::map<int32_t, double> busy; // pid -> share of all processors
@@ -24,12 +24,13 @@ struct BusyClock : SimClock {
 
 struct CrashRecovery : MainFormFixture {
     void SetUp() override {
+        // Before the window and its probe, which reads the count once.
+        sim.simProcesses().processorCount = processors;
         MainFormFixture::SetUp();
         auto* c = new BusyClock;
         c->procs = &sim.simProcesses();
         sim.clock.reset(c);
         clock = c;
-        sim.simProcesses().processorCount = 2;
         form->UpdateTimer->start();
     }
     int32_t add(int32_t pid, const char* exe, double cpuShare = 0, uint32_t cls = HIGH_PRIORITY_CLASS) {
@@ -54,6 +55,7 @@ struct CrashRecovery : MainFormFixture {
         return out;
     }
     BusyClock* clock = nullptr;
+    int processors = 2;
 };
 
 TEST_F(CrashRecovery, WithBothOptionsOffOnlyTheResultIsShownAndTheDialogClosesByItself) {
@@ -94,6 +96,41 @@ TEST_F(CrashRecovery, BusyProcessesAreStoppedOthersSetToNormalAndTheSessionLeftA
     EXPECT_EQ(l[5], "Stopped hog (500)") << "the result names what was stopped";
     EXPECT_EQ(l[6], "Crash Recovery Completed");
 }
+
+// A standstill means the same on any machine: a process is stopped when it keeps more than half
+// of all processors busy, however many there are; one processor of many is left alone.
+struct CrashRecoveryOnProcessors : CrashRecovery, ::testing::WithParamInterface<int> {
+    CrashRecoveryOnProcessors() { processors = GetParam(); }
+};
+
+TEST_P(CrashRecoveryOnProcessors, AProcessAboveHalfOfAllProcessorsIsStopped) {
+    form->page<TAntiCrashPage>().restart_shell->setChecked(false);
+    const int n = GetParam();
+    struct Case {
+        std::string what;
+        double share; // of all processors
+        bool stopped;
+    };
+    std::vector<Case> cases = {
+        {"every processor", 1.0, true},
+        {"just above half", 0.51, true},
+        {"just below half", 0.49, false},
+        {"idle", 0.0, false},
+    };
+    // On two processors one of them is half exactly, which only the measurement's noise decides;
+    // the two cases around half hold the rule there.
+    if (n != 2)
+        cases.push_back({"one processor", 1.0 / n, n == 1});
+    for (size_t i = 0; i < cases.size(); ++i)
+        add(int32_t(500 + i), ("p" + std::to_string(i)).c_str(), cases[i].share);
+    press(form->page<TAntiCrashPage>().run_crash_recovery);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].what + " of " + std::to_string(n));
+        EXPECT_EQ(stopped(int32_t(500 + i)), cases[i].stopped);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, CrashRecoveryOnProcessors, ::testing::Values(1, 2, 16, 64));
 
 // As the administrator, crash recovery passes over the system's services however busy they are,
 // and still stops a busy process of the session.

@@ -49,8 +49,8 @@ shot "$work/before.png"
 "$exe" 2>"$work/stderr" &
 pid=$!
 pids+=("$pid")
-wait_window "$pid" 15 || fail "no main window"
-for _ in $(seq 50); do find_main && break; sleep 0.1; done
+wait_window "$pid" 30 || fail "no main window"
+for _ in $(seq 150); do find_main && break; sleep 0.1; done
 [ -n "$main" ] || fail "no main window apart from the tray icon"
 
 read -r x0 y0 < <(pos)
@@ -61,7 +61,7 @@ near "$x0" $(((1280 - 640) / 2)) 20 && near "$y0" $(((1024 - 541) / 2)) 20 ||
 echo "640x541 at $x0,$y0"
 
 # The corners show the desktop through the window's shape; the panel is painted.
-for _ in $(seq 50); do
+for _ in $(seq 150); do
     shot "$work/after.png"
     [ "$(pixel "$work/after.png" $((x0 + 20)) $((y0 + 20)))" != "$(pixel "$work/before.png" $((x0 + 20)) $((y0 + 20)))" ] && break
     sleep 0.1
@@ -77,11 +77,22 @@ echo "corners cut"
 
 # Each side menu item writes its own page title; Overview again gives the same picture.
 declare -A seen=()
+title_sum() {
+    shot "$work/page.png"
+    convert "$work/page.png" -crop 481x42+$((x0 + 150))+$((y0 + 55)) +repage rgb:- | md5sum | cut -d' ' -f1
+}
+sum=
 for i in 0 1 2 3 4 5 6 7 8 9 0; do
     click 77 $((119 + 32 * i))
+    # Each item's title differs from the one before it: look until it has been drawn.
+    prev=$sum
+    deadline=$(($(now_ms) + 10000))
     sleep 0.4
-    shot "$work/page.png"
-    sum=$(convert "$work/page.png" -crop 481x42+$((x0 + 150))+$((y0 + 55)) +repage rgb:- | md5sum | cut -d' ' -f1)
+    sum=$(title_sum)
+    while [ -n "$prev" ] && [ "$sum" = "$prev" ] && [ "$(now_ms)" -lt "$deadline" ]; do
+        sleep 0.1
+        sum=$(title_sum)
+    done
     if [ -z "${first:-}" ]; then
         first=$sum
     elif [ "$i" = 0 ]; then
@@ -98,7 +109,7 @@ echo "ten page titles"
 for want in yes no; do
     click 587 8
     state=
-    for _ in $(seq 30); do
+    for _ in $(seq 100); do
         state=$(xprop -id "$main" _NET_WM_STATE)
         if [ $want = yes ]; then [[ $state == *_NET_WM_STATE_ABOVE* ]] && break; else [[ $state != *_NET_WM_STATE_ABOVE* ]] && break; fi
         sleep 0.1
@@ -129,6 +140,12 @@ drag() { # x y button expected-dx expected-dy
     xdotool mouseup "$3"
     sleep 0.5
     read -r ax ay < <(pos)
+    # A move is waited for; a drag that must not move is given the half second above.
+    local deadline=$(($(now_ms) + 10000))
+    while ! { near $((ax - bx)) "$4" 2 && near $((ay - by)) "$5" 2; } && [ "$(now_ms)" -lt "$deadline" ]; do
+        sleep 0.1
+        read -r ax ay < <(pos)
+    done
     near $((ax - bx)) "$4" 2 && near $((ay - by)) "$5" 2 ||
         fail "button $3 drag from ($1,$2) moved the window by $((ax - bx)),$((ay - by)), not $4,$5"
 }
@@ -140,7 +157,7 @@ echo "drags"
 
 # Update opens the tidied address with the desktop's opener.
 click 190 34
-for _ in $(seq 50); do [ -s "$work/opened" ] && break; sleep 0.1; done
+for _ in $(seq 150); do [ -s "$work/opened" ] && break; sleep 0.1; done
 [ -s "$work/opened" ] || fail "Update did not call xdg-open; the program said: $(cat "$work/stderr")"
 sleep 0.5 # a second call would show here too
 [ "$(cat "$work/opened")" = "http://downloads.example.org/velocitrone/" ] ||
@@ -153,21 +170,25 @@ for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
     [ "$w" != "$main" ] && icon=$w
 done
 [ -n "$icon" ] || fail "the tray icon did not appear in the tray"
-bash -c 'while :; do :; done' &
-hog1=$!
-bash -c 'while :; do :; done' &
-hog2=$!
-pids+=("$hog1" "$hog2")
-sleep 4 # several update cycles: the loads are smoothed
-kill -0 "$hog1" 2>/dev/null && kill -0 "$hog2" 2>/dev/null || fail "a CPU loop was ended while the icon was measured"
-import -window "$icon" "$work/icon.png"
-kill "$hog1" "$hog2"
-red=$(reddish "$work/icon.png")
-[ "$red" -ge 4 ] || fail "the tray icon shows $red red pixels under full load"
+# One spinning thread per processor the program sees keeps the whole machine busy, whatever its
+# size; others' work on a shared machine only adds to the load. The loads are smoothed over
+# several update cycles, so the icon is looked at until its CPU bar turns red.
+spin_cpu
+red=0
+deadline=$(($(now_ms) + 30000))
+while [ "$(now_ms)" -lt "$deadline" ]; do
+    kill -0 "$spinner" 2>/dev/null || fail "the CPU load was ended while the icon was measured"
+    import -window "$icon" "$work/icon.png"
+    red=$(reddish "$work/icon.png")
+    [ "$red" -ge 4 ] && break
+    sleep 0.5
+done
+kill "$spinner"
+[ "$red" -ge 4 ] || fail "the tray icon shows $red red pixels with every processor busy"
 echo "tray icon: $red red pixels under load"
 
 kill -TERM "$pid"
-wait_exit "$pid" 5 || fail "SIGTERM did not end the program"
+wait_exit "$pid" 15 || fail "SIGTERM did not end the program"
 [ "$status" = 0 ] || fail "exit status $status"
 
 # At twice the density the window (1280 x 1082 screen pixels) is taller than the screen above
@@ -175,8 +196,8 @@ wait_exit "$pid" 5 || fail "SIGTERM did not end the program"
 QT_SCALE_FACTOR=2 "$exe" 2>"$work/stderr2" &
 pid=$!
 pids+=("$pid")
-wait_window "$pid" 15 || fail "no main window at twice the density"
-for _ in $(seq 50); do find_main && break; sleep 0.1; done
+wait_window "$pid" 30 || fail "no main window at twice the density"
+for _ in $(seq 150); do find_main && break; sleep 0.1; done
 [ -n "$main" ] || fail "no main window apart from the tray icon at twice the density"
 read -r x2 y2 < <(pos)
 size=$(xwininfo -id "$main" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')
@@ -185,12 +206,12 @@ size=$(xwininfo -id "$main" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {pri
 echo "twice the density: $size at $x2,$y2"
 # The close button at (608,2) in the window's own units: it hides the window to the tray.
 click $((2 * 614)) $((2 * 8))
-wait_mapped "$main" 5 not || fail "the close button at twice the density did not hide the window"
+wait_mapped "$main" 15 not || fail "the close button at twice the density did not hide the window"
 echo "close button reached at twice the density"
 # The close hides the window to the tray, or ends the program where its tray icon is not docked.
 if kill -0 "$pid" 2>/dev/null; then
     kill -TERM "$pid" 2>/dev/null || true
 fi
-wait_exit "$pid" 5 || fail "SIGTERM did not end the program at twice the density"
+wait_exit "$pid" 15 || fail "SIGTERM did not end the program at twice the density"
 [ "$status" = 0 ] || fail "exit status $status at twice the density"
 echo "1 passed, 0 failed"

@@ -50,7 +50,8 @@ pids+=("$spinner")
 env -u DISPLAY "$exe" --monitor --interval 500 --count 22 >"$work/cpu"
 kill "$spinner"
 cpu=$(column_at "$work/cpu" 2 10000)
-cores=$(nproc)
+# The processors online, as the program counts them (nproc counts only those this test may use).
+cores=$(getconf _NPROCESSORS_ONLN)
 # One busy core of N is 100/N percent; others' work on a shared machine only adds to it.
 above "$cpu" "$(awk -v n="$cores" 'BEGIN { print 60 / n }')" ||
     fail "CPU $cpu % after 10 s with one of $cores cores busy"

@@ -71,7 +71,9 @@ echo "chromium pop-up closed; the main window, the app window and the browser st
 
 kill -TERM "$prog"
 wait_exit "$prog" 5 || fail "SIGTERM did not end the program"
-# The browsers end and let their profiles go before the work folder is removed.
+# The browsers end and let their profiles go before the work folder is removed; ended by the
+# signal, each takes its helper processes with it.
 kill -TERM "$chrome" "$app_browser" 2>/dev/null || true
-wait "$chrome" "$app_browser" 2>/dev/null || true
+wait_exit "$chrome" 30 || true
+wait_exit "$app_browser" 30 || true
 echo "1 passed, 0 failed"

@@ -37,13 +37,15 @@ echo "low rule: window hidden, nice 19, shown again at the end"
 
 # The action commands from the terminal.
 # Openbox can still be taking the window back from the program's end; a hide that meets that
-# work is undone by it, and a second one holds (left open: see the issue notes).
+# work is undone by it, and a later one holds (left open: see the issue notes). On a loaded
+# machine that work lasts longer, so the hide is tried again a few times.
 hidden() { ! xwininfo -id "$win" | grep -q IsViewable; }
 "$exe" --action hide "$win" || fail "--action hide: status $?"
-if ! wait_for hidden; then
+for _ in 1 2 3; do
+    wait_for hidden && break
     "$exe" --action hide "$win"
-    wait_for hidden || fail "--action hide did not hide the window"
-fi
+done
+hidden || wait_for hidden || fail "--action hide did not hide the window"
 wait_for bash -c "! xprop -root _NET_CLIENT_LIST | grep -qi $(printf '0x%x' "$win")" ||
     fail "the window manager still lists the hidden window"
 sleep 0.5

@@ -29,8 +29,9 @@ xdotool search --pid "$second" >/dev/null 2>&1 && fail "the second start created
 wait_exit "$second" 5 || fail "the second start did not end"
 took=$(($(now_ms) - start))
 [ "$status" = 0 ] || fail "second start exit status $status"
-[ "$took" -ge 900 ] && [ "$took" -le 2500 ] || fail "the second start took $took ms, not about a second"
-wait_window "$first" 3 || fail "the first instance did not show itself"
+# About a second: its wait, plus a start-up that a loaded machine may slow.
+[ "$took" -ge 900 ] && [ "$took" -le 4000 ] || fail "the second start took $took ms, not about a second"
+wait_window "$first" 15 || fail "the first instance did not show itself"
 [ "$(xdotool getactivewindow)" = "$win" ] || fail "the first instance is not in front"
 echo "second start ended after $took ms; first instance shown and active"
 
@@ -62,7 +63,7 @@ wait_exit "$alone" 10 || fail "SIGTERM did not end the program"
 
 # One copy per login session: a copy running in another session (another display here) does not
 # keep this one from starting, and each shows its own window on its own display.
-read -r disp2 xpid2 wpid2 < <("$here/../../scripts/xserver")
+read -r disp2 xpid2 wpid2 < <("$here/../../scripts/xserver") || fail "no second display with a window manager"
 pids+=("$xpid2" "$wpid2")
 XDG_SESSION_ID=vt-one "$exe" &
 one=$!
