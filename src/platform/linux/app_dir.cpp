@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <limits.h>
+#include <pwd.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,18 +22,46 @@ bool isSystemFolder(const std::string& dir) {
            top.rfind("lib", 0) == 0;
 }
 
+namespace {
+
+// The user's home from the password database: a service or a login shell may start the program
+// without HOME, and the program's files must still go to the user's own folders.
+std::string accountHome() {
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::string buf(size > 0 ? size_t(size) : 16384, '\0');
+    struct passwd pw {};
+    struct passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found || !found->pw_dir)
+        return "";
+    return found->pw_dir;
+}
+
+// An absolute folder that is neither the root nor one of the system's: a candidate base for the
+// program's files.
+bool usableBase(const std::string& base) {
+    return !base.empty() && base[0] == '/' && base.find_first_not_of('/') != std::string::npos &&
+           !isSystemFolder(base + "/");
+}
+
+} // namespace
+
 std::string chooseAppDir(const std::string& exePath) {
     std::string dir = exePath.substr(0, exePath.find_last_of('/') + 1);
     // access() says yes to root everywhere, so the system folders are ruled out by name.
     if (!dir.empty() && !isSystemFolder(dir) && access(dir.c_str(), W_OK) == 0)
         return dir;
     std::string base;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/')
+    const char* x = std::getenv("XDG_DATA_HOME");
+    const char* h = std::getenv("HOME");
+    if (x && usableBase(x))
         base = x;
-    else if (const char* h = std::getenv("HOME"); h && *h)
+    else if (h && usableBase(h))
         base = std::string(h) + "/.local/share";
+    else if (std::string home = accountHome(); usableBase(home))
+        base = home + "/.local/share";
     else
-        return dir;
+        throw std::runtime_error("No folder for the program's files: set HOME to a home folder outside the "
+                                 "system's folders");
     std::string mine = base + "/velocitrone/";
     // Create each missing level; failures show later as files that cannot be written.
     for (size_t i = 1; i < mine.size(); ++i)
@@ -56,7 +86,10 @@ std::string findDeliveredFile(const std::string& exePath, const std::string& nam
         if (last != "./" && last != "../")
             parent = dir.substr(0, cut == std::string::npos ? 0 : cut + 1);
     }
-    for (const std::string& candidate : {dir + name, parent + "share/velocitrone/" + name}) {
+    // A build tree delivers its files in data/ beside the executable, an installation in
+    // share/velocitrone/ beside the executable's folder.
+    for (const std::string& candidate :
+         {dir + name, dir + "data/" + name, parent + "share/velocitrone/" + name}) {
         struct stat st {};
         if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode))
             return candidate;
