@@ -30,7 +30,7 @@ int runDescribe(const std::vector<std::string>& names, std::FILE* out, std::FILE
     // The running processes name the files whose own descriptions stand in for unknown names.
     if (sysProbe)
         sysProbe->update();
-    if (!writeLine(out, describeHeader()))
+    if (!writeHeaderLine(out, describeHeader()))
         return 1;
     for (const auto& name : names)
         if (!writeLine(out, describeLine(name)))

@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 mkdir -p "$HOME"
 
-version=$("$build/velocitrone" --version | sed -n 's/^Velocitrone //p')
+version=$("$build/velocitrone" --version | sed -n '1s/^Velocitrone //p')
 [ -n "$version" ] || fail "the built program prints no version"
 arch=$(dpkg --print-architecture)
 
@@ -83,7 +83,7 @@ echo "lintian: $(grep -c '^W:' "$work/lintian" || true) warnings, no errors"
 
 # The unpacked program runs from its temporary root, without a display.
 exe="$usr/bin/velocitrone"
-[ "$(env -u DISPLAY "$exe" --version)" = "Velocitrone $version" ] || fail "--version: $("$exe" --version)"
+[ "$(env -u DISPLAY "$exe" --version | head -n1)" = "Velocitrone $version" ] || fail "--version: $("$exe" --version)"
 env -u DISPLAY "$exe" --monitor --interval 100 --count 2 >"$work/monitor" || fail "--monitor exit status $?"
 [ "$(wc -l <"$work/monitor")" = 3 ] || fail "--monitor --count 2: $(cat "$work/monitor")"
 head -n1 "$work/monitor" | grep -q $'^MS\tCPU\tRAM' || fail "--monitor header: $(head -n1 "$work/monitor")"
