@@ -162,9 +162,13 @@ int runWindowProgram(int argc, char** argv, const std::string& first) {
 
 int velocitroneMain(int argc, char** argv) {
     const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const bool window = line.mode.empty() || line.mode == "traybar" || line.mode == "restore";
+    // A terminal mode, the help or the version whose reader went away (--monitor | head -2)
+    // sees its write fail and ends with its own status instead of being killed by SIGPIPE.
+    if (!window || line.help || line.version || !line.error.empty())
+        std::signal(SIGPIPE, SIG_IGN);
     if (!line.error.empty()) {
-        std::fprintf(stderr, "velocitrone: %s\nTry 'velocitrone --help' for more information.\n",
-                     line.error.c_str());
+        std::fprintf(stderr, "velocitrone: %s\n", line.error.c_str());
         return 2;
     }
     if (line.help) {
@@ -181,11 +185,8 @@ int velocitroneMain(int argc, char** argv) {
     }
     setTableHeaders(line.header);
     try {
-        if (line.mode.empty() || line.mode == "traybar" || line.mode == "restore")
+        if (window)
             return runWindowProgram(argc, argv, line.mode);
-        // A terminal mode whose reader went away (--monitor | head -2) sees its write fail and
-        // ends with its own status instead of being killed by SIGPIPE.
-        std::signal(SIGPIPE, SIG_IGN);
         return runTerminalMode(line);
     } catch (const std::exception& e) {
         // Before the windows: a run that cannot start (no folder for its files) says why.

@@ -18,10 +18,11 @@ constexpr size_t Many = size_t(-1);
 
 const std::vector<ModeSpec>& modes() {
     static const std::vector<ModeSpec> table = {
+        // Another first word is an ordinary start, as the program always took it.
         {"",
          {},
          0,
-         0,
+         1,
          "",
          "[traybar | restore]",
          "  (no argument)  start, or show the running instance\n"
@@ -278,7 +279,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         line.mode = operands[0];
         operands.erase(operands.begin());
     }
-    const ModeSpec& spec = *findMode(line.mode == "traybar" || line.mode == "restore" ? "" : line.mode);
+    const bool startWord = line.mode == "traybar" || line.mode == "restore";
+    const ModeSpec& spec = *findMode(startWord ? "" : line.mode);
     for (const Given& g : given) {
         if (g.name == "--help" || g.name == "--version")
             continue;
@@ -292,8 +294,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     if (line.help || line.version)
         return line;
-    if (operands.size() > spec.maxOperands) {
-        line.error = "unexpected argument \"" + operands[spec.maxOperands] + "\"" + modeName(line.mode);
+    const size_t most = startWord ? 0 : spec.maxOperands;
+    if (operands.size() > most) {
+        line.error = "unexpected argument \"" + operands[most] + "\"" + modeName(line.mode);
         return line;
     }
     if (operands.size() < spec.minOperands) {
@@ -309,7 +312,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (g.hasValue)
             line.modeArgs.push_back(g.value);
     }
-    line.modeArgs.insert(line.modeArgs.end(), operands.begin(), operands.end());
+    if (!line.mode.empty() && !startWord)
+        line.modeArgs.insert(line.modeArgs.end(), operands.begin(), operands.end());
     return line;
 }
 

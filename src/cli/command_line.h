@@ -6,7 +6,8 @@
 #include <vector>
 
 struct CommandLine {
-    // "" the window, "traybar", "restore", or the word of a terminal mode ("--monitor").
+    // "" the window (also for a first word that is no mode, an ordinary start), "traybar",
+    // "restore", or the word of a terminal mode ("--monitor").
     std::string mode;
     // The mode's options as "--name" then "value" (when it takes one), in the order given, then
     // its other arguments; for --metrics-textfile its path comes first.

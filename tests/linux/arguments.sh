@@ -36,7 +36,7 @@ cases=(
     "0||--interval=10 --count 2 --monitor --no-header"
     "0||--describe --no-header -- --not-an-option"
     "2|velocitrone: unexpected argument \"extra\" for restore|restore extra"
-    "2|velocitrone: unexpected argument \"word\"|word"
+    "2|velocitrone: unexpected argument \"extra\"|word extra"
     "2|velocitrone: unknown option --foo|--monitor --foo"
     "2|velocitrone: unknown option --count for --processes|--processes --count=2"
     "2|velocitrone: option --interval needs a value|--monitor --interval"

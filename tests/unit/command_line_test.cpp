@@ -26,6 +26,7 @@ TEST(CommandLine, BothFormsAnyOrderAndTheEndOfOptions) {
         {{"traybar"}, "traybar", {}},
         {{"restore"}, "restore", {}},
         {{"--", "restore"}, "restore", {}},
+        {{"Restore"}, "", {}}, // no mode: an ordinary start
         {{"--monitor", "--count=2", "--interval", "300"}, "--monitor", {"--count", "2", "--interval", "300"}},
         {{"--count", "2", "--monitor", "--interval=300"}, "--monitor", {"--count", "2", "--interval", "300"}},
         {{"--interval=", "--monitor"}, "--monitor", {"--interval", ""}},
@@ -112,7 +113,7 @@ TEST(CommandLine, WhatDoesNotRead) {
         {{"--metrics-textfile"}, "option --metrics-textfile needs a value"},
         {{"restore", "extra"}, "unexpected argument \"extra\" for restore"},
         {{"traybar", "restore"}, "unexpected argument \"restore\" for traybar"},
-        {{"something"}, "unexpected argument \"something\""},
+        {{"Restore", "extra"}, "unexpected argument \"extra\""},
         {{"--monitor", "5"}, "unexpected argument \"5\" for --monitor"},
         {{"--disk-test", "a", "b"}, "unexpected argument \"b\" for --disk-test"},
         {{"--action", "stop"}, "--action needs a command word, a number and perhaps an argument"},
