@@ -50,7 +50,8 @@ dpkg-deb -x "$deb" "$root"
 usr="$root/usr"
 for f in bin/velocitrone share/velocitrone/velocitronemanual.pdf share/velocitrone/links.ini \
     share/applications/velocitrone.desktop share/icons/hicolor/scalable/apps/velocitrone.svg \
-    share/man/man1/velocitrone.1.gz share/doc/velocitrone/copyright share/doc/velocitrone/changelog.gz; do
+    share/man/man1/velocitrone.1.gz share/doc/velocitrone/copyright share/doc/velocitrone/changelog.gz \
+    lib/systemd/user/velocitrone-metrics.service; do
     [ -f "$usr/$f" ] || fail "the package lacks /usr/$f"
 done
 for size in 16 32 48 64 128 256; do
@@ -58,6 +59,18 @@ for size in 16 32 48 64 128 256; do
     file "$png" | grep -q "PNG image data, $size x $size" || fail "icon $size: $(file "$png")"
 done
 file "$usr/share/velocitrone/velocitronemanual.pdf" | grep -q 'PDF document' || fail "the manual is no PDF"
+
+# The metrics user service starts the installed exporter; systemd-analyze accepts it (checked on a
+# copy whose ExecStart names the unpacked program, as /usr/bin/velocitrone is not installed here).
+unit="$usr/lib/systemd/user/velocitrone-metrics.service"
+grep -qx 'ExecStart=/usr/bin/velocitrone --metrics' "$unit" || fail "metrics unit: $(grep '^ExecStart' "$unit")"
+grep -qx 'Restart=on-failure' "$unit" || fail "the metrics unit is not restarted on failure"
+grep -qx 'WantedBy=default.target' "$unit" || fail "the metrics unit cannot be enabled"
+if command -v systemd-analyze >/dev/null; then
+    sed "s|^ExecStart=/usr/bin/velocitrone|ExecStart=$usr/bin/velocitrone|" "$unit" >"$work/velocitrone-metrics.service"
+    systemd-analyze --man=no verify "$work/velocitrone-metrics.service" || fail "systemd-analyze verify"
+    echo "metrics unit: systemd-analyze verify accepts it"
+fi
 
 # The launcher: valid, and its commands start the installed program by its quoted path.
 desktop="$usr/share/applications/velocitrone.desktop"
