@@ -19,6 +19,8 @@ const OptimizerDescriptor InternetOptimizer = {
     "The new settings are in effect now.",
     internetTweakLines,
     nullptr,
+    // The kernel's network settings (sysctl), not a registry.
+    "Updating Network Settings",
 };
 
 const OptimizerDescriptor BrowserOptimizer = {
@@ -31,6 +33,7 @@ const OptimizerDescriptor BrowserOptimizer = {
     "You must restart your Browser to use the new settings!",
     browserTweakLines,
     browserUnavailable,
+    "Updating Firefox Settings",
 };
 
 const char* const RightsNeededLine = "Administrator rights are needed to change these settings.";
@@ -104,7 +107,7 @@ ResultLines RunOptimizer(const OptimizerDescriptor& d, const OptimizerInputs& in
     }
     report.stepDone();
 
-    report.beginStep("Updating Registry Entries");
+    report.beginStep(d.updateStep);
     report.letMessagesRun();
     clock.Sleep(500);
     TweakRun run = ApplyRegistryTweaks(tweaks, restore, in.appDir + "reg_old.dat");

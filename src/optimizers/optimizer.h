@@ -18,6 +18,7 @@ struct OptimizerDescriptor {
     // Why there is nothing an optimisation could change here (no browser profile), or empty;
     // nullptr when the settings are always there.
     std::string (*unavailable)(const std::string& osName);
+    const char* updateStep; // the step that writes the settings: "Updating Network Settings"
 };
 
 extern const OptimizerDescriptor InternetOptimizer;

@@ -46,7 +46,7 @@ TEST_F(InternetOptimizers, TheButtonOptimizesThenRestores) {
     EXPECT_EQ(status->title->text(), "Optimizing Internet Settings");
     EXPECT_EQ(dialogLines(), (std::vector<std::string>{
                                  "Status", "Gathering Information", "Optimizing Settings 100%",
-                                 "Updating Registry Entries", "Results",
+                                 "Updating Network Settings", "Results",
                                  "Your Internet Settings have been Optimized for: LAN/Fiber 100 Mbps",
                                  "The new settings are in effect now."}));
     EXPECT_EQ(form->page<TInternetPage>().opt_tcpip->Caption(), "Restore Internet Settings");
