@@ -7,8 +7,8 @@
 // the password database's home for HOME when they are unset, empty or name a system folder.
 // Throws when no home folder outside the system's folders is known.
 std::string chooseAppDir(const std::string& exePath);
-// Whether dir lies in a folder that belongs to the system's packages: /usr, /bin, /sbin, /lib*,
-// /opt or /snap. Root may write there, but a program's data files do not belong there.
+// Whether dir lies in a folder that belongs to the system or its packages: /usr, /bin, /sbin,
+// /lib*, /opt, /snap, /etc, /boot, /dev, /proc or /sys. Root may write there, but a program's data files do not belong there.
 bool isSystemFolder(const std::string& dir);
 // The absolute path of the running executable.
 std::string executablePath();

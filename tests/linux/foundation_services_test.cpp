@@ -310,6 +310,9 @@ TEST(AppDir, ExecutableFolderOnlyWhenWritableAndNotTheSystems) {
                  {"/lib/x86_64/", true},    {"/lib64/", true},
                  {"/libexec/", true},       {"/opt/velocitrone/", true},
                  {"/snap/bin/", true},      {"/usr", true},
+                 {"/etc/", true},           {"/etc/velocitrone/", true},
+                 {"/proc/self/", true},     {"/sys/", true},
+                 {"/var/lib/svc/", false},  {"/etcetera/", false},
                  {"/home/u/build/", false}, {"/optical/", false},
                  {"/usrlocal/", false},     {"/tmp/", false},
                  {"relative/usr/", false}};

@@ -25,12 +25,12 @@ else
     unshare -m true 2>/dev/null || exit 77
     ns=(unshare -m --propagation private)
 fi
-# environment for each run|where the program's files must go (under the stand-in home)
+# environment for each run|where the unpacked process database must go (under the stand-in home)
 cases=(
-    "|.local/share/velocitrone"
-    "HOME=|.local/share/velocitrone"
-    "HOME=/usr XDG_DATA_HOME=/usr/share|.local/share/velocitrone"
-    "HOME=/ XDG_DATA_HOME=/opt|.local/share/velocitrone"
+    "|.cache/velocitrone"
+    "HOME=|.cache/velocitrone"
+    "HOME=/usr XDG_CACHE_HOME=/usr/share|.cache/velocitrone"
+    "HOME=/ XDG_CACHE_HOME=/opt XDG_CONFIG_HOME=/etc|.cache/velocitrone"
 )
 for c in "${cases[@]}"; do
     IFS='|' read -r envs where <<<"$c"

@@ -4,8 +4,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include "app/pages/page_builder.h"
 #include "app/ui_support.h"
@@ -37,7 +37,7 @@ QIcon blockedPopupIcon() {
 } // namespace
 
 TPopupPage::TPopupPage(TMainForm& form)
-    : TPage(form), blocker_(std::make_unique<PopupBlocker>(run().AppDir + "apops.dat")) {}
+    : TPage(form), blocker_(std::make_unique<PopupBlocker>(run().ConfigDir + "apops.dat")) {}
 
 TPopupPage::~TPopupPage() = default;
 

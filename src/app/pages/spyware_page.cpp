@@ -66,7 +66,7 @@ void TSpywarePage::build(PageBuilder& b) {
 }
 
 std::string TSpywarePage::stopListPath() const {
-    return run().AppDir + "spwl.dat";
+    return run().ConfigDir + "spwl.dat";
 }
 
 void TSpywarePage::loadStopList() {

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 #include <limits.h>
-#include <pwd.h>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/linux/home_folder.h"
 
 std::string executablePath() {
     char buf[PATH_MAX];
@@ -18,32 +18,9 @@ bool isSystemFolder(const std::string& dir) {
         return false;
     size_t end = dir.find('/', 1);
     std::string top = dir.substr(1, end == std::string::npos ? std::string::npos : end - 1);
-    return top == "usr" || top == "bin" || top == "sbin" || top == "opt" || top == "snap" ||
-           top.rfind("lib", 0) == 0;
+    return top == "usr" || top == "bin" || top == "sbin" || top == "opt" || top == "snap" || top == "etc" ||
+           top == "boot" || top == "dev" || top == "proc" || top == "sys" || top.rfind("lib", 0) == 0;
 }
-
-namespace {
-
-// The user's home from the password database: a service or a login shell may start the program
-// without HOME, and the program's files must still go to the user's own folders.
-std::string accountHome() {
-    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::string buf(size > 0 ? size_t(size) : 16384, '\0');
-    struct passwd pw {};
-    struct passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) != 0 || !found || !found->pw_dir)
-        return "";
-    return found->pw_dir;
-}
-
-// An absolute folder that is neither the root nor one of the system's: a candidate base for the
-// program's files.
-bool usableBase(const std::string& base) {
-    return !base.empty() && base[0] == '/' && base.find_first_not_of('/') != std::string::npos &&
-           !isSystemFolder(base + "/");
-}
-
-} // namespace
 
 std::string chooseAppDir(const std::string& exePath) {
     std::string dir = exePath.substr(0, exePath.find_last_of('/') + 1);
@@ -51,17 +28,10 @@ std::string chooseAppDir(const std::string& exePath) {
     if (!dir.empty() && !isSystemFolder(dir) && access(dir.c_str(), W_OK) == 0)
         return dir;
     std::string base;
-    const char* x = std::getenv("XDG_DATA_HOME");
-    const char* h = std::getenv("HOME");
-    if (x && usableBase(x))
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && usableHomeBase(x))
         base = x;
-    else if (h && usableBase(h))
-        base = std::string(h) + "/.local/share";
-    else if (std::string home = accountHome(); usableBase(home))
-        base = home + "/.local/share";
     else
-        throw std::runtime_error("No folder for the program's files: set HOME to a home folder outside the "
-                                 "system's folders");
+        base = userHome() + "/.local/share";
     std::string mine = base + "/velocitrone/";
     // Create each missing level; failures show later as files that cannot be written.
     for (size_t i = 1; i < mine.size(); ++i)
