@@ -13,9 +13,11 @@
 #include "app/pages/internet_page.h"
 #include "app/pages/memory_page.h"
 #include "app/pages/page_builder.h"
+#include "app/pages/page_table.h"
 #include "app/pages/security_page.h"
 #include "app/pages/startup_page.h"
 #include "app/ui_support.h"
+#include "controls/aa_label.h"
 #include "controls/htedit.h"
 #include "controls/img_button.h"
 #include "controls/smenu.h"
@@ -90,6 +92,8 @@ void TOverviewPage::caretToStart() {
 
 void TOverviewPage::showPageOf(int menuIndex) {
     form.PageMenu->setItemIndex(menuIndex);
+    // The page under its own title: "System Overview" above the Memory page misled.
+    form.PageTitle->setCaption(pageTable()[size_t(menuIndex)].title);
     form.Pages->setCurrentIndex(menuIndex);
 }
 
