@@ -1,8 +1,11 @@
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <set>
 
+#include "app/pages/popup_page.h"
 #include "app/pages/security_page.h"
 #include "app/pages/spyware_page.h"
 #include "app/windows/status_form.h"
@@ -217,6 +220,29 @@ TEST_F(ProtectionPages, TheListHeaderNarrowsBesideAScrollBar) {
     spy->scan_spywareClick();
     EXPECT_EQ(spy->spy_list->topLevelItemCount(), 11);
     EXPECT_EQ(spy->spy_list_title->width(), TSpywarePage::NarrowTitleWidth);
+}
+
+// Empty lists show no horizontal scroll bar, and the threat log's time stands under "Time".
+TEST_F(ProtectionPages, EmptyListsFitTheirWidthAndTheTimeStandsUnderItsHeader) {
+    form->show();
+    auto& sec = form->page<TSecurityPage>();
+    auto& pops = form->page<TPopupPage>();
+    for (QTreeWidget* list : {spy->spy_list, sec.sec_list, pops.pops_log}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->clear();
+        list->window()->show();
+        list->show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        int total = 0;
+        for (int c = 0; c < list->columnCount(); ++c)
+            total += list->columnWidth(c);
+        EXPECT_LE(total, list->width());
+    }
+    const QString caption = sec.sec_title->text();
+    const int timeX = sec.sec_title->fontMetrics().horizontalAdvance(caption.left(caption.indexOf("Time")));
+    EXPECT_NEAR(sec.sec_list->header()->sectionPosition(1), timeX, 4);
+    form->hide();
 }
 
 TEST_F(ProtectionPages, AScanWithoutTheStoreFindsNothing) {

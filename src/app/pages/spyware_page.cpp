@@ -32,6 +32,8 @@ QTreeWidget* findingsList(QWidget* page, const char* name, const QStringList& co
     list->setUniformRowHeights(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setFixedSize(width + 4, rows * 17 + 4);
+    // The columns fit the list: an empty list shows no horizontal scroll bar.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return list;
 }
 
@@ -43,7 +45,8 @@ void TSpywarePage::build(PageBuilder& b) {
     spy_list_title->setFrameShape(QFrame::Panel);
     spy_list_title->setFrameShadow(QFrame::Raised);
     spy_list_title->setFixedSize(TitleWidth, 18);
-    spy_list = findingsList(b.page, "spy_list", {"Executable", "Name"}, {100, 500}, TitleWidth, RowsShown + 1);
+    spy_list = findingsList(b.page, "spy_list", {"Executable", "Name"}, {100, TitleWidth - 100}, TitleWidth,
+                            RowsShown + 1);
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     column->addWidget(spy_list_title);
