@@ -192,3 +192,13 @@ TEST_F(OverviewPage, ValuesLineUpAtTheFirstTabStopWhateverTheLabelsLength) {
 }
 
 } // namespace
+
+namespace {
+
+// The report's scroll bar draws its handle darker than its track, as scroll bars read.
+TEST_F(OverviewPage, TheScrollBarsHandleIsDarkerThanItsTrack) {
+    const QPalette bar = view->verticalScrollBar()->palette();
+    EXPECT_LT(bar.color(QPalette::Button).lightness() + 40, bar.color(QPalette::Window).lightness());
+}
+
+} // namespace

@@ -41,6 +41,12 @@ void TOverviewPage::build(PageBuilder& b) {
     system_info->useOverviewFonts();
     // Labels end with a tab so their values line up at the first stop.
     system_info->setTabStops({140, 200, 250});
+    // The window's white would make the scroll bar's handle almost white on a grey track, so the
+    // bar read upside down: a grey handle on a light track.
+    QPalette bar = system_info->verticalScrollBar()->palette();
+    bar.setColor(QPalette::Button, QColor(0xb4, 0xb4, 0xb4));
+    bar.setColor(QPalette::Window, QColor(0xee, 0xee, 0xee));
+    system_info->verticalScrollBar()->setPalette(bar);
     b.column->addWidget(system_info);
     // The report takes the page's height below the introduction.
     if (auto* outer = qobject_cast<QBoxLayout*>(b.page->layout()))
