@@ -5,11 +5,12 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "app/accessible_names.h"
 #include "app/main_form.h"
@@ -20,6 +21,7 @@
 #include "app/windows/options_form.h"
 #include "app/windows/status_form.h"
 #include "cli/action_modes.h"
+#include "cli/command_line.h"
 #include "cli/describe_mode.h"
 #include "cli/disk_test_mode.h"
 #include "cli/free_ram_mode.h"
@@ -31,78 +33,15 @@
 #include "cli/processes_mode.h"
 #include "cli/restore_mode.h"
 #include "cli/speed_test_mode.h"
+#include "cli/terminal_args.h"
 #include "controls/accessible_controls.h"
 #include "platform/app_dir.h"
+#include "platform/display.h"
 #include "platform/platform.h"
 #include "platform/termination_signals.h"
 #include "run/run_context.h"
 
 namespace {
-
-const char* const usage =
-    "Usage: velocitrone [traybar | restore]\n"
-    "       velocitrone --monitor [--interval MS] [--count N]\n"
-    "       velocitrone --processes [--interval MS]\n"
-    "       velocitrone --autostart\n"
-    "       velocitrone --action CMD ID [ARG]\n"
-    "       velocitrone --optimize internet|browser\n"
-    "       velocitrone --free-ram [--deep]\n"
-    "       velocitrone --disk-test [DIR]\n"
-    "       velocitrone --speed-test\n"
-    "       velocitrone --overview\n"
-    "       velocitrone --metrics [--listen ADDR:PORT] [--interval MS] [--token-file F]\n"
-    "                             [--metrics-textfile PATH]\n"
-    "       velocitrone --metrics-textfile PATH [--interval MS]\n"
-    "       velocitrone --describe NAME...\n"
-    "       velocitrone --help | --version\n"
-    "\n"
-    "  (no argument)  start, or show the running instance\n"
-    "  traybar        start hidden behind the tray icon (used by the autostart entry)\n"
-    "  restore        undo the program's system changes and end\n"
-    "  --monitor      print the smoothed loads every MS milliseconds (default 500), N times or\n"
-    "                 until ended, without a window: milliseconds since start, CPU, RAM, PAGE\n"
-    "                 (RAM and swap together), NET, DISK_R, DISK_W, DISK_T in percent,\n"
-    "                 received bits per second, and the read and write peaks in bytes per\n"
-    "                 second, separated by tabs; status 1 when the output is closed\n"
-    "  --processes    look at the processes twice, MS milliseconds apart (default 500), and\n"
-    "                 print one line per process: PID, STATE (2 new, 1 changed, 0 unchanged),\n"
-    "                 PRIORITY, THREADS, CPU in percent of all processors, MEM (resident\n"
-    "                 bytes), STARTED (local time), WINDOWS, PATH and NAME, separated by tabs\n"
-    "  --autostart    print the programs started at log-on and those switched off: ID, ENABLED,\n"
-    "                 ROOT (user or system), KEY (the autostart folder), VALUE, COMMAND\n"
-    "  --action       act once: CMD is start, stop, priority, inc, dec (ID a process; ARG\n"
-    "                 realtime, high, normal or low for priority), close, max, norm, min,\n"
-    "                 show, hide (ID a window), disable, enable, remove (ID an autostart\n"
-    "                 entry) or add (ARG a command line)\n"
-    "  --optimize     optimize the Internet (TCP/IP) or browser (Firefox) settings for the\n"
-    "                 connection chosen in the window, or restore them when they were\n"
-    "                 optimized, and print the steps and results; status 1 when it failed or\n"
-    "                 needs administrator rights\n"
-    "  --free-ram     recover RAM as the window's \"Free RAM\" does (three passes with --deep)\n"
-    "                 and print each finished step and \"RAM Recovered: N MB\"; Ctrl+C stops it\n"
-    "                 early (memory is given back and the result printed), status 1 then\n"
-    "  --describe     print, for each program name or path, its file name, description and\n"
-    "                 keywords from the process description database (a description the\n"
-    "                 program's own files give ends with \"*\"), separated by tabs; status 1\n"
-    "                 when the database cannot be read\n"
-    "  --disk-test    write a 256 MB file in DIR (default: the program's folder), push it out of\n"
-    "                 the file cache and read it back; print each step, then \"Write speed: N\n"
-    "                 MB/s\" and \"Read speed: N MB/s\"; status 1 when the test could not run\n"
-    "  --speed-test   measure the download speed from the speed-test server of links.ini (or\n"
-    "                 the built-in one) as the window's \"Detect Internet Speed\" does; print each\n"
-    "                 step, then \"Current Bandwidth: N Kbps\" or \"Unable to Connect to Server\"\n"
-    "                 (status 1)\n"
-    "  --overview     print the System Overview as the Overview page shows it: the system, its\n"
-    "                 memory, processor and connections, and up to three recommended actions\n"
-    "                 for the choices saved in settings.dat\n"
-    "  --metrics      serve the loads, memory, disk peaks, processes and the program's own use\n"
-    "                 in Prometheus' text format at http://ADDR:PORT/metrics (default\n"
-    "                 127.0.0.1:9587), sampled every MS milliseconds (default 500), until ended;\n"
-    "                 an address other than loopback needs --token-file, a file whose first\n"
-    "                 line is the bearer token every request must bring; status 2 when it\n"
-    "                 cannot listen\n"
-    "  --metrics-textfile  write the same text to PATH after every cycle (atomically, for\n"
-    "                 node_exporter's textfile collector)\n";
 
 void reportFatal(const char* what) {
     std::fprintf(stderr, "velocitrone: %s\n", what);
@@ -144,62 +83,56 @@ void runWindows(QApplication& app, const std::string& startArg) {
 
 } // namespace
 
-int velocitroneMain(int argc, char** argv) {
-    std::string first = argc > 1 ? argv[1] : "";
-    if (first == "-h")
-        first = "--help";
-    // A terminal mode whose reader went away (--monitor | head -2) sees its write fail and ends
-    // with its own status instead of being killed by SIGPIPE.
-    if (!first.empty() && first[0] == '-')
-        std::signal(SIGPIPE, SIG_IGN);
-    if (first == "--help") {
-        std::fputs(usage, stdout);
-        // Where Help finds the manual: beside the program, or in the installed share folder.
-        if (std::string manual = findDeliveredFile(ManualFile); !manual.empty())
-            std::printf("\nManual: %s\n", manual.c_str());
-        return 0;
-    }
-    if (first == "--version") {
-        std::printf("%s %s\n", ProductName, ProductVersion);
-        return 0;
-    }
-    if (first == "--monitor")
-        return monitorMain(argc, argv);
-    if (first == "--processes")
-        return processesMain(argc, argv);
-    if (first == "--autostart")
-        return autostartMain(argc, argv);
-    if (first == "--action")
-        return actionMain(argc, argv);
-    if (first == "--optimize")
-        return optimizeMain(argc, argv);
-    if (first == "--free-ram")
-        return freeRamMain(argc, argv);
-    if (first == "--describe")
-        return describeMain(argc, argv);
-    if (first == "--disk-test")
-        return diskTestMain(argc, argv);
-    if (first == "--speed-test")
-        return speedTestMain(argc, argv);
-    if (first == "--overview")
-        return overviewMain(argc, argv);
-    if (first == "--metrics" || first == "--metrics-textfile")
-        return metricsMain(argc, argv);
-    // Anything else that looks like an option is a mistake, not a start: a plain word still
-    // starts the program as before.
-    if (!first.empty() && first[0] == '-') {
-        std::fprintf(stderr, "velocitrone: unknown option %s\n", first.c_str());
-        std::fputs(usage, stderr);
-        return 2;
-    }
+namespace {
 
-    // Without a display (an administrator over ssh) the restore runs its steps in the terminal.
-    if (first == "restore" && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-        !std::getenv("QT_QPA_PLATFORM"))
-        return restoreMain();
+// A terminal mode's own reading of its arguments, as it reads them from a command line of the
+// form "velocitrone MODE ARGS...".
+int runTerminalMode(const CommandLine& line) {
+    std::vector<std::string> words = {"velocitrone", line.mode};
+    words.insert(words.end(), line.modeArgs.begin(), line.modeArgs.end());
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const int argc = int(words.size());
+    const std::string& m = line.mode;
+    if (m == "--monitor")
+        return monitorMain(argc, argv.data());
+    if (m == "--processes")
+        return processesMain(argc, argv.data());
+    if (m == "--autostart")
+        return autostartMain(argc, argv.data());
+    if (m == "--action")
+        return actionMain(argc, argv.data());
+    if (m == "--optimize")
+        return optimizeMain(argc, argv.data());
+    if (m == "--free-ram")
+        return freeRamMain(argc, argv.data());
+    if (m == "--describe")
+        return describeMain(argc, argv.data());
+    if (m == "--disk-test")
+        return diskTestMain(argc, argv.data());
+    if (m == "--speed-test")
+        return speedTestMain(argc, argv.data());
+    if (m == "--overview")
+        return overviewMain(argc, argv.data());
+    return metricsMain(argc, argv.data()); // --metrics and --metrics-textfile
+}
+
+int runWindowProgram(int argc, char** argv, const std::string& first) {
+    // Without a display (an administrator over ssh) the restore runs its steps in the terminal;
+    // the window itself cannot start, which the toolkit would answer with an abort.
+    if (!displayAvailable()) {
+        if (first == "restore")
+            return restoreMain();
+        std::fputs(
+            "velocitrone: no display found (DISPLAY and WAYLAND_DISPLAY unset or unreachable); "
+            "without one, use a terminal mode such as --monitor, --processes or restore (see --help)\n",
+            stderr);
+        return 1;
+    }
 
     LinuxRun machine(LinuxRun::ServicesAndRunContext);
-
     if (first != "restore") {
         bool exists = false;
         platform().mutexes->CreateMutexA(InstanceMutexName, exists); // held for the whole run
@@ -229,4 +162,41 @@ int velocitroneMain(int argc, char** argv) {
         reportFatal("");
     }
     return 0;
+}
+
+} // namespace
+
+int velocitroneMain(int argc, char** argv) {
+    const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const bool window = line.mode.empty() || line.mode == "traybar" || line.mode == "restore";
+    // A terminal mode, the help or the version whose reader went away (--monitor | head -2)
+    // sees its write fail and ends with its own status instead of being killed by SIGPIPE.
+    if (!window || line.help || line.version || !line.error.empty())
+        std::signal(SIGPIPE, SIG_IGN);
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "velocitrone: %s\n", line.error.c_str());
+        return 2;
+    }
+    if (line.help) {
+        std::fputs(modeUsage(line.mode).c_str(), stdout);
+        // Where Help finds the manual: beside the program, or in the installed share folder.
+        if (line.mode.empty())
+            if (std::string manual = findDeliveredFile(ManualFile); !manual.empty())
+                std::printf("\nManual: %s\n", manual.c_str());
+        return 0;
+    }
+    if (line.version) {
+        std::printf("%s %s\n%s\n%s\n", ProductName, ProductVersion, ProductCopyright, ProductLicence);
+        return 0;
+    }
+    setTableHeaders(line.header);
+    try {
+        if (window)
+            return runWindowProgram(argc, argv, line.mode);
+        return runTerminalMode(line);
+    } catch (const std::exception& e) {
+        // Before the windows: a run that cannot start (no folder for its files) says why.
+        std::fprintf(stderr, "velocitrone: %s\n", e.what());
+        return 1;
+    }
 }

@@ -83,7 +83,7 @@ void TMainForm::enableDisabledAutostarts() {
 // The built-in addresses, each replaced by a non-empty value of links.ini: the program's folder
 // first, then the file delivered with the program.
 void TMainForm::readProductConstants() {
-    std::string ini = run().AppDir + "links.ini";
+    std::string ini = run().ConfigDir + "links.ini";
     if (!fileExists(ini))
         ini = findDeliveredFile("links.ini");
     Links = readProductLinks(productWebHost(), ini);
@@ -102,7 +102,7 @@ void TMainForm::runRestoreOptimizers() {
 // The process description store: unpacked when a new one was delivered, then opened read-only.
 // A store that cannot be read leaves every lookup answering that the database is unavailable.
 void TMainForm::openProcessDatabase() {
-    openProgramProcessDatabase(run().AppDir);
+    openProgramProcessDatabase(run().CacheDir);
 }
 void TMainForm::UpdateStartupShortcut() {
     if (!OptionsForm)

@@ -58,11 +58,29 @@ void setChecked(QAbstractButton* b, bool on) {
     b->setAutoExclusive(exclusive);
 }
 
+// Whether the saved text has an item for name at all.
+bool saved(const Tokens& tokens, const std::string& name) {
+    for (const std::string& item : tokens.list)
+        if (item.size() > name.size() && item[name.size()] == '=' &&
+            QString::fromStdString(item.substr(0, name.size()))
+                    .compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// Settings newer than the file format: a file written before them keeps their design values
+// (the metrics port 9587, not an empty box), where an older entry that is missing reads empty.
+bool keepsDesignWhenMissing(const std::string& name) {
+    return name == "metrics_serve" || name == "metrics_port";
+}
+
 void applyTo(QWidget* w, const Tokens& tokens) {
     const std::string name = nameOf(w);
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         setChecked(b, StrToIntDef(tokens.tokenValue(name), 0) != 0);
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (keepsDesignWhenMissing(name) && !saved(tokens, name))
+            return;
         QString text = QString::fromStdString(tokens.tokenValue(name));
         if (e->text() != text)
             e->setText(text);

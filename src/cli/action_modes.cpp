@@ -87,7 +87,7 @@ int runAutostartList(std::FILE* out) {
         std::fprintf(stderr, "velocitrone: %s\n", e.what());
         return 1;
     }
-    if (!writeLine(out, tableLine({"ID", "ENABLED", "ROOT", "KEY", "VALUE", "COMMAND"})))
+    if (!writeHeaderLine(out, tableLine({"ID", "ENABLED", "ROOT", "KEY", "VALUE", "COMMAND"})))
         return 1;
     for (const auto& child : sysProbe->getRoot()->children) {
         if (child->type != P_AUTOSTART)

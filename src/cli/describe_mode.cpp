@@ -17,7 +17,7 @@ std::string describeLine(const std::string& name) {
 }
 
 int runDescribe(const std::vector<std::string>& names, std::FILE* out, std::FILE* err) {
-    const StoreOpening opening = openProgramProcessDatabase(run().AppDir);
+    const StoreOpening opening = openProgramProcessDatabase(run().CacheDir);
     int status = 0;
     if (!opening.problem.empty()) {
         std::fprintf(err, "velocitrone: %s\n", opening.problem.c_str());
@@ -30,7 +30,7 @@ int runDescribe(const std::vector<std::string>& names, std::FILE* out, std::FILE
     // The running processes name the files whose own descriptions stand in for unknown names.
     if (sysProbe)
         sysProbe->update();
-    if (!writeLine(out, describeHeader()))
+    if (!writeHeaderLine(out, describeHeader()))
         return 1;
     for (const auto& name : names)
         if (!writeLine(out, describeLine(name)))

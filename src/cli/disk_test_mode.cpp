@@ -18,7 +18,7 @@ int diskTestMain(int argc, char** argv) {
     std::string dir = argc == 3 ? argv[2] : "";
     LinuxRun machine(dir.empty() ? LinuxRun::ServicesAndRunContext : LinuxRun::ServicesOnly);
     if (dir.empty())
-        dir = run().AppDir;
+        dir = run().CacheDir;
     // Ctrl+C stops the phase that runs; the file is still deleted and the memory given back.
     watchTerminationSignals();
     Processes& processes = *platform().processes;

@@ -1,6 +1,7 @@
 #include "cli/linux_run.h"
 
 #include "platform/app_dir.h"
+#include "platform/app_folders.h"
 #include "platform/linux/file_version_info.h"
 #include "platform/platform.h"
 #include "probe/psys_probe.h"
@@ -11,7 +12,10 @@ LinuxRun::LinuxRun(Needs needs) : platform_(makeLinuxPlatform()) {
     versionInfo_ = makeLinuxFileVersionInfo();
     setFileVersionInfo(versionInfo_.get());
     if (needs == ServicesAndRunContext) {
-        startRun(chooseAppDir(executablePath()));
+        // An earlier version's files move to their folders before anything reads them.
+        const AppFolders folders = chooseAppFolders(executablePath());
+        moveOldFiles(folders);
+        startRun(folders.state, folders.config, folders.cache);
         runStarted_ = true;
     }
 }

@@ -44,7 +44,7 @@ std::string monitorLine(uint32_t ms, const Loads& smoothed, double receivedBits,
 int runMonitor(const MonitorOptions& options, std::FILE* out) {
     Clock& clock = *platform().clock;
     Loads smoothed;
-    if (!writeLine(out, monitorHeader()))
+    if (!writeHeaderLine(out, monitorHeader()))
         return 1;
     // The samplers measure from one call to the next: a first call gives them their baseline,
     // and the first printed row then starts the smoothing from its own measurement instead of

@@ -21,7 +21,7 @@ OptimizerInputs savedInputs(const std::string& appDir) {
     OptimizerInputs in;
     in.appDir = appDir;
     in.osName = GetOsName();
-    SavedSettings saved = SavedSettings::load(appDir + "settings.dat");
+    SavedSettings saved = SavedSettings::load(settingsFileFor(appDir));
     in.connectionType = saved.listIndex("con_type");
     in.connectionText = saved.listItemText("con_type") + " " + saved.text("con_speed") + " " +
                         saved.listItemText("con_speed_unit");

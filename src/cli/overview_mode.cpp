@@ -11,7 +11,7 @@ namespace {
 
 // The choices as the window would show them after reading settings.dat.
 OverviewChoices savedChoices(const std::string& appDir) {
-    SavedSettings saved = SavedSettings::load(appDir + "settings.dat");
+    SavedSettings saved = SavedSettings::load(settingsFileFor(appDir));
     OverviewChoices c;
     c.connectionType = saved.listIndex("con_type");
     c.connectionTypeText = saved.listItemText("con_type");

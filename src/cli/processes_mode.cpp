@@ -44,6 +44,29 @@ std::string isoLocalTime(double days) {
     return buf;
 }
 
+int utcOffsetMinutes(Clock& clock, double localDays) {
+    if (!(localDays > -657434 && localDays < 2958466))
+        return 0;
+    // The offset at the moment read as if it were UTC, then at the moment it names once that
+    // offset is taken off: right on both sides of a change of summer time.
+    const auto offsetAt = [&clock](double secs) {
+        return std::llround((clock.LocalTimeFromEpoch(secs) - (25569.0 + secs / 86400.0)) * 1440.0);
+    };
+    const double asUtc = (localDays - 25569.0) * 86400.0;
+    return int(offsetAt(asUtc - double(offsetAt(asUtc)) * 60.0));
+}
+
+std::string isoTimeWithOffset(double localDays, int offsetMinutes) {
+    std::string text = isoLocalTime(localDays);
+    if (text.empty())
+        return text;
+    const int whole = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%c%02d:%02d", offsetMinutes < 0 ? '-' : '+', whole / 60 % 100,
+                  whole % 60);
+    return text + buf;
+}
+
 std::string processLine(const PProcess& p) {
     int windows = 0;
     for (const auto& child : p.children)
@@ -55,7 +78,8 @@ std::string processLine(const PProcess& p) {
         std::snprintf(cpu, sizeof cpu, "%.1f", double(p.cpuUsage));
     std::string mem = p.memUsage >= 0 ? std::to_string(p.memUsage) : "-";
     return tableLine({std::to_string(p.id), std::to_string(p.state), PriorityName(p.basePriority),
-                      std::to_string(p.threadCount), cpu, mem, isoLocalTime(p.time),
+                      std::to_string(p.threadCount), cpu, mem,
+                      isoTimeWithOffset(p.time, utcOffsetMinutes(*platform().clock, p.time)),
                       std::to_string(windows), p.path, tableCell(p.name)});
 }
 
@@ -72,7 +96,7 @@ int runProcesses(const ProcessesOptions& options, std::FILE* out) {
         std::fprintf(stderr, "velocitrone: %s\n", e.what());
         return 1;
     }
-    if (!writeLine(out, processesHeader()))
+    if (!writeHeaderLine(out, processesHeader()))
         return 1;
     for (const auto& child : probe.getRoot()->children)
         if (child->type == P_PROCESS && !writeLine(out, processLine(static_cast<const PProcess&>(*child))))

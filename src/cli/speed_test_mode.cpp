@@ -23,8 +23,9 @@ int speedTestMain(int argc, char** argv) {
     LinuxRun machine(LinuxRun::ServicesAndRunContext);
     // Ctrl+C stops the waits; the worker is stopped and its transfer ended before the program ends.
     watchTerminationSignals();
-    const std::string appDir = run().AppDir;
-    const SpeedTestLinks links = readSpeedTestLinks(VELOCITRONE_WEB_HOST, appDir, findDeliveredFile("links.ini"));
+    const std::string appDir = run().CacheDir;
+    const SpeedTestLinks links =
+        readSpeedTestLinks(VELOCITRONE_WEB_HOST, run().ConfigDir, findDeliveredFile("links.ini"));
     TerminalProgress report(stdout);
     SpeedTestOutcome outcome = runSpeedTest(report, links, appDir);
     if (outcome.end != SpeedTestEnd::Measured) {

@@ -4,6 +4,8 @@
 
 namespace {
 
+bool tableHeaders = true;
+
 // A whole decimal number within lo..hi, and nothing else.
 bool readWhole(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
     if (text.empty() || text.size() > 12)
@@ -62,4 +64,12 @@ std::string tableCell(std::string text) {
 
 bool writeLine(std::FILE* out, const std::string& line) {
     return std::fprintf(out, "%s\n", line.c_str()) >= 0 && std::fflush(out) == 0;
+}
+
+void setTableHeaders(bool on) {
+    tableHeaders = on;
+}
+
+bool writeHeaderLine(std::FILE* out, const std::string& line) {
+    return !tableHeaders || writeLine(out, line);
 }

@@ -23,5 +23,9 @@ std::string tableLine(const std::vector<std::string>& cells);
 // A field's text fit for a cell: its tabs and line ends, which would break the table's columns
 // and lines, become blanks.
 std::string tableCell(std::string text);
+// Whether the table modes write their header line (--no-header says no); on unless set.
+void setTableHeaders(bool on);
+// Writes a table's header line as writeLine does, or nothing (true) without headers.
+bool writeHeaderLine(std::FILE* out, const std::string& line);
 // Writes a line and flushes it; false when out cannot be written.
 bool writeLine(std::FILE* out, const std::string& line);

@@ -20,6 +20,8 @@ const OptimizerDescriptor InternetOptimizer = {
     internetTweakLines,
     nullptr,
     internetValuesAlreadyBetter,
+    // The kernel's network settings (sysctl), not a registry.
+    "Updating Network Settings",
 };
 
 const OptimizerDescriptor BrowserOptimizer = {
@@ -33,6 +35,7 @@ const OptimizerDescriptor BrowserOptimizer = {
     browserTweakLines,
     browserUnavailable,
     nullptr,
+    "Updating Firefox Settings",
 };
 
 const char* const RightsNeededLine = "Administrator rights are needed to change these settings.";
@@ -110,7 +113,7 @@ ResultLines RunOptimizer(const OptimizerDescriptor& d, const OptimizerInputs& in
     }
     report.stepDone();
 
-    report.beginStep("Updating Registry Entries");
+    report.beginStep(d.updateStep);
     report.letMessagesRun();
     clock.Sleep(500);
     TweakRun run = ApplyRegistryTweaks(tweaks, restore, in.appDir + "reg_old.dat");

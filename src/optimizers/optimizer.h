@@ -21,6 +21,7 @@ struct OptimizerDescriptor {
     // The result lines of settings an optimisation left as they were because they are already
     // better; nullptr when there are none such.
     std::vector<std::string> (*alreadyBetter)(const std::string& osName, int connectionType);
+    const char* updateStep; // the step that writes the settings: "Updating Network Settings"
 };
 
 extern const OptimizerDescriptor InternetOptimizer;

@@ -85,16 +85,18 @@ ResultLines scanForSpyware(ProgressReport& report, const SpywareFindings& findin
     struct Seen {
         bool process;
         std::string path;
+        int32_t id;
     };
     std::vector<Seen> seen;
     for (const auto& child : sysProbe->getRoot()->children) {
         const bool running = child->type == P_PROCESS && child->state != P_GONE;
-        seen.push_back({running, running ? static_cast<const PProcess&>(*child).path : std::string()});
+        seen.push_back(
+            {running, running ? static_cast<const PProcess&>(*child).path : std::string(), child->id});
     }
     const size_t n = seen.size();
     for (size_t i = 0; i < n && !report.cancelled(); ++i) {
         if (seen[i].process && GetProcessKeywords(seen[i].path).find("Spy") != std::string::npos)
-            findings.add(seen[i].path);
+            findings.add(seen[i].path, seen[i].id);
         report.progress(step + " " + std::to_string((i * 100 + 100) / n) + "%");
         report.letMessagesRun();
         clock.Sleep(50);

@@ -45,7 +45,8 @@ SpywareStops StopListedSpyware(const SpywareStopList& list);
 // What the scan tells its page: the list is emptied, a finding is added (the process's path).
 struct SpywareFindings {
     std::function<void()> clear;
-    std::function<void(const std::string& path)> add;
+    // A running spyware's path and process id (two processes of one program are two rows).
+    std::function<void(const std::string& path, int32_t id)> add;
     std::function<size_t()> count;
 };
 

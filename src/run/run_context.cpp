@@ -12,13 +12,32 @@ RunContext& run() {
     return context;
 }
 
+namespace {
+
+std::string folder(std::string dir) {
+    if (!dir.empty() && dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
+} // namespace
+
 void startRun(const std::string& appDir) {
+    startRun(appDir, appDir, appDir);
+}
+
+std::string settingsFileFor(const std::string& appDir) {
+    return !appDir.empty() && folder(appDir) == run().AppDir ? run().SettingsPath
+                                                             : folder(appDir) + "settings.dat";
+}
+
+void startRun(const std::string& stateDir, const std::string& configDir, const std::string& cacheDir) {
     RunContext& r = run();
     r = RunContext{};
-    r.AppDir = appDir;
-    if (!r.AppDir.empty() && r.AppDir.back() != '/')
-        r.AppDir += '/';
-    r.SettingsPath = r.AppDir + "settings.dat";
+    r.AppDir = folder(stateDir);
+    r.ConfigDir = folder(configDir);
+    r.CacheDir = folder(cacheDir);
+    r.SettingsPath = r.ConfigDir + "settings.dat";
     // The desktop's shell, window manager, compositor, display server, session services and task
     // managers stand beside the Windows shell and Task Manager: the rules favour them when the
     // machine is busy and never lower or stop them.

@@ -12,7 +12,10 @@ extern const char* const RestoreModeMutexName;
 
 // What every mode of the program needs for the whole run, the window's and the terminal's alike.
 struct RunContext {
-    std::string AppDir; // with trailing separator
+    // The program's folders, each with its trailing separator; one folder for a portable copy.
+    std::string AppDir;    // the logs, records, markers and backups (the state folder)
+    std::string ConfigDir; // settings.dat and the user's lists and links.ini
+    std::string CacheDir;  // what can be made again: the unpacked process database, test files
     std::string SettingsPath;
     // ",name,name,": the desktop's own tasks, which the rules favour and never lower or stop.
     std::string SystemTasks;
@@ -30,5 +33,10 @@ RunContext& run();
 // Starts a run of the program found in appDir: the context afresh, the probe's folder and the
 // system probe (sysProbe) on the installed platform.
 void startRun(const std::string& appDir);
+// The same with the files kept in three folders (each with or without its trailing separator).
+void startRun(const std::string& stateDir, const std::string& configDir, const std::string& cacheDir);
+// The settings file that goes with the records of appDir: the run's own for the run's folder,
+// else the one in appDir (a folder of one's own, as tests use).
+std::string settingsFileFor(const std::string& appDir);
 // Drops the system probe and its process tree.
 void endRun();

@@ -156,7 +156,7 @@ ResultLines optimizeStartup(ProgressReport& report, const StartupListAccess& lis
     }
     report.stepDone();
 
-    report.beginStep("Updating Registry Entries");
+    report.beginStep("Updating Autostart Entries");
     report.letMessagesRun();
     clock.Sleep(500);
     // The rows as they stand now: a click during the animation counts.

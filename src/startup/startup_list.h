@@ -65,7 +65,7 @@ struct StartupListAccess {
 };
 
 // The startup optimizer: "Gathering Information", the "Optimizing Settings" animation (Cancel
-// ends only the animation), "Updating Registry Entries" switching off every row that is on and
+// ends only the animation), "Updating Autostart Entries" switching off every row that is on and
 // whose program MayDisableAtStartup allows, through the action commands, then a probe update.
 // Results: how many were switched off (and how many could not be), then
 // "Your Startup Settings have been Optimized".

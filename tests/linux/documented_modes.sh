@@ -8,8 +8,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # The options that start a mode: the first word after "velocitrone" on each usage line.
 from_help=$("$exe" --help | sed -n 's/^\(Usage:\)\{0,1\} *velocitrone \(--[a-z-]*\).*/\2/p' | sort -u)
-# README's command line paragraph names each mode in backquotes.
-from_readme=$(sed -n '/^Command line:/,/^$/p' "$root/README.md" | grep -o '`[a-z ]*--[a-z-]*' |
+# README's command-line table names each mode in backquotes at the start of a row.
+from_readme=$(sed -n '/^Command line/,/^## /p' "$root/README.md" | grep '^| `' | grep -o '^| `[a-z ]*--[a-z-]*' |
     grep -o -- '--[a-z-]*' | sort -u)
 # The man page's synopsis: ".B velocitrone \-\-mode".
 from_man=$(sed -n '/^\.SH SYNOPSIS/,/^\.SH DESCRIPTION/p' "$root/data/velocitrone.1" |

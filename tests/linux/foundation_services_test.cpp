@@ -1,12 +1,12 @@
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <thread>
 #include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/app_dir.h"
@@ -310,6 +310,9 @@ TEST(AppDir, ExecutableFolderOnlyWhenWritableAndNotTheSystems) {
                  {"/lib/x86_64/", true},    {"/lib64/", true},
                  {"/libexec/", true},       {"/opt/velocitrone/", true},
                  {"/snap/bin/", true},      {"/usr", true},
+                 {"/etc/", true},           {"/etc/velocitrone/", true},
+                 {"/proc/self/", true},     {"/sys/", true},
+                 {"/var/lib/svc/", false},  {"/etcetera/", false},
                  {"/home/u/build/", false}, {"/optical/", false},
                  {"/usrlocal/", false},     {"/tmp/", false},
                  {"relative/usr/", false}};
@@ -340,6 +343,10 @@ TEST(DeliveredFiles, BesideTheExecutableFirstThenTheSharedFolderNextToItsParent)
     t.mkdir("usr/share/velocitrone/pld.dat"); // a folder of that name is no file
     t.write("bin/links.ini", "a copy outside usr");
     t.mkdir("share/velocitrone/empty");
+    // A build tree: the executable with data/ beside it; a copy beside it wins.
+    t.write("build/data/pld.dat", "built");
+    t.write("build/data/links.ini", "built");
+    t.write("build/links.ini", "the user's");
     const std::string exe = t.path("usr/bin/velocitrone");
     struct Case {
         std::string exe, name, want;
@@ -355,6 +362,9 @@ TEST(DeliveredFiles, BesideTheExecutableFirstThenTheSharedFolderNextToItsParent)
         {t.path("usr/bin/./velocitrone"), "velocitronemanual.pdf",
          t.path("usr/bin/./../share/velocitrone/velocitronemanual.pdf")},
         {"velocitrone", "links.ini", ""}, // no folder at all
+        {t.path("build/velocitrone"), "pld.dat", t.path("build/data/pld.dat")},
+        {t.path("build/velocitrone"), "links.ini", t.path("build/links.ini")},
+        {t.path("build/velocitrone"), "velocitronemanual.pdf", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(findDeliveredFile(c.exe, c.name), c.want) << c.exe << " " << c.name;

@@ -104,8 +104,8 @@ check2 "cannot listen on 192.0.2.1:9587: Cannot assign requested address" \
     --metrics --listen 192.0.2.1:9587 --token-file "$work/token"
 check2 "numeric address" --metrics --listen example.com:9587
 check2 "--interval needs" --metrics --interval 5
-check2 "unknown argument" --metrics --count 3
-check2 "needs a file path" --metrics-textfile
+check2 "unknown option --count for --metrics" --metrics --count 3
+check2 "option --metrics-textfile needs a value" --metrics-textfile
 
 # A token file others may read: a warning, and it still serves.
 chmod 644 "$work/token"

@@ -85,7 +85,7 @@ TEST_F(OptimizeMode, OptimizesThenRestoresPrintingTheDialogsLines) {
     std::string out;
     EXPECT_EQ(run("internet", out), 0);
     EXPECT_EQ(out, "Optimizing Internet Settings\nStatus\nGathering Information\nOptimizing Settings 100%\n"
-                   "Updating Registry Entries\nResults\n"
+                   "Updating Network Settings\nResults\n"
                    "Your Internet Settings have been Optimized for: Cable/DSL 512 Kbps\n"
                    "The new settings are in effect now.\n");
     EXPECT_EQ(live(), "2\n");

@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 mkdir -p "$HOME"
 
-version=$("$build/velocitrone" --version | sed -n 's/^Velocitrone //p')
+version=$("$build/velocitrone" --version | sed -n '1s/^Velocitrone //p')
 [ -n "$version" ] || fail "the built program prints no version"
 arch=$(dpkg --print-architecture)
 
@@ -51,7 +51,8 @@ usr="$root/usr"
 for f in bin/velocitrone share/velocitrone/velocitronemanual.pdf share/velocitrone/links.ini \
     share/applications/velocitrone.desktop share/icons/hicolor/scalable/apps/velocitrone.svg \
     share/man/man1/velocitrone.1.gz share/doc/velocitrone/copyright share/doc/velocitrone/changelog.gz \
-    share/velocitrone/prometheus/velocitrone.rules.yml share/velocitrone/prometheus/velocitrone.rules.test.yml; do
+    share/velocitrone/prometheus/velocitrone.rules.yml share/velocitrone/prometheus/velocitrone.rules.test.yml \
+    lib/systemd/user/velocitrone-metrics.service; do
     [ -f "$usr/$f" ] || fail "the package lacks /usr/$f"
 done
 for size in 16 32 48 64 128 256; do
@@ -59,6 +60,18 @@ for size in 16 32 48 64 128 256; do
     file "$png" | grep -q "PNG image data, $size x $size" || fail "icon $size: $(file "$png")"
 done
 file "$usr/share/velocitrone/velocitronemanual.pdf" | grep -q 'PDF document' || fail "the manual is no PDF"
+
+# The metrics user service starts the installed exporter; systemd-analyze accepts it (checked on a
+# copy whose ExecStart names the unpacked program, as /usr/bin/velocitrone is not installed here).
+unit="$usr/lib/systemd/user/velocitrone-metrics.service"
+grep -qx 'ExecStart=/usr/bin/velocitrone --metrics' "$unit" || fail "metrics unit: $(grep '^ExecStart' "$unit")"
+grep -qx 'Restart=on-failure' "$unit" || fail "the metrics unit is not restarted on failure"
+grep -qx 'WantedBy=default.target' "$unit" || fail "the metrics unit cannot be enabled"
+if command -v systemd-analyze >/dev/null; then
+    sed "s|^ExecStart=/usr/bin/velocitrone|ExecStart=$usr/bin/velocitrone|" "$unit" >"$work/velocitrone-metrics.service"
+    systemd-analyze --man=no verify "$work/velocitrone-metrics.service" || fail "systemd-analyze verify"
+    echo "metrics unit: systemd-analyze verify accepts it"
+fi
 
 # The launcher: valid, and its commands start the installed program by its quoted path.
 desktop="$usr/share/applications/velocitrone.desktop"
@@ -86,7 +99,7 @@ echo "lintian: no errors, no warnings"
 
 # The unpacked program runs from its temporary root, without a display.
 exe="$usr/bin/velocitrone"
-[ "$(env -u DISPLAY "$exe" --version)" = "Velocitrone $version" ] || fail "--version: $("$exe" --version)"
+[ "$(env -u DISPLAY "$exe" --version | head -n1)" = "Velocitrone $version" ] || fail "--version: $("$exe" --version)"
 env -u DISPLAY "$exe" --monitor --interval 100 --count 2 >"$work/monitor" || fail "--monitor exit status $?"
 [ "$(wc -l <"$work/monitor")" = 3 ] || fail "--monitor --count 2: $(cat "$work/monitor")"
 head -n1 "$work/monitor" | grep -q $'^MS\tCPU\tRAM' || fail "--monitor header: $(head -n1 "$work/monitor")"

@@ -126,7 +126,7 @@ expected = {
     "tree": ["Recent Startup Times", "Autostarted Applications", "Blocked Popups", "Spywares Found",
              "Security Threats Detected"],
     "text": ["Maximum Read Speed", "Maximum Write Speed", "Connection Speed",
-             "Prioritize Windows System Functions when CPU Usages exceeds"],
+             "Prioritize Desktop and System Tasks when CPU Usage exceeds"],
 }
 all_nodes = nodes(app)
 have = {(role(o), o.name or "") for o in all_nodes}

@@ -46,7 +46,7 @@ TEST_F(InternetOptimizers, TheButtonOptimizesThenRestores) {
     EXPECT_EQ(status->title->text(), "Optimizing Internet Settings");
     EXPECT_EQ(dialogLines(),
               (std::vector<std::string>{"Status", "Gathering Information", "Optimizing Settings 100%",
-                                        "Updating Registry Entries", "Results",
+                                        "Updating Network Settings", "Results",
                                         "Your Internet Settings have been Optimized for: LAN/Fiber 100 Mbps",
                                         "GlobalMaxTcpWindowSize was already better (4194304): left as it is",
                                         "The new settings are in effect now."}));

@@ -84,3 +84,18 @@ TEST_F(MetricsWiring, AnEndpointThatCannotStartIsSaid) {
 }
 
 } // namespace
+
+namespace {
+
+// The option's caption is shown whole, its port box after it and inside the window.
+TEST_F(MetricsWiring, TheOptionsCaptionIsNotClipped) {
+    options->show();
+    QCoreApplication::processEvents();
+    const QRect serve = options->metrics_serve->geometry();
+    EXPECT_GE(serve.width(), options->metrics_serve->sizeHint().width());
+    EXPECT_GT(options->metrics_port->x(), serve.right());
+    EXPECT_LE(options->metrics_port->geometry().right(), options->width() - 8);
+    options->hide();
+}
+
+} // namespace

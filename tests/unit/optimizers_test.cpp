@@ -270,7 +270,7 @@ TEST_F(OptimizerRun, OptimizeThenRestoreStepsTextsAndMarker) {
                                              "begin " + mode + " Settings"};
         for (int i = 0; i < 50; ++i)
             expected.push_back("progress " + mode + " Settings " + std::to_string(2 * i + 2) + "%");
-        expected.insert(expected.end(), {"done", "begin Updating Registry Entries", "done"});
+        expected.insert(expected.end(), {"done", "begin Updating Network Settings", "done"});
         EXPECT_EQ(r.calls, expected);
         EXPECT_EQ(r.messageRuns, 52);
         ASSERT_EQ(lines.size(), 2u);

@@ -6,6 +6,7 @@
 #include <QTextLayout>
 
 #include "app/pages/overview_page.h"
+#include "app/pages/page_table.h"
 #include "controls/aa_label.h"
 #include "controls/htedit.h"
 #include "support/main_form_fixture.h"
@@ -79,7 +80,7 @@ TEST_F(OverviewPage, ChoosingThePageComposesTheReportFromThePagesChoices) {
     form->hide();
 }
 
-TEST_F(OverviewPage, PageLinksTickTheirChoiceAndShowItsPageUnderTheSameTitle) {
+TEST_F(OverviewPage, PageLinksTickTheirChoiceAndShowItsPageUnderItsOwnTitle) {
     struct Case {
         const char* key;
         int page;
@@ -103,7 +104,8 @@ TEST_F(OverviewPage, PageLinksTickTheirChoiceAndShowItsPageUnderTheSameTitle) {
         EXPECT_TRUE(k.box(*form)->isChecked());
         EXPECT_EQ(form->PageMenu->ItemIndex(), k.page);
         EXPECT_EQ(form->Pages->currentIndex(), k.page);
-        EXPECT_EQ(form->PageTitle->Caption(), "System Overview");
+        EXPECT_EQ(form->PageTitle->Caption(), pageTable()[size_t(k.page)].title);
+        EXPECT_NE(form->PageTitle->Caption(), "System Overview");
         EXPECT_EQ(view->toPlainText(), before) << "the report is not composed again";
     }
     form->hide();
@@ -187,6 +189,16 @@ TEST_F(OverviewPage, ValuesLineUpAtTheFirstTabStopWhateverTheLabelsLength) {
         EXPECT_NEAR(valueColumn(view, label), stop, 1.0);
     }
     form->hide();
+}
+
+} // namespace
+
+namespace {
+
+// The report's scroll bar draws its handle darker than its track, as scroll bars read.
+TEST_F(OverviewPage, TheScrollBarsHandleIsDarkerThanItsTrack) {
+    const QPalette bar = view->verticalScrollBar()->palette();
+    EXPECT_LT(bar.color(QPalette::Button).lightness() + 40, bar.color(QPalette::Window).lightness());
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "cli/processes_mode.h"
+#include "cli/terminal_args.h"
+#include "platform/clock.h"
 #include "platform/sim/sim_platform.h"
 #include "probe/priority_name.h"
 #include "probe/psys_probe.h"
@@ -44,6 +46,43 @@ TEST(ProcessesTable, PriorityNamesAndTimes) {
     EXPECT_EQ(isoLocalTime(1e300), "");
 }
 
+// A zone one hour ahead of UTC, two hours in summer (from the moment SummerFrom, UTC).
+class SummerClock : public Clock {
+public:
+    static constexpr double SummerFrom = 1774746000; // 2026-03-29T01:00:00Z
+    uint32_t GetTickCount() override { return 0; }
+    void Sleep(uint32_t) override {}
+    double Now() override { return 0; }
+    double LocalTimeFromEpoch(double secs) override {
+        return 25569.0 + (secs + (secs >= SummerFrom ? 7200 : 3600)) / 86400.0;
+    }
+    int64_t QueryPerformanceCounter() override { return 0; }
+    int64_t QueryPerformanceFrequency() override { return 1; }
+};
+
+// STARTED carries the offset from UTC in force at the start, on both sides of a change.
+TEST(ProcessesTable, StartTimesCarryTheirOffsetFromUtc) {
+    SummerClock clock;
+    const double march29 = 46110.0; // 2026-03-29 local
+    struct Case {
+        double local;
+        int minutes;
+        const char* text;
+    } cases[] = {
+        {march29 + 1.0 / 24 + 59.0 / 1440, 60, "2026-03-29T01:59:00+01:00"}, // the last winter minute
+        {march29 + 3.0 / 24, 120, "2026-03-29T03:00:00+02:00"},              // the first summer one
+        {march29 + 0.5, 120, "2026-03-29T12:00:00+02:00"},
+        {march29 - 30, 60, "2026-02-27T00:00:00+01:00"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(utcOffsetMinutes(clock, c.local), c.minutes) << c.text;
+        EXPECT_EQ(isoTimeWithOffset(c.local, utcOffsetMinutes(clock, c.local)), c.text);
+    }
+    EXPECT_EQ(isoTimeWithOffset(46023.0, -330), "2026-01-01T00:00:00-05:30");
+    EXPECT_EQ(isoTimeWithOffset(46023.0, 0), "2026-01-01T00:00:00+00:00");
+    EXPECT_EQ(isoTimeWithOffset(1e300, 60), "");
+}
+
 TEST(ProcessesTable, TwoUpdatesAndOneLinePerProcess) {
     ScopedSimPlatform plat;
     SimProcesses& procs = plat.sim.simProcesses();
@@ -75,10 +114,23 @@ TEST(ProcessesTable, TwoUpdatesAndOneLinePerProcess) {
     while (size_t n = std::fread(buf, 1, sizeof buf, out))
         text.append(buf, n);
     std::fclose(out);
-    EXPECT_EQ(text,
-              "PID\tSTATE\tPRIORITY\tTHREADS\tCPU\tMEM\tSTARTED\tWINDOWS\tPATH\tNAME\n"
-              "300\t0\tNormal (8)\t3\t0.0\t123456789012\t2026-01-01T12:00:00\t1\t/usr/bin/busy\tBusy Box\n"
-              "301\t0\tLow (6)\t3\t0.0\t123456789012\t2026-01-01T12:00:00\t0\tquiet\tquiet\n");
+    EXPECT_EQ(
+        text,
+        "PID\tSTATE\tPRIORITY\tTHREADS\tCPU\tMEM\tSTARTED\tWINDOWS\tPATH\tNAME\n"
+        "300\t0\tNormal (8)\t3\t0.0\t123456789012\t2026-01-01T12:00:00+00:00\t1\t/usr/bin/busy\tBusy Box\n"
+        "301\t0\tLow (6)\t3\t0.0\t123456789012\t2026-01-01T12:00:00+00:00\t0\tquiet\tquiet\n");
+    // --no-header: the same lines without the header.
+    setTableHeaders(false);
+    out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(runProcesses(o, out), 0);
+    setTableHeaders(true);
+    std::rewind(out);
+    std::string bare;
+    while (size_t n = std::fread(buf, 1, sizeof buf, out))
+        bare.append(buf, n);
+    std::fclose(out);
+    EXPECT_EQ(bare, text.substr(text.find('\n') + 1));
     P_SYS_ROOT = nullptr;
 }
 

@@ -1,8 +1,11 @@
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <set>
 
+#include "app/pages/popup_page.h"
 #include "app/pages/security_page.h"
 #include "app/pages/spyware_page.h"
 #include "app/windows/status_form.h"
@@ -140,6 +143,7 @@ TEST_F(ProtectionPages, ScanFindsSpyRecordsAndRemovalStopsThemInEveryCycleAndAft
     spy->scan_spywareClick();
     EXPECT_EQ(column(spy->spy_list, 0), (std::vector<std::string>{"vt-spy-demo", "miner"}));
     EXPECT_EQ(column(spy->spy_list, 1), (std::vector<std::string>{"vt-spy-demo", "miner"}));
+    EXPECT_EQ(column(spy->spy_list, 2), (std::vector<std::string>{"500", "504"}));
     EXPECT_EQ(dialogLines().back(), "2 Spywares Found");
     EXPECT_EQ(dialogLines()[2], "Identifying Spywares 100%");
     EXPECT_FALSE(status->isVisible());
@@ -229,6 +233,59 @@ TEST_F(ProtectionPages, TheListHeaderNarrowsBesideAScrollBar) {
     spy->scan_spywareClick();
     EXPECT_EQ(spy->spy_list->topLevelItemCount(), 11);
     EXPECT_EQ(spy->spy_list_title->width(), TSpywarePage::NarrowTitleWidth);
+}
+
+// Two processes of one program are two rows told apart by their ids; a selected row still
+// shows its icon and texts (they are drawn in a colour of their own on the selection).
+TEST_F(ProtectionPages, RowsOfOneProgramShowTheirIdsAndASelectedRowStaysReadable) {
+    add(820, "vt-spy-demo");
+    add(821, "vt-spy-demo");
+    spy->scan_spywareClick();
+    EXPECT_EQ(column(spy->spy_list, 0), (std::vector<std::string>{"vt-spy-demo", "vt-spy-demo"}));
+    EXPECT_EQ(column(spy->spy_list, 2), (std::vector<std::string>{"820", "821"}));
+    EXPECT_TRUE(spy->spy_list_title->text().endsWith("PID"));
+
+    form->show();
+    form->page<TSpywarePage>().spy_list->window()->show();
+    spy->spy_list->show();
+    QTreeWidgetItem* row = spy->spy_list->topLevelItem(0);
+    spy->spy_list->setCurrentItem(row);
+    QCoreApplication::processEvents();
+    const QRect at = spy->spy_list->visualItemRect(row);
+    const QImage shot = spy->spy_list->viewport()->grab(at).toImage();
+    // The selection's own colour fills the row; the text and icon differ from it.
+    const QColor fill = shot.pixelColor(shot.width() - 2, shot.height() / 2);
+    int differing = 0;
+    for (int x = 0; x < shot.width() - 60; ++x)
+        for (int y = 0; y < shot.height(); ++y) {
+            const QColor c = shot.pixelColor(x, y);
+            differing += std::abs(c.lightness() - fill.lightness()) > 60 ? 1 : 0;
+        }
+    EXPECT_GT(differing, 40) << "the selected row shows nothing but its fill";
+    form->hide();
+}
+
+// Empty lists show no horizontal scroll bar, and the threat log's time stands under "Time".
+TEST_F(ProtectionPages, EmptyListsFitTheirWidthAndTheTimeStandsUnderItsHeader) {
+    form->show();
+    auto& sec = form->page<TSecurityPage>();
+    auto& pops = form->page<TPopupPage>();
+    for (QTreeWidget* list : {spy->spy_list, sec.sec_list, pops.pops_log}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->clear();
+        list->window()->show();
+        list->show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+        int total = 0;
+        for (int c = 0; c < list->columnCount(); ++c)
+            total += list->columnWidth(c);
+        EXPECT_LE(total, list->width());
+    }
+    const QString caption = sec.sec_title->text();
+    const int timeX = sec.sec_title->fontMetrics().horizontalAdvance(caption.left(caption.indexOf("Time")));
+    EXPECT_NEAR(sec.sec_list->header()->sectionPosition(1), timeX, 4);
+    form->hide();
 }
 
 TEST_F(ProtectionPages, AScanWithoutTheStoreFindsNothing) {

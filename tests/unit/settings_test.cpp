@@ -136,6 +136,20 @@ TEST_F(Settings, OlderFilesDuplicatesAndLetterCase) {
     EXPECT_FALSE(options->draw_tray_stats->isChecked()) << "a radio button can be cleared by the file";
 }
 
+// A file written before the metrics option keeps its port at 9587; one that saved it keeps its own.
+TEST_F(Settings, AFileFromBeforeTheMetricsOptionKeepsThePort) {
+    options->metrics_port->setText("1234");
+    apply("c_pri_system=0,cpu_limit=60,");
+    EXPECT_EQ(options->metrics_port->text(), "1234") << "a missing newer setting keeps the shown value";
+    options->metrics_port->setText("9587");
+    apply("c_pri_system=0,cpu_limit=60,");
+    EXPECT_EQ(options->metrics_port->text(), "9587");
+    apply("metrics_port=9600,");
+    EXPECT_EQ(options->metrics_port->text(), "9600");
+    apply("METRICS_PORT=,");
+    EXPECT_EQ(options->metrics_port->text(), "");
+}
+
 TEST_F(Settings, ValuesThatAreNotNumbers) {
     apply("c_pri_system=yes,con_type=abc,con_speed_unit=9,con_type.Enabled=x,high_app.Enabled=0,");
     EXPECT_FALSE(form->page<TCpuPage>().c_pri_system->isChecked());

@@ -471,7 +471,7 @@ TEST_F(StartupPage, TheOptimizerSwitchesOffTheOptionalEntriesThatAreOnAndSaysHow
     EXPECT_EQ(status->title->text().toStdString(), "Optimizing Startup Settings");
     const std::vector<std::string> lines = dialogLines();
     EXPECT_EQ(lines, (std::vector<std::string>{"Status", "Gathering Information", "Optimizing Settings 100%",
-                                               "Updating Registry Entries", "Results",
+                                               "Updating Autostart Entries", "Results",
                                                "1 Autostarted Applications Switched Off",
                                                "Your Startup Settings have been Optimized"}));
     EXPECT_FALSE(valueExists(HKEY_CURRENT_USER, "agent"));
@@ -519,7 +519,7 @@ TEST_F(StartupPage, AnEmptyListStillShowsEveryStep) {
     page->OptStartupClick(); // the page was never shown
     EXPECT_EQ(dialogLines(),
               (std::vector<std::string>{"Status", "Gathering Information", "Optimizing Settings 100%",
-                                        "Updating Registry Entries", "Results",
+                                        "Updating Autostart Entries", "Results",
                                         "0 Autostarted Applications Switched Off",
                                         "Your Startup Settings have been Optimized"}));
 }

@@ -107,12 +107,12 @@ TEST(TrayBars, PictureGoesToTheTrayOnlyOnAChangeOrAfterTheProductIcon) {
         TrayLoads loads;
         bool newPicture, product, hint, details;
     } steps[] = {
-        {true, {0, 0, 0, 0, 0}, true, false, true, true},        // first refresh always draws
-        {true, {5, 8, 90, 1, 9}, false, false, true, true},      // same heights: no new picture
-        {true, {9.5, 8, 0, 1, 9}, true, false, true, true},      // CPU bar grows to 1
-        {false, {50, 50, 50, 50, 50}, false, true, true, false}, // product icon, once
-        {false, {60, 50, 50, 50, 50}, false, false, false, false},
-        {true, {9.5, 8, 0, 1, 9}, true, false, true, true}, // back to bars: at once
+        {true, {0, 0, 0, 0, 0}, true, false, true, true},         // first refresh always draws
+        {true, {5, 8, 90, 1, 9}, false, false, true, true},       // same heights: no new picture
+        {true, {9.5, 8, 0, 1, 9}, true, false, true, true},       // CPU bar grows to 1
+        {false, {50, 50, 50, 50, 50}, false, true, true, true},   // product icon, once
+        {false, {60, 50, 50, 50, 50}, false, false, false, true}, // the details still follow
+        {true, {9.5, 8, 0, 1, 9}, true, false, true, true},       // back to bars: at once
     };
     int n = 0;
     for (const Step& s : steps) {
@@ -121,6 +121,8 @@ TEST(TrayBars, PictureGoesToTheTrayOnlyOnAChangeOrAfterTheProductIcon) {
         EXPECT_EQ(u.showProduct, s.product) << n;
         EXPECT_EQ(u.hint.has_value(), s.hint) << n;
         EXPECT_EQ(u.details.has_value(), s.details) << n;
+        if (s.details)
+            EXPECT_EQ(*u.details, trayDetailsLines(s.loads, f)) << n;
         if (s.product)
             EXPECT_EQ(*u.hint, "Velocitrone") << n;
         if (s.bars)

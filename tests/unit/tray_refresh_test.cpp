@@ -73,12 +73,11 @@ TEST(TrayRefresh, UpdatesReachTheTrayIconAndTheDetailsWindow) {
     EXPECT_EQ(rewrites, 1);
     EXPECT_EQ(out.toPlainText(), trayDetailsLines({99, 50.4, 0, 9.6, 0}, f).join('\n'));
 
-    // The product icon: plain hint, the details window keeps its text.
-    QString details = out.toPlainText();
+    // The product icon: plain hint, the details window still shows the current figures.
     applyTrayUpdate(st.refresh(false, {1, 1, 1, 1, 1}, linear, f), &tray, &info, product);
     EXPECT_EQ(tray.icon().cacheKey(), product.cacheKey());
     EXPECT_EQ(tray.toolTip(), "Velocitrone");
-    EXPECT_EQ(out.toPlainText(), details);
+    EXPECT_EQ(out.toPlainText(), trayDetailsLines({1, 1, 1, 1, 1}, f).join('\n'));
 
     // Missing targets are passed over.
     applyTrayUpdate(st.refresh(true, {1, 1, 1, 1, 1}, linear, f), nullptr, nullptr, product);

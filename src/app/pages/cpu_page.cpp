@@ -17,7 +17,8 @@ void TCpuPage::build(PageBuilder& b) {
     const TScale lin = TScale::Linear;
     cpu_graph = b.graph(newMainGraph("cpu_graph", 137, {192, 80, 0}, lin, 60, true, 80));
     cpu_graph2 = b.graph(newMainGraph("cpu_graph2", 57, {192, 80, 0}, lin, 60, false, 75));
-    c_pri_system = b.check("c_pri_system", "Prioritize Windows System Functions when CPU Usages exceeds");
+    c_pri_system =
+        b.check("c_pri_system", "Prioritize Desktop and System Tasks when CPU Usage exceeds");
     cpu_limit = b.edit("cpu_limit");
     c_high_app = b.check("c_high_app", "Assign more CPU resources to");
     c_low_app = b.check("c_low_app", "Always run ");

@@ -38,7 +38,7 @@ void TDiskPage::ImgButton3Click() {
     runLongOperation(form, diskTestBusy_, {"Testing Disk Performance", false, true}, [](ProgressReport& report) {
         // The result is the raised peaks, which the update cycle shows when it runs again;
         // only a test that could not run says why.
-        return runDiskTest(report, run().AppDir, HIGH_PRIORITY_CLASS).failure;
+        return runDiskTest(report, run().CacheDir, HIGH_PRIORITY_CLASS).failure;
     });
 }
 

@@ -62,8 +62,9 @@ void TInternetPage::opt_httpClick() {
 void TInternetPage::NetSpeedTestClick() {
     if (speedTestBusy_)
         return;
-    const std::string appDir = run().AppDir;
-    const SpeedTestLinks links = readSpeedTestLinks(productWebHost(), appDir, findDeliveredFile("links.ini"));
+    const std::string appDir = run().CacheDir;
+    const SpeedTestLinks links =
+        readSpeedTestLinks(productWebHost(), run().ConfigDir, findDeliveredFile("links.ini"));
     runLongOperation(form, speedTestBusy_, {"Detecting Internet Speed", false, true},
                      [&](ProgressReport& report) -> ResultLines {
                          SpeedTestOutcome outcome = runSpeedTest(report, links, appDir);

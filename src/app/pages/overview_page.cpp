@@ -13,9 +13,11 @@
 #include "app/pages/internet_page.h"
 #include "app/pages/memory_page.h"
 #include "app/pages/page_builder.h"
+#include "app/pages/page_table.h"
 #include "app/pages/security_page.h"
 #include "app/pages/startup_page.h"
 #include "app/ui_support.h"
+#include "controls/aa_label.h"
 #include "controls/htedit.h"
 #include "controls/img_button.h"
 #include "controls/smenu.h"
@@ -39,6 +41,12 @@ void TOverviewPage::build(PageBuilder& b) {
     system_info->useOverviewFonts();
     // Labels end with a tab so their values line up at the first stop.
     system_info->setTabStops({140, 200, 250});
+    // The window's white would make the scroll bar's handle almost white on a grey track, so the
+    // bar read upside down: a grey handle on a light track.
+    QPalette bar = system_info->verticalScrollBar()->palette();
+    bar.setColor(QPalette::Button, QColor(0xb4, 0xb4, 0xb4));
+    bar.setColor(QPalette::Window, QColor(0xee, 0xee, 0xee));
+    system_info->verticalScrollBar()->setPalette(bar);
     b.column->addWidget(system_info);
     // The report takes the page's height below the introduction.
     if (auto* outer = qobject_cast<QBoxLayout*>(b.page->layout()))
@@ -90,6 +98,8 @@ void TOverviewPage::caretToStart() {
 
 void TOverviewPage::showPageOf(int menuIndex) {
     form.PageMenu->setItemIndex(menuIndex);
+    // The page under its own title: "System Overview" above the Memory page misled.
+    form.PageTitle->setCaption(pageTable()[size_t(menuIndex)].title);
     form.Pages->setCurrentIndex(menuIndex);
 }
 

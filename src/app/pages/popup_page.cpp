@@ -4,8 +4,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 #include "app/pages/page_builder.h"
 #include "app/ui_support.h"
@@ -37,7 +37,7 @@ QIcon blockedPopupIcon() {
 } // namespace
 
 TPopupPage::TPopupPage(TMainForm& form)
-    : TPage(form), blocker_(std::make_unique<PopupBlocker>(run().AppDir + "apops.dat")) {}
+    : TPage(form), blocker_(std::make_unique<PopupBlocker>(run().ConfigDir + "apops.dat")) {}
 
 TPopupPage::~TPopupPage() = default;
 
@@ -56,7 +56,9 @@ void TPopupPage::build(PageBuilder& b) {
     pops_log->setObjectName("pops_log");
     pops_log->setColumnCount(1);
     pops_log->setHeaderLabels({"Popup Title"});
-    pops_log->setColumnWidth(0, 500);
+    pops_log->setColumnWidth(0, TitleWidth);
+    // An empty log shows no horizontal scroll bar; a longer title is cut at the list's edge.
+    pops_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The panel above stands for the header.
     pops_log->setHeaderHidden(true);
     pops_log->setRootIsDecorated(false);

@@ -1,5 +1,7 @@
 #include "app/pages/security_page.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QDateTime>
 #include <QLabel>
@@ -31,8 +33,19 @@ void TSecurityPage::build(PageBuilder& b) {
     sec_list->setObjectName("sec_list");
     sec_list->setColumnCount(3);
     sec_list->setHeaderLabels({"Name", "Time", "Path"});
-    sec_list->setColumnWidth(0, 300);
-    sec_list->setColumnWidth(1, 500);
+    // The time column starts under the panel's "Time" and the columns fit the list, so an empty
+    // list shows no horizontal scroll bar (wider paths are cut at the list's edge).
+    sec_title->ensurePolished();
+    const QString caption = sec_title->text();
+    const int nameWidth = sec_title->fontMetrics().horizontalAdvance(caption.left(caption.indexOf("Time"))) +
+                          sec_title->frameWidth();
+    const QString sampleTime = QLocale().toString(QDate(2088, 12, 28), QLocale::ShortFormat) + " " +
+                               QLocale().toString(QTime(18, 58, 58), QLocale::LongFormat);
+    const int timeWidth = sec_list->fontMetrics().horizontalAdvance(sampleTime) + 12;
+    sec_list->setColumnWidth(0, nameWidth);
+    sec_list->setColumnWidth(1, timeWidth);
+    sec_list->setColumnWidth(2, std::max(0, TitleWidth - nameWidth - timeWidth));
+    sec_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sec_list->setHeaderHidden(true);
     sec_list->setRootIsDecorated(false);
     sec_list->setIndentation(0);

@@ -32,6 +32,8 @@ QTreeWidget* findingsList(QWidget* page, const char* name, const QStringList& co
     list->setUniformRowHeights(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setFixedSize(width + 4, rows * 17 + 4);
+    // The columns fit the list: an empty list shows no horizontal scroll bar.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return list;
 }
 
@@ -43,7 +45,15 @@ void TSpywarePage::build(PageBuilder& b) {
     spy_list_title->setFrameShape(QFrame::Panel);
     spy_list_title->setFrameShadow(QFrame::Raised);
     spy_list_title->setFixedSize(TitleWidth, 18);
-    spy_list = findingsList(b.page, "spy_list", {"Executable", "Name"}, {100, 500}, TitleWidth, RowsShown + 1);
+    // "PID" over its column, padded with blanks in the panel's own font.
+    spy_list_title->ensurePolished();
+    QString caption = spy_list_title->text();
+    while (spy_list_title->fontMetrics().horizontalAdvance(caption) < TitleWidth - PidWidth + 4)
+        caption += ' ';
+    spy_list_title->setText(caption + "PID");
+    // The process id tells two rows of one program apart.
+    spy_list = findingsList(b.page, "spy_list", {"Executable", "Name", "PID"},
+                            {100, TitleWidth - 100 - PidWidth, PidWidth}, TitleWidth, RowsShown + 1);
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     column->addWidget(spy_list_title);
@@ -66,7 +76,7 @@ void TSpywarePage::build(PageBuilder& b) {
 }
 
 std::string TSpywarePage::stopListPath() const {
-    return run().AppDir + "spwl.dat";
+    return run().ConfigDir + "spwl.dat";
 }
 
 void TSpywarePage::loadStopList() {
@@ -88,9 +98,10 @@ void TSpywarePage::scan_spywareClick() {
     const QIcon icon = spy_list->style()->standardIcon(QStyle::SP_MessageBoxWarning);
     SpywareFindings findings;
     findings.clear = [this] { spy_list->clear(); };
-    findings.add = [this, &icon](const std::string& path) {
-        auto* row = new QTreeWidgetItem(
-            {QString::fromStdString(path), QString::fromStdString(GetProcessFileName(path))});
+    findings.add = [this, &icon](const std::string& path, int32_t id) {
+        auto* row =
+            new QTreeWidgetItem({QString::fromStdString(path),
+                                 QString::fromStdString(GetProcessFileName(path)), QString::number(id)});
         row->setIcon(0, icon);
         spy_list->addTopLevelItem(row);
         if (spy_list->topLevelItemCount() > RowsShown)

@@ -37,6 +37,7 @@ public:
     SpywareStopList SpywareStopList_;
 
     static constexpr int TitleWidth = 456;
+    static constexpr int PidWidth = 60;
     static constexpr int NarrowTitleWidth = 440;
     static constexpr int RowsShown = 10;
 

@@ -107,6 +107,9 @@ TrayBarState::Update TrayBarState::refresh(bool showBars, const TrayLoads& loads
                                            const std::array<bool, TrayBarCount>& logScale,
                                            const TrayFigures& figures) {
     Update u;
+    // The details window shows the figures in both modes: with the product icon it kept the
+    // last ones from before the switch.
+    u.details = trayDetailsLines(loads, figures);
     if (!showBars) {
         if (shown_ != ShowsProduct) {
             shown_ = ShowsProduct;
@@ -116,7 +119,6 @@ TrayBarState::Update TrayBarState::refresh(bool showBars, const TrayLoads& loads
         return u;
     }
     u.hint = trayHint(loads);
-    u.details = trayDetailsLines(loads, figures);
     const double values[TrayBarCount] = {loads.cpu, loads.ram, loads.net, loads.disk};
     std::array<int, TrayBarCount> heights{};
     bool changed = false;

@@ -1,5 +1,7 @@
 #include "app/windows/options_form.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +65,12 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
 void TOptionsForm::showEvent(QShowEvent* e) {
     if (!shownBefore_) {
         shownBefore_ = true;
+        // The caption as wide as its text in the font it was given (a fixed width clipped its
+        // last letters), the port box right after it.
+        metrics_serve->ensurePolished();
+        const int serveWidth = std::max(240, metrics_serve->sizeHint().width());
+        metrics_serve->setGeometry(32, 168, serveWidth, 22);
+        metrics_port->move(32 + serveWidth + 4, 168);
         centreOnScreen(this);
     }
     QWidget::showEvent(e);

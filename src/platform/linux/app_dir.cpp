@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/linux/home_folder.h"
+
 std::string executablePath() {
     char buf[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -16,8 +18,8 @@ bool isSystemFolder(const std::string& dir) {
         return false;
     size_t end = dir.find('/', 1);
     std::string top = dir.substr(1, end == std::string::npos ? std::string::npos : end - 1);
-    return top == "usr" || top == "bin" || top == "sbin" || top == "opt" || top == "snap" ||
-           top.rfind("lib", 0) == 0;
+    return top == "usr" || top == "bin" || top == "sbin" || top == "opt" || top == "snap" || top == "etc" ||
+           top == "boot" || top == "dev" || top == "proc" || top == "sys" || top.rfind("lib", 0) == 0;
 }
 
 std::string chooseAppDir(const std::string& exePath) {
@@ -26,12 +28,10 @@ std::string chooseAppDir(const std::string& exePath) {
     if (!dir.empty() && !isSystemFolder(dir) && access(dir.c_str(), W_OK) == 0)
         return dir;
     std::string base;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/')
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && usableHomeBase(x))
         base = x;
-    else if (const char* h = std::getenv("HOME"); h && *h)
-        base = std::string(h) + "/.local/share";
     else
-        return dir;
+        base = userHome() + "/.local/share";
     std::string mine = base + "/velocitrone/";
     // Create each missing level; failures show later as files that cannot be written.
     for (size_t i = 1; i < mine.size(); ++i)
@@ -56,7 +56,10 @@ std::string findDeliveredFile(const std::string& exePath, const std::string& nam
         if (last != "./" && last != "../")
             parent = dir.substr(0, cut == std::string::npos ? 0 : cut + 1);
     }
-    for (const std::string& candidate : {dir + name, parent + "share/velocitrone/" + name}) {
+    // A build tree delivers its files in data/ beside the executable, an installation in
+    // share/velocitrone/ beside the executable's folder.
+    for (const std::string& candidate :
+         {dir + name, dir + "data/" + name, parent + "share/velocitrone/" + name}) {
         struct stat st {};
         if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode))
             return candidate;
