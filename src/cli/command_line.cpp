@@ -280,12 +280,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         operands.erase(operands.begin());
     }
     const bool startWord = line.mode == "traybar" || line.mode == "restore";
-    const ModeSpec& spec = *findMode(startWord ? "" : line.mode);
+    const ModeSpec& rules = *findMode(startWord ? "" : line.mode);
     for (const Given& g : given) {
         if (g.name == "--help" || g.name == "--version")
             continue;
         bool allowed = false;
-        for (const std::string& o : spec.options)
+        for (const std::string& o : rules.options)
             allowed = allowed || o == g.name;
         if (!allowed) {
             line.error = "unknown option " + g.name + modeName(line.mode);
@@ -294,13 +294,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
     if (line.help || line.version)
         return line;
-    const size_t most = startWord ? 0 : spec.maxOperands;
+    const size_t most = startWord ? 0 : rules.maxOperands;
     if (operands.size() > most) {
         line.error = "unexpected argument \"" + operands[most] + "\"" + modeName(line.mode);
         return line;
     }
-    if (operands.size() < spec.minOperands) {
-        line.error = spec.needs;
+    if (operands.size() < rules.minOperands) {
+        line.error = rules.needs;
         return line;
     }
     if (line.mode == "--metrics-textfile")

@@ -72,9 +72,10 @@ PY
 done
 [ -n "$ok" ] || fail "the query API did not give up=1 and four loads in 0..1: $(cat "$work/up.json" "$work/loads.json" 2>/dev/null)"
 
-# Load for the counters: one spinning loop (processor time), a file in the test's folder on the
-# real disk written with fsync and read back past the cache, until the rates have been asked.
-( while :; do :; done ) &
+# Load for the counters: one spinning thread (processor time; one is enough for a positive rate
+# on any number of processors), a file in the test's folder on the real disk written with fsync
+# and read back past the cache, until the rates have been asked.
+"$(dirname "$exe")/tests/vt_cpu_spinner" 1 &
 pids+=("$!")
 ( while :; do
     dd if=/dev/urandom of="$work/written" bs=1M count=8 conv=fsync status=none
