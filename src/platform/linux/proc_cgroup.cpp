@@ -19,9 +19,8 @@ ServicePlace placeOfPath(std::string_view path) {
 
 } // namespace
 
-ServicePlace servicePlaceOfCgroup(std::string_view text) {
-    std::string_view unified;
-    bool haveUnified = false;
+std::optional<std::string_view> systemdCgroupPath(std::string_view text) {
+    std::optional<std::string_view> unified;
     while (!text.empty()) {
         const size_t eol = text.find('\n');
         std::string_view line = text.substr(0, eol);
@@ -36,11 +35,14 @@ ServicePlace servicePlaceOfCgroup(std::string_view text) {
         const std::string_view path = line.substr(second + 1);
         // systemd's own hierarchy says it best; on a hybrid machine both lines agree anyway.
         if (controllers == "name=systemd")
-            return placeOfPath(path);
-        if (id == "0" && controllers.empty()) {
+            return path;
+        if (id == "0" && controllers.empty())
             unified = path;
-            haveUnified = true;
-        }
     }
-    return haveUnified ? placeOfPath(unified) : ServicePlace::Unknown;
+    return unified;
+}
+
+ServicePlace servicePlaceOfCgroup(std::string_view text) {
+    const auto path = systemdCgroupPath(text);
+    return path ? placeOfPath(*path) : ServicePlace::Unknown;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string_view>
 
 #include "platform/processes.h"
@@ -9,3 +10,7 @@
 // systemd unit (".slice" or ".scope") says nothing of systemd, as on machines without it or
 // inside a container with its own cgroup namespace: Unknown, as for empty text.
 ServicePlace servicePlaceOfCgroup(std::string_view text);
+
+// The path of that group itself (a view into text): the name=systemd line's, else the unified
+// line's; none when the text has neither.
+std::optional<std::string_view> systemdCgroupPath(std::string_view text);

@@ -10,6 +10,7 @@
 #include "platform/linux/desktop_entry.h"
 #include "platform/linux/exec_line.h"
 #include "platform/linux/file_text.h"
+#include "platform/linux/proc_cgroup.h"
 
 namespace {
 
@@ -173,23 +174,8 @@ std::string entryProgram(const std::string& appId, const WindowOwnerRoots& roots
 } // namespace
 
 std::string unitOfCgroup(std::string_view text) {
-    std::string unified;
-    while (!text.empty()) {
-        const size_t eol = text.find('\n');
-        std::string_view line = text.substr(0, eol);
-        text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
-        const size_t first = line.find(':');
-        const size_t second = first == std::string_view::npos ? first : line.find(':', first + 1);
-        if (second == std::string_view::npos)
-            continue;
-        const std::string_view controllers = line.substr(first + 1, second - first - 1);
-        const std::string_view path = line.substr(second + 1);
-        if (controllers == "name=systemd")
-            return lastPart(path);
-        if (line.substr(0, first) == "0" && controllers.empty())
-            unified = lastPart(path);
-    }
-    return unified;
+    const auto path = systemdCgroupPath(text);
+    return path ? lastPart(*path) : std::string();
 }
 
 bool unitStartsApp(std::string_view unit, std::string_view appId) {
