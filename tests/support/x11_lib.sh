@@ -1,5 +1,12 @@
 # Shared helpers of the window tests; sourced, not run.
 
+# Windows' titles are UTF-8 (a browser's "— Mozilla Firefox"): without a locale that reads them,
+# xdotool and xprop see such titles as empty. A run with no locale at all (a bare CI or cron
+# environment) gets C.UTF-8, which every Debian system has.
+if [ -z "${LC_ALL:-}${LC_CTYPE:-}${LANG:-}" ]; then
+    export LANG=C.UTF-8
+fi
+
 # Runs the calling script again in a private network namespace when possible (root), so the
 # program's per-user instance names cannot meet a copy that someone runs on the same machine.
 isolate() {
