@@ -12,7 +12,7 @@
 #include "platform/memory.h"
 #include "platform/mutexes.h"
 #include "platform/network_table.h"
-#include "platform/perf_data.h"
+#include "platform/perf_counters.h"
 #include "platform/processes.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
@@ -29,7 +29,7 @@ struct Platform {
     std::unique_ptr<Processes> processes;
     std::unique_ptr<Registry> registry;
     std::unique_ptr<Version> version;
-    std::unique_ptr<PerfData> perfData;
+    std::unique_ptr<PerfCounters> perfCounters;
     std::unique_ptr<NetworkTable> networkTable;
     std::unique_ptr<DesktopWindows> desktopWindows;
     std::unique_ptr<Keyboard> keyboard;

@@ -1,16 +1,16 @@
 #include "monitors/perf_wrap.h"
-#include "support/perf_blocks.h"
+#include "support/monitor_test.h"
 
 namespace {
 
 class CpuSampler : public MonitorTest {
 protected:
-    // Processor counters after a further interval of busy 100 ns units out of total.
+    // Processor times after a further interval of idle ticks out of total (10 MHz ticks).
     void run(int64_t idle, int64_t total) {
         idle_ += idle, time_ += total;
-        sim.simPerfData().blocks["238"] = blocks::cpu(idle_, time_);
+        sim.simPerfCounters().cpu = CpuTimes{uint64_t(idle_), uint64_t(time_ - idle_), 10000000};
     }
-    int queries() { return sim.simPerfData().queries["238"]; }
+    int queries() { return sim.simPerfCounters().cpuQueries; }
     // The first call and the first reading, which give 0 and record the baseline.
     void start() {
         run(0, 0);
@@ -125,16 +125,16 @@ TEST_F(CpuSampler, FailedQueryCountsAsSwitchedOff) {
     EXPECT_EQ(sim.simRegistry().fullAccessLog.size(), 1u);
 }
 
-TEST_F(CpuSampler, NT4ReadsTheSystemObject) {
+TEST_F(CpuSampler, NT4ReadsTheSameProcessorTimes) {
     sim.simVersion().info = {4, 0, 1381, VER_PLATFORM_WIN32_NT};
-    sim.simPerfData().blocks["2"] = blocks::cpuNt4(1000, 2000);
+    sim.simPerfCounters().cpu = CpuTimes{1000, 1000, 100};
     GetCpuLoad();
     advance(1000);
     EXPECT_EQ(GetCpuLoad(), 0.0);
-    sim.simPerfData().blocks["2"] = blocks::cpuNt4(1000 + 8000000, 2000 + 10000000);
+    sim.simPerfCounters().cpu = CpuTimes{1000 + 8000000, 1000 + 2000000, 100};
     advance(1000);
     EXPECT_EQ(GetCpuLoad(), 20.0);
-    EXPECT_EQ(queries(), 0);
+    EXPECT_EQ(queries(), 2);
 }
 
 TEST_F(CpuSampler, Windows9xReadsThePercentageDirectly) {

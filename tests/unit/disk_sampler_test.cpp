@@ -1,19 +1,19 @@
 #include "monitors/perf_wrap.h"
-#include "support/perf_blocks.h"
+#include "support/monitor_test.h"
 
 namespace {
 
 constexpr double MB = 1048576;
-constexpr int64_t Second = 1000000000; // PerfTime units at a frequency of 1e9
+constexpr int64_t Second = 1000000000; // time-stamp units at a frequency of 1e9
 
 class DiskSampler : public MonitorTest {
 protected:
     // Disk counters after a further interval of ns nanoseconds with the given bytes.
     void run(int64_t read, int64_t written, int64_t ns) {
         read_ += read, written_ += written, time_ += ns;
-        sim.simPerfData().blocks["234"] = blocks::disk(read_, written_, time_);
+        sim.simPerfCounters().disk = DiskBytes{uint64_t(read_), uint64_t(written_), time_, Second};
     }
-    int queries() { return sim.simPerfData().queries["234"]; }
+    int queries() { return sim.simPerfCounters().diskQueries; }
     // The first calls of the three samplers in the cycle's order and one cycle later the first
     // readings, which give the read sampler its baseline.
     void cycle(double& r, double& w, double& t) {
@@ -143,7 +143,7 @@ TEST_F(DiskSampler, SwitchingOnLetsTheNextReadingsThrough) {
     EXPECT_EQ(GetDiskReadLoad(), 100.0);
 }
 
-TEST_F(DiskSampler, MissingTotalInstanceGivesZeroRate) {
+TEST_F(DiskSampler, CountersThatFallGiveZeroRate) {
     run(0, 0, 0);
     GetDiskReadLoad();
     advance(500);
@@ -151,9 +151,7 @@ TEST_F(DiskSampler, MissingTotalInstanceGivesZeroRate) {
     run(MB, 0, Second);
     advance(500);
     EXPECT_EQ(GetDiskReadLoad(), 100.0);
-    sim.simPerfData().blocks["234"] =
-        blocks::make(234, {{220, blocks::BulkCount}}, std::vector<blocks::Instance>{{u"0 C:", {1}}}, {},
-                     {time_ + Second, 1000000000, 0});
+    sim.simPerfCounters().disk = DiskBytes{0, 0, time_ + Second, Second}; // the disks went away
     advance(500);
     EXPECT_EQ(GetDiskReadLoad(), 0.0) << "value 0 is below the previous value";
     run(MB, 0, 2 * Second);

@@ -7,7 +7,7 @@
 #include "benchmarks/disk_test.h"
 #include "controls/htedit.h"
 #include "support/main_form_fixture.h"
-#include "support/perf_blocks.h"
+#include "support/monitor_test.h"
 
 namespace {
 
@@ -80,7 +80,8 @@ protected:
     }
     void disk(int64_t read, int64_t written) {
         read_ += read, written_ += written;
-        sim.simPerfData().blocks["234"] = blocks::disk(read_, written_, int64_t(sim.simClock().GetTickCount()) * 1000000);
+        sim.simPerfCounters().disk = DiskBytes{uint64_t(read_), uint64_t(written_),
+                                               int64_t(sim.simClock().GetTickCount()) * 1000000, 1000000000};
     }
     std::vector<std::string> entries(const std::string& prefix) const {
         std::vector<std::string> out;

@@ -1,6 +1,6 @@
 #include "monitors/load_sampler.h"
 #include "support/cycle_fixture.h"
-#include "support/perf_blocks.h"
+#include "support/monitor_test.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ protected:
     void feed(int64_t read, int64_t written, uint32_t received, double busy = 0) {
         read_ += read, written_ += written, time_ += 500000000;
         cpuIdle_ += int64_t(5000000 * (1 - busy)), cpuTime_ += 5000000;
-        sim.simPerfData().blocks["234"] = blocks::disk(read_, written_, time_);
-        sim.simPerfData().blocks["238"] = blocks::cpu(cpuIdle_, cpuTime_);
+        sim.simPerfCounters().disk = DiskBytes{uint64_t(read_), uint64_t(written_), time_, 1000000000};
+        sim.simPerfCounters().cpu = CpuTimes{uint64_t(cpuIdle_), uint64_t(cpuTime_ - cpuIdle_), 10000000};
         sim.simNetworkTable().rows[0].dwInOctets += received;
     }
     int64_t read_ = 0, written_ = 0, time_ = 0, cpuIdle_ = 0, cpuTime_ = 0;

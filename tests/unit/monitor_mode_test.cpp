@@ -2,7 +2,7 @@
 #include <sstream>
 
 #include "cli/monitor_mode.h"
-#include "support/perf_blocks.h"
+#include "support/monitor_test.h"
 
 namespace {
 

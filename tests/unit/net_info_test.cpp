@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "support/perf_blocks.h"
+#include "support/monitor_test.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "support/perf_blocks.h"
+#include "support/monitor_test.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "monitors/net_info.h"
 #include "platform/files.h"
 #include "support/main_form_fixture.h"
-#include "support/perf_blocks.h"
+#include "support/monitor_test.h"
 
 namespace {
 

@@ -11,7 +11,7 @@ std::unique_ptr<Platform> makeLinuxPlatform() {
     p->processes = makeLinuxProcesses();
     p->registry = makeLinuxRegistry(defaultHivePath());
     p->version = makeLinuxVersion();
-    p->perfData = makeLinuxPerfData();
+    p->perfCounters = makeLinuxPerfCounters();
     p->networkTable = makeLinuxNetworkTable();
     p->desktopWindows = makeSessionDesktopWindows();
     p->keyboard = makeSessionKeyboard();

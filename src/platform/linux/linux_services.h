@@ -18,17 +18,18 @@ std::unique_ptr<Registry> makeLinuxRegistry(const std::string& hivePath, const s
                                             const std::string& procRoot = "/proc",
                                             const std::string& usrLibRoot = "/usr/lib");
 std::unique_ptr<Version> makeLinuxVersion();
-// nanos gives the time stamps (ns); CLOCK_BOOTTIME when empty.
-std::unique_ptr<PerfData> makeLinuxPerfData(const std::string& procRoot = "/proc",
-                                            const std::string& sysRoot = "/sys",
-                                            std::function<int64_t()> nanos = nullptr);
+// nanos gives the disk counters' time stamps (ns); CLOCK_BOOTTIME when empty.
+std::unique_ptr<PerfCounters> makeLinuxPerfCounters(const std::string& procRoot = "/proc",
+                                                    const std::string& sysRoot = "/sys",
+                                                    std::function<int64_t()> nanos = nullptr);
 // An interface's type and speed are read again after kindCacheMs (and when it reappears).
 std::unique_ptr<NetworkTable> makeLinuxNetworkTable(const std::string& procRoot = "/proc",
                                                     const std::string& sysRoot = "/sys",
                                                     int64_t kindCacheMs = 5000);
 // The top-level windows of the X display named (DISPLAY when null); none while there is no display.
 // xProgramsOnly: the display is a Wayland desktop's, where only X programs' windows are seen.
-std::unique_ptr<DesktopWindows> makeLinuxDesktopWindows(const char* display = nullptr, bool xProgramsOnly = false);
+std::unique_ptr<DesktopWindows> makeLinuxDesktopWindows(const char* display = nullptr,
+                                                        bool xProgramsOnly = false);
 // The keyboard of the X display named (DISPLAY when null); nothing is held while there is no display.
 std::unique_ptr<Keyboard> makeLinuxKeyboard(const char* display = nullptr);
 // The user's desktop shell, found among the processes under procRoot.
@@ -42,5 +43,4 @@ std::unique_ptr<Http> makeLinuxHttp();
 std::unique_ptr<Shell> makeLinuxShell(const std::string& busAddress = "");
 // The processors: CPUID and the time-stamp counter on x86, else what procRoot/cpuinfo and
 // sysRoot's cpufreq describe.
-std::unique_ptr<Cpu> makeLinuxCpu(const std::string& procRoot = "/proc",
-                                  const std::string& sysRoot = "/sys");
+std::unique_ptr<Cpu> makeLinuxCpu(const std::string& procRoot = "/proc", const std::string& sysRoot = "/sys");

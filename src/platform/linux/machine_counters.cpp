@@ -8,7 +8,7 @@
 
 #include "platform/linux/file_text.h"
 #include "platform/linux/network_table.h"
-#include "platform/linux/perf_data.h"
+#include "platform/linux/perf_counters.h"
 
 namespace {
 

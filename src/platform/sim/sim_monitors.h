@@ -1,10 +1,10 @@
 #pragma once
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/network_table.h"
-#include "platform/perf_data.h"
+#include "platform/perf_counters.h"
 #include "platform/version.h"
 
 // The system version the simulated machine reports; NT 5.1 like the Linux port unless a test
@@ -20,21 +20,20 @@ public:
     bool ok = true;
 };
 
-// Performance data blocks as the test supplies them, by object index.
-class SimPerfData : public PerfData {
+// The processor times and disk byte counts as the test scripts them; nullopt serves nothing.
+class SimPerfCounters : public PerfCounters {
 public:
-    bool QueryPerformanceData(const std::string& objectIndex, std::vector<uint8_t>& block) override {
-        ++queries[objectIndex];
-        auto it = blocks.find(objectIndex);
-        if (it == blocks.end()) {
-            block.clear();
-            return false;
-        }
-        block = it->second;
-        return true;
+    std::optional<CpuTimes> cpuTimes() override {
+        ++cpuQueries;
+        return cpu;
     }
-    std::map<std::string, std::vector<uint8_t>> blocks;
-    std::map<std::string, int> queries; // how often each object was asked for
+    std::optional<DiskBytes> diskBytes() override {
+        ++diskQueries;
+        return disk;
+    }
+    std::optional<CpuTimes> cpu;
+    std::optional<DiskBytes> disk;
+    int cpuQueries = 0, diskQueries = 0; // how often each was asked for
 };
 
 class SimNetworkTable : public NetworkTable {

@@ -123,7 +123,7 @@ SimPlatform::SimPlatform() {
     processes = std::make_unique<SimProcesses>();
     registry = std::make_unique<SimRegistry>();
     version = std::make_unique<SimVersion>();
-    perfData = std::make_unique<SimPerfData>();
+    perfCounters = std::make_unique<SimPerfCounters>();
     networkTable = std::make_unique<SimNetworkTable>();
     desktopWindows = std::make_unique<SimDesktopWindows>();
     keyboard = std::make_unique<SimKeyboard>();

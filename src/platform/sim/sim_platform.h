@@ -132,7 +132,7 @@ public:
     SimProcesses& simProcesses() { return static_cast<SimProcesses&>(*processes); }
     SimRegistry& simRegistry() { return static_cast<SimRegistry&>(*registry); }
     SimVersion& simVersion() { return static_cast<SimVersion&>(*version); }
-    SimPerfData& simPerfData() { return static_cast<SimPerfData&>(*perfData); }
+    SimPerfCounters& simPerfCounters() { return static_cast<SimPerfCounters&>(*perfCounters); }
     SimNetworkTable& simNetworkTable() { return static_cast<SimNetworkTable&>(*networkTable); }
     SimDesktopWindows& simWindows() { return static_cast<SimDesktopWindows&>(*desktopWindows); }
     SimKeyboard& simKeyboard() { return static_cast<SimKeyboard&>(*keyboard); }

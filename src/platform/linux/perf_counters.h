@@ -4,14 +4,12 @@
 #include <string>
 #include <vector>
 
-// The CPU times of the "cpu" line of /proc/stat, in clock ticks.
-struct CpuTimes {
-    uint64_t idle = 0;  // idle + iowait
-    uint64_t total = 0; // user + nice + system + idle + iowait + irq + softirq + steal
-    int cpus = 0;       // "cpuN" lines
-};
-// nullopt when the text has no readable "cpu" line.
-std::optional<CpuTimes> parseProcStat(const std::string& text);
+#include "platform/perf_counters.h"
+
+// The CPU times of the "cpu" line of /proc/stat, in clock ticks (ticksPerSecond left 0): idle =
+// idle + iowait, busy = user + nice + system + irq + softirq + steal. nullopt when the text has no
+// readable "cpu" line.
+std::optional<CpuTimes> parseCpuTimes(const std::string& text);
 
 struct DiskCounts {
     std::string name;

@@ -6,9 +6,9 @@
 #include "app/tray/tray_bars.h"
 #include "monitors/perf_wrap.h"
 #include "platform/linux/linux_services.h"
-#include "platform/linux/perf_data.h"
+#include "platform/linux/perf_counters.h"
 #include "support/fixture_tree.h"
-#include "support/perf_blocks.h"
+#include "support/monitor_test.h"
 
 namespace {
 
@@ -18,30 +18,28 @@ TEST(ProcStat, CpuLine) {
         const char* text;
         bool ok;
         uint64_t idle, total;
-        int cpus;
     } cases[] = {
         {"current kernel",
          "cpu  10 1 5 100 7 2 3 4 9 9\ncpu0 5 0 2 50 3 1 1 2 0 0\ncpu1 5 1 3 50 4 1 2 2 9 9\n"
          "intr 1 2 3\n",
-         true, 107, 132, 2},
-        {"old kernel, four fields", "cpu 10 0 5 85\ncpu0 10 0 5 85\n", true, 85, 100, 1},
-        {"cpu line not first", "intr 5\ncpu  1 1 1 1 1 1 1 1\n", true, 2, 8, 0},
-        {"too few fields", "cpu  1 2 3\ncpu0 1 2 3\n", false, 0, 0, 0},
-        {"no cpu line", "intr 1\nctxt 2\n", false, 0, 0, 0},
-        {"empty", "", false, 0, 0, 0},
-        {"letters", "cpu  a b c d e\n", false, 0, 0, 0},
-        {"truncated mid-line", "cpu  10 20 30 4", true, 4, 64, 0},
-        {"number too large", "cpu  99999999999999999999999 1 1 1\n", false, 0, 0, 0},
-        {"cpuset is not the cpu line", "cpufreq 1 2 3 4\n", false, 0, 0, 0},
+         true, 107, 132},
+        {"old kernel, four fields", "cpu 10 0 5 85\ncpu0 10 0 5 85\n", true, 85, 100},
+        {"cpu line not first", "intr 5\ncpu  1 1 1 1 1 1 1 1\n", true, 2, 8},
+        {"too few fields", "cpu  1 2 3\ncpu0 1 2 3\n", false, 0, 0},
+        {"no cpu line", "intr 1\nctxt 2\n", false, 0, 0},
+        {"empty", "", false, 0, 0},
+        {"letters", "cpu  a b c d e\n", false, 0, 0},
+        {"truncated mid-line", "cpu  10 20 30 4", true, 4, 64},
+        {"number too large", "cpu  99999999999999999999999 1 1 1\n", false, 0, 0},
+        {"cpuset is not the cpu line", "cpufreq 1 2 3 4\n", false, 0, 0},
     };
     for (const Case& c : cases) {
-        auto t = parseProcStat(c.text);
+        auto t = parseCpuTimes(c.text);
         ASSERT_EQ(t.has_value(), c.ok) << c.what;
         if (!t)
             continue;
         EXPECT_EQ(t->idle, c.idle) << c.what;
-        EXPECT_EQ(t->total, c.total) << c.what;
-        EXPECT_EQ(t->cpus, c.cpus) << c.what;
+        EXPECT_EQ(t->idle + t->busy, c.total) << c.what;
     }
 }
 
@@ -103,56 +101,41 @@ TEST(WholeDisks, PartitionsVirtualAndStackedDevicesAreLeftOut) {
         EXPECT_EQ(isWholeDisk(sys, c.name), c.whole) << c.name;
 }
 
-PerfWrap::CounterValue counter(const std::vector<uint8_t>& b, uint32_t index,
-                               const std::string& inst = "_Total") {
-    return PerfWrap::parseCounter(b.data(), b.size(), index, inst);
-}
-
-TEST(LinuxPerfData, BlocksFromAFixtureTree) {
+TEST(LinuxPerfCounters, CountersFromAFixtureTree) {
     FixtureTree t;
     writeMachine(t, 2000, 600);
     int64_t now = 5000000000;
-    auto perf = makeLinuxPerfData(t.path("proc"), t.path("sys"), [&] { return now; });
-    std::vector<uint8_t> b;
+    auto perf = makeLinuxPerfCounters(t.path("proc"), t.path("sys"), [&] { return now; });
 
-    ASSERT_TRUE(perf->QueryPerformanceData("238", b));
-    long hz = sysconf(_SC_CLK_TCK);
-    int64_t tick100ns = 10000000 / hz;
-    // idle + iowait = 600 ticks, all = 1000 ticks, per processor of two.
-    EXPECT_EQ(counter(b, 6).value, 600 * tick100ns / 2);
-    EXPECT_EQ(counter(b, 6).time, 1000 * tick100ns / 2);
-    EXPECT_EQ(counter(b, 6, "0").value, 0) << "only _Total is served";
+    auto cpu = perf->cpuTimes();
+    ASSERT_TRUE(cpu);
+    EXPECT_EQ(cpu->idle, 600u) << "idle + iowait, over both processors";
+    EXPECT_EQ(cpu->busy, 400u);
+    EXPECT_EQ(cpu->ticksPerSecond, uint64_t(sysconf(_SC_CLK_TCK)));
 
-    ASSERT_TRUE(perf->QueryPerformanceData("2", b));
-    EXPECT_EQ(counter(b, 240, "").value, 600 * tick100ns / 2);
-
-    ASSERT_TRUE(perf->QueryPerformanceData("234", b));
+    auto disk = perf->diskBytes();
+    ASSERT_TRUE(disk);
     // vda and sr0 count; the partition, loop, RAM and mapped devices do not.
-    EXPECT_EQ(counter(b, 220).value, (2000 + 10) * 512);
-    EXPECT_EQ(counter(b, 222).value, 600 * 512);
-    EXPECT_EQ(counter(b, 218).value, (2000 + 10 + 600) * 512);
-    EXPECT_EQ(counter(b, 220).time, now);
-    EXPECT_EQ(counter(b, 220).freq, 1000000000);
-    EXPECT_EQ(counter(b, 222, "vda").value, 600 * 512) << "each whole disk is an instance";
-    EXPECT_EQ(counter(b, 220, "loop0").value, 0);
+    EXPECT_EQ(disk->read, (2000u + 10) * 512);
+    EXPECT_EQ(disk->written, 600u * 512);
+    EXPECT_EQ(disk->time, now);
+    EXPECT_EQ(disk->frequency, 1000000000);
 
-    EXPECT_FALSE(perf->QueryPerformanceData("230", b)) << "objects the program never asks for";
-    EXPECT_TRUE(b.empty());
-    auto none = makeLinuxPerfData(t.path("nothing"), t.path("sys"));
-    EXPECT_FALSE(none->QueryPerformanceData("238", b));
-    EXPECT_FALSE(none->QueryPerformanceData("234", b));
+    auto none = makeLinuxPerfCounters(t.path("nothing"), t.path("sys"));
+    EXPECT_FALSE(none->cpuTimes());
+    EXPECT_FALSE(none->diskBytes());
 }
 
-TEST(LinuxPerfData, MalformedProcFilesServeNothingOrWhatReads) {
+TEST(LinuxPerfCounters, MalformedProcFilesServeNothingOrWhatReads) {
     FixtureTree t;
     t.write("proc/stat", "cpu garbage\n");
     t.write("proc/diskstats", "nonsense\n 254 0 vda 1 2\n");
     t.mkdir("sys/block/vda");
-    auto perf = makeLinuxPerfData(t.path("proc"), t.path("sys"));
-    std::vector<uint8_t> b;
-    EXPECT_FALSE(perf->QueryPerformanceData("238", b));
-    ASSERT_TRUE(perf->QueryPerformanceData("234", b));
-    EXPECT_EQ(counter(b, 218).value, 0) << "no disk line read: a total of 0";
+    auto perf = makeLinuxPerfCounters(t.path("proc"), t.path("sys"));
+    EXPECT_FALSE(perf->cpuTimes());
+    auto disk = perf->diskBytes();
+    ASSERT_TRUE(disk);
+    EXPECT_EQ(disk->read + disk->written, 0u) << "no disk line read: a total of 0";
 }
 
 // /proc/stat of a machine with n processors, each having run for `ticks` ticks, the first `busy`
@@ -181,7 +164,7 @@ TEST_F(ProcStatLoad, ProcessorsBusyOfAllOfThem) {
             resetCpuSampler();
             FixtureTree t;
             writeProcessors(t, n, 0, 0);
-            sim.perfData = makeLinuxPerfData(t.path("proc"), t.path("sys"));
+            sim.perfCounters = makeLinuxPerfCounters(t.path("proc"), t.path("sys"));
             GetCpuLoad(); // the first call reads nothing
             advance(1000);
             GetCpuLoad(); // the baseline
@@ -197,27 +180,24 @@ TEST_F(ProcStatLoad, ProcessorsBusyOfAllOfThem) {
     }
 }
 
-TEST(LinuxPerfData, ThisMachinesProcessorIdleShareStaysWithinOne) {
-    auto perf = makeLinuxPerfData();
-    std::vector<uint8_t> b;
-    ASSERT_TRUE(perf->QueryPerformanceData("238", b));
-    auto first = counter(b, 6);
-    ASSERT_GE(first.value, 0);
+TEST(LinuxPerfCounters, ThisMachinesProcessorIdleShareStaysWithinOne) {
+    auto perf = makeLinuxPerfCounters();
+    auto first = perf->cpuTimes();
+    ASSERT_TRUE(first);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(perf->QueryPerformanceData("238", b));
-    auto second = counter(b, 6);
-    ASSERT_GT(second.time, first.time);
-    double idle = double(second.value - first.value) / double(second.time - first.time);
+    auto second = perf->cpuTimes();
+    ASSERT_TRUE(second);
+    const double all = double(second->idle + second->busy) - double(first->idle + first->busy);
+    ASSERT_GT(all, 0);
+    const double idle = (double(second->idle) - double(first->idle)) / all;
     EXPECT_GE(idle, 0.0);
     EXPECT_LE(idle, 1.0);
 }
 
-TEST(LinuxPerfData, ThisMachinesDiskCountsAWrittenAndSyncedFile) {
-    auto perf = makeLinuxPerfData();
-    std::vector<uint8_t> b;
-    ASSERT_TRUE(perf->QueryPerformanceData("234", b));
-    int64_t before = counter(b, 222).value;
-    ASSERT_GE(before, 0);
+TEST(LinuxPerfCounters, ThisMachinesDiskCountsAWrittenAndSyncedFile) {
+    auto perf = makeLinuxPerfCounters();
+    auto before = perf->diskBytes();
+    ASSERT_TRUE(before);
 
     std::string path = diskBackedFolder() + "/vt-disk-test-" + std::to_string(getpid());
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -229,9 +209,11 @@ TEST(LinuxPerfData, ThisMachinesDiskCountsAWrittenAndSyncedFile) {
     ::close(fd);
     ::unlink(path.c_str());
 
-    ASSERT_TRUE(perf->QueryPerformanceData("234", b));
-    EXPECT_GE(counter(b, 222).value - before, 8 << 20) << "8 MiB written and synced to " << path;
-    EXPECT_EQ(counter(b, 218).value, counter(b, 220).value + counter(b, 222).value);
+    auto after = perf->diskBytes();
+    ASSERT_TRUE(after);
+    EXPECT_GE(after->written - before->written, uint64_t(8) << 20) << "8 MiB written and synced to " << path;
+    EXPECT_GE(after->read, before->read);
+    EXPECT_GT(after->time, before->time);
 }
 
 TEST(LinuxVersion, PresentsNt51) {

@@ -1,6 +1,6 @@
-// The performance objects of processor time ("238", and "2" as NT 4.0 knew it) and of physical
-// disk bytes ("234"), synthesised at each query from /proc/stat and /proc/diskstats.
-#include "platform/linux/perf_data.h"
+// The processor times and whole-disk byte counts, read at each call from /proc/stat and
+// /proc/diskstats.
+#include "platform/linux/perf_counters.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -13,8 +13,6 @@
 
 #include "platform/linux/file_text.h"
 #include "platform/linux/linux_services.h"
-#include "platform/linux/perf_block.h"
-#include "platform/winperf.h"
 
 namespace {
 
@@ -40,16 +38,11 @@ bool startsWith(const std::string& s, const char* prefix) {
 
 } // namespace
 
-std::optional<CpuTimes> parseProcStat(const std::string& text) {
+std::optional<CpuTimes> parseCpuTimes(const std::string& text) {
     std::optional<CpuTimes> result;
-    int cpus = 0;
     forEachLine(text, [&](const std::string& line) {
-        if (!startsWith(line, "cpu"))
+        if (!startsWith(line, "cpu") || (line.size() > 3 && line[3] >= '0' && line[3] <= '9'))
             return;
-        if (line.size() > 3 && line[3] >= '0' && line[3] <= '9') {
-            ++cpus;
-            return;
-        }
         if (result || (line.size() > 3 && line[3] != ' ' && line[3] != '\t'))
             return;
         // user nice system idle [iowait irq softirq steal [guest guest_nice]]; the guest times are
@@ -63,12 +56,9 @@ std::optional<CpuTimes> parseProcStat(const std::string& text) {
             return;
         CpuTimes t;
         t.idle = f[3] + f[4];
-        for (int i = 0; i < 8; ++i)
-            t.total += f[i];
+        t.busy = f[0] + f[1] + f[2] + f[5] + f[6] + f[7];
         result = t;
     });
-    if (result)
-        result->cpus = cpus;
     return result;
 }
 
@@ -130,89 +120,58 @@ int64_t bootNanos() {
     return int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-class LinuxPerfData : public PerfData {
+// Both are sums over the whole machine: the loads take shares and rates of their differences,
+// so neither the number of processors nor that of disks enters.
+class LinuxPerfCounters : public PerfCounters {
 public:
-    LinuxPerfData(std::string procRoot, std::string sysRoot, std::function<int64_t()> nanos)
+    LinuxPerfCounters(std::string procRoot, std::string sysRoot, std::function<int64_t()> nanos)
         : procRoot_(std::move(procRoot)), sysRoot_(std::move(sysRoot)), nanos_(std::move(nanos)) {
         long hz = ::sysconf(_SC_CLK_TCK);
         hz_ = hz > 0 ? uint64_t(hz) : 100;
     }
 
-    bool QueryPerformanceData(const std::string& objectIndex, std::vector<uint8_t>& block) override {
-        block.clear();
-        if (objectIndex == "238" || objectIndex == "2")
-            return processorBlock(objectIndex == "2", block);
-        if (objectIndex == "234")
-            return diskBlock(block);
-        return false;
-    }
-
-private:
-    // Idle time and the time stamp both per processor in 100 ns units: their differences give
-    // the idle share of the interval, which stays within 0..1 because the stamp is CPU time, not
-    // wall time. The processor count is the first one seen, so taking a processor off line
-    // does not make the values jump.
-    bool processorBlock(bool nt4, std::vector<uint8_t>& block) {
+    std::optional<CpuTimes> cpuTimes() override {
         auto text = stat_.read();
         if (!text)
-            return false;
-        auto t = parseProcStat(*text);
-        if (!t)
-            return false;
-        if (cpus_ == 0)
-            cpus_ = t->cpus > 0 ? uint64_t(t->cpus) : 1;
-        auto to100ns = [&](uint64_t ticks) {
-            return int64_t((unsigned __int128)ticks * 10000000u / hz_ / cpus_);
-        };
-        PerfBlockTimes times{nanos_(), 1000000000, to100ns(t->total)};
-        int64_t idle = to100ns(t->idle);
-        if (nt4)
-            writePerfBlockNoInstances(block, 2, {{240, PERF_100NSEC_TIMER_INV}}, {idle}, times);
-        else
-            writePerfBlock(block, 238, {{6, PERF_100NSEC_TIMER_INV}}, {{u"_Total", {idle}}}, times);
-        return true;
+            return std::nullopt;
+        auto t = parseCpuTimes(*text);
+        if (t)
+            t->ticksPerSecond = hz_;
+        return t;
     }
 
-    bool diskBlock(std::vector<uint8_t>& block) {
+    std::optional<DiskBytes> diskBytes() override {
         const auto& text = diskstats_.text();
         if (!text)
-            return false;
-        int64_t now = nanos_();
-        instances_.clear();
-        int64_t totalRead = 0, totalWritten = 0;
+            return std::nullopt;
+        DiskBytes b;
+        b.time = nanos_();
+        b.frequency = 1000000000;
         for (auto& d : parseDiskstats(*text)) {
             auto known = wholeDisk_.find(d.name);
             if (known == wholeDisk_.end())
                 known = wholeDisk_.emplace(d.name, isWholeDisk(sysRoot_, d.name)).first;
             if (!known->second)
                 continue;
-            int64_t r = int64_t(d.sectorsRead * 512), w = int64_t(d.sectorsWritten * 512);
-            totalRead += r;
-            totalWritten += w;
-            instances_.push_back({std::u16string(d.name.begin(), d.name.end()), {r, w, r + w}});
+            b.read += d.sectorsRead * 512;
+            b.written += d.sectorsWritten * 512;
         }
-        instances_.push_back({u"_Total", {totalRead, totalWritten, totalRead + totalWritten}});
-        writePerfBlock(
-            block, 234,
-            {{220, PERF_COUNTER_BULK_COUNT}, {222, PERF_COUNTER_BULK_COUNT}, {218, PERF_COUNTER_BULK_COUNT}},
-            instances_, {now, 1000000000, now / 100});
-        return true;
+        return b;
     }
 
+private:
     std::string procRoot_, sysRoot_;
     ProcFile stat_{procRoot_ + "/stat"};
     MomentFile diskstats_{procRoot_ + "/diskstats"};
     std::function<int64_t()> nanos_;
     uint64_t hz_ = 100;
-    uint64_t cpus_ = 0;
     // Whether a device name is a whole disk, decided when the name is first seen.
     std::map<std::string, bool> wholeDisk_;
-    std::vector<PerfInstanceData> instances_;
 };
 
 } // namespace
 
-std::unique_ptr<PerfData> makeLinuxPerfData(const std::string& procRoot, const std::string& sysRoot,
-                                            std::function<int64_t()> nanos) {
-    return std::make_unique<LinuxPerfData>(procRoot, sysRoot, nanos ? std::move(nanos) : bootNanos);
+std::unique_ptr<PerfCounters> makeLinuxPerfCounters(const std::string& procRoot, const std::string& sysRoot,
+                                                    std::function<int64_t()> nanos) {
+    return std::make_unique<LinuxPerfCounters>(procRoot, sysRoot, nanos ? std::move(nanos) : bootNanos);
 }
