@@ -15,6 +15,7 @@
 #include "app/accessible_names.h"
 #include "app/main_form.h"
 #include "app/product.h"
+#include "app/translations.h"
 #include "app/tray/tray_info.h"
 #include "app/windows/about_form.h"
 #include "app/windows/design_palette.h"
@@ -154,6 +155,7 @@ int runWindowProgram(int argc, char** argv, const std::string& first) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velocitrone");
     QApplication::setQuitOnLastWindowClosed(false);
+    installTranslations(app);
     try {
         runWindows(app, first);
     } catch (const std::exception& e) {
