@@ -67,7 +67,7 @@ TLGraph* PageBuilder::graph(TLGraph* g) {
 QTextEdit* introductionBox(QWidget* page, const PageInfo& info, int width) {
     auto* t = new QTextEdit(page);
     t->setObjectName("intro");
-    t->setAccessibleName(QString::fromUtf8(info.title));
+    t->setAccessibleName(pageTitle(info));
     t->setReadOnly(true);
     t->setEnabled(false);
     t->setFrameShape(QFrame::NoFrame);
@@ -82,9 +82,7 @@ QTextEdit* introductionBox(QWidget* page, const PageInfo& info, int width) {
         pal.setColor(group, QPalette::Base, PanelColor);
     }
     t->setPalette(pal);
-    // The lines were broken for another font's widths; each ends in the blank before its next
-    // word, so joining them gives the text with its words as they stand.
-    t->setPlainText(info.wrap ? info.introduction.join(QString()) : info.introduction.join('\n'));
+    t->setPlainText(pageIntroduction(info));
     t->setFixedWidth(width);
     // Laid out at the box's own width, the text tells how high the box must be.
     t->document()->setTextWidth(info.wrap ? width : -1);

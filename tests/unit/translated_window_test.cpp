@@ -1,0 +1,101 @@
+// The window in the user's language: with LANGUAGE set, the translations delivered by the build
+// replace the English texts of the pages, menus and windows.
+#include <QLabel>
+#include <QTextEdit>
+#include <QTranslator>
+
+#include "app/pages/page_table.h"
+#include "app/translations.h"
+#include "app/windows/about_form.h"
+#include "controls/aa_label.h"
+#include "support/main_form_fixture.h"
+#include "support/scoped_env.h"
+
+namespace {
+
+std::string builtTranslation(const std::string& language) {
+    const QString path =
+        QStringLiteral(VT_TRANSLATIONS_DIR "/velocitrone_%1.qm").arg(QString::fromStdString(language));
+    return QFile::exists(path) ? path.toStdString() : "";
+}
+
+void removeTranslations() {
+    // A translator removes itself from the application when it goes.
+    qDeleteAll(qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly));
+}
+
+// What the .qm file itself holds for a text: the test compares with it, not with words of its
+// own.
+QString entry(const QTranslator& qm, const char* context, const char* text) {
+    const QString t = qm.translate(context, text);
+    return t.isEmpty() ? QString::fromUtf8(text) : t;
+}
+
+class TranslatedWindow : public MainFormFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        removeTranslations();
+        ScopedEnv language("LANGUAGE", GetParam());
+        ASSERT_EQ(installTranslations(*qApp, builtTranslation), GetParam());
+        ASSERT_TRUE(qm.load(QString::fromStdString(builtTranslation(GetParam()))));
+        MainFormFixture::SetUp();
+    }
+    void TearDown() override {
+        MainFormFixture::TearDown();
+        removeTranslations();
+    }
+    QTranslator qm;
+};
+
+TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
+    const auto& pages = pageTable();
+    for (int i = 0; i < int(pages.size()); ++i) {
+        const PageInfo& p = pages[size_t(i)];
+        const QString title = entry(qm, "Pages", p.title);
+        const QString intro = entry(qm, "Pages", p.introduction);
+        EXPECT_NE(intro, QString::fromUtf8(p.introduction)) << "page " << i << " is left in English";
+        form->PageMenu->MyMouseDown(i * form->PageMenu->ItemHeight() + 16);
+        EXPECT_EQ(form->PageTitle->Caption(), title) << i;
+        EXPECT_EQ(form->PageMenu->MenuItems()[i], entry(qm, "PageMenu", p.menuText)) << i;
+        auto* box = form->Pages->widget(i)->findChild<QTextEdit*>("intro");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->toPlainText(), intro) << i;
+        // The translation fits its box as the English text does: no line hidden below it.
+        EXPECT_LE(box->document()->size().height(), box->viewport()->height()) << i;
+        if (!p.wrap) {
+            EXPECT_LE(box->document()->idealWidth(), box->viewport()->width())
+                << "page " << i << " overflows";
+        }
+    }
+    EXPECT_NE(entry(qm, "Pages", "System Overview"), "System Overview");
+    EXPECT_EQ(form->mOptions->Caption(), entry(qm, "TMainForm", "Options"));
+    EXPECT_EQ(options->load_at_startup->text(), entry(qm, "TOptionsForm", "Load Velocitrone at startup"));
+    EXPECT_NE(options->load_at_startup->text(), "Load Velocitrone at startup");
+    TAboutForm about;
+    about.show();
+    EXPECT_EQ(about.pname->text(), entry(qm, "TAboutForm", "Product Name: %1 version %2")
+                                       .arg(QStringLiteral("Velocitrone"), QStringLiteral("2.04")));
+    about.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TranslatedWindow, ::testing::Values("de", "fr"));
+
+TEST(Translations, AnUnknownLanguageOrAnUnreadableFileLeavesEnglish) {
+    removeTranslations();
+    {
+        ScopedEnv language("LANGUAGE", "xx");
+        ScopedEnv all("LC_ALL", "C");
+        EXPECT_EQ(installTranslations(*qApp, builtTranslation), "");
+    }
+    {
+        // Named but not a translation file: nothing is installed.
+        ScopedEnv language("LANGUAGE", "de");
+        EXPECT_EQ(installTranslations(
+                      *qApp, [](const std::string&) { return std::string(VT_DATA_DIR "/links.ini"); }),
+                  "");
+    }
+    EXPECT_TRUE(qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly).isEmpty());
+    EXPECT_EQ(QCoreApplication::translate("Pages", "System Overview"), "System Overview");
+}
+
+} // namespace
