@@ -164,9 +164,19 @@ void TMainForm::buildTopBar() {
     for (const Item& it : items) {
         auto* b = new TLinkBtn(bar, it.name);
         styleLinkBtn(b, it.glyph);
-        b->setCaption(tr(it.caption));
-        b->setGeometry(x, 12, it.width, 18);
-        x += it.width;
+        const QString caption = tr(it.caption);
+        b->setCaption(caption);
+        // A longer translation widens its button by what it needs beyond the English word, in the
+        // wider of its two fonts, so no caption is cut; the English menu keeps its design widths.
+        int more = 0;
+        for (const QFont& f : {b->Font().font, b->FontPoint().font}) {
+            const QFontMetrics fm(f);
+            more = std::max(more, fm.horizontalAdvance(caption) -
+                                      fm.horizontalAdvance(QString::fromUtf8(it.caption)));
+        }
+        const int width = it.width + more;
+        b->setGeometry(x, 12, width, 18);
+        x += width;
         *it.button = b;
         auto click = it.click;
         connect(b, &TLinkBtn::OnClick, this,

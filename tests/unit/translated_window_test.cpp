@@ -69,6 +69,16 @@ TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
     }
     EXPECT_NE(entry(qm, "Pages", "System Overview"), "System Overview");
     EXPECT_EQ(form->mOptions->Caption(), entry(qm, "TMainForm", "Options"));
+    // The top menu's buttons grow with their captions: each keeps room for its icon beside the
+    // text in either of its fonts, and none overlaps the next.
+    int right = 0;
+    for (TLinkBtn* b : {form->mExit, form->mOptions, form->mUpdate, form->mHelp, form->mAbout}) {
+        for (const QFont& f : {b->Font().font, b->FontPoint().font})
+            EXPECT_GE(b->width() - QFontMetrics(f).horizontalAdvance(b->Caption()), 28)
+                << b->Caption().toStdString() << " is cut";
+        EXPECT_GE(b->x(), right) << b->Caption().toStdString();
+        right = b->x() + b->width();
+    }
     EXPECT_EQ(options->load_at_startup->text(), entry(qm, "TOptionsForm", "Load Velocitrone at startup"));
     EXPECT_NE(options->load_at_startup->text(), "Load Velocitrone at startup");
     TAboutForm about;
