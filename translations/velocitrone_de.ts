@@ -230,4 +230,19 @@ Entscheidung, wie Sie seine Leistung verbessern können.</translation>
         <translation>OK</translation>
     </message>
 </context>
+<context>
+    <name>TStatusForm</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Velocitrone Status</source>
+        <translation>Velocitrone-Status</translation>
+    </message>
+</context>
 </TS>

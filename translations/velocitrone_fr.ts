@@ -230,4 +230,19 @@ comment améliorer ses performances.</translation>
         <translation>OK</translation>
     </message>
 </context>
+<context>
+    <name>TStatusForm</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Velocitrone Status</source>
+        <translation>État de Velocitrone</translation>
+    </message>
+</context>
 </TS>

@@ -118,7 +118,7 @@ bool runLongOperation(TMainForm& form, bool& busy, const LongOperation& op,
             d.show();
             d.raise();
         }
-        d.cancel->setCaption("Cancel");
+        d.cancel->setCaption(QCoreApplication::translate("TStatusForm", "Cancel"));
         d.title->setText(QString::fromStdString(op.title));
         // Named after the operation in task bars and window lists too.
         d.setWindowTitle(QString::fromStdString(op.title));
@@ -128,7 +128,7 @@ bool runLongOperation(TMainForm& form, bool& busy, const LongOperation& op,
         ResultLines lines = body(report);
         if (!op.resultsOnlyWhenAny || !lines.empty()) {
             report.results(lines);
-            d.cancel->setCaption("Close");
+            d.cancel->setCaption(QCoreApplication::translate("TStatusForm", "Close"));
         }
         closingWait(form, d);
 
