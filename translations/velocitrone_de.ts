@@ -2,6 +2,187 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>Help</name>
+    <message>
+        <source>Manual: %1</source>
+        <translation>Handbuch: %1</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>Syntax:</translation>
+    </message>
+    <message>
+        <source>  (no argument)  start, or show the running instance
+  traybar        start hidden behind the tray icon (used by the autostart entry)
+  restore        undo the program&apos;s system changes and end
+</source>
+        <translation>  (nichts)       starten oder das laufende Programm zeigen
+  traybar        verborgen hinter dem Symbol im Infobereich starten (für den Autostart)
+  restore        die Änderungen des Programms am System rückgängig machen und enden
+</translation>
+    </message>
+    <message>
+        <source>  --monitor      print the smoothed loads every MS milliseconds (default 500), N times or
+                 until ended, without a window: milliseconds since start, CPU, RAM, PAGE
+                 (RAM and swap together), NET, DISK_R, DISK_W, DISK_T in percent,
+                 received bits per second, and the read and write peaks in bytes per
+                 second, separated by tabs; status 1 when the output is closed
+</source>
+        <translation>  --monitor      die geglätteten Lasten alle MS Millisekunden (Vorgabe 500) ausgeben, N-mal
+                 oder bis zum Abbruch, ohne Fenster: Millisekunden seit dem Start, CPU, RAM,
+                 PAGE (RAM und Auslagerung zusammen), NET, DISK_R, DISK_W, DISK_T in Prozent,
+                 empfangene Bits pro Sekunde und die Lese- und Schreibspitzen in Bytes pro
+                 Sekunde, durch Tabulatoren getrennt; Status 1, wenn die Ausgabe geschlossen
+                 wird
+</translation>
+    </message>
+    <message>
+        <source>  --processes    look at the processes twice, MS milliseconds apart (default 500), and
+                 print one line per process: PID, STATE (2 new, 1 changed, 0 unchanged),
+                 PRIORITY, THREADS, CPU in percent of all processors, MEM (resident
+                 bytes), STARTED (local time with its offset from UTC), WINDOWS, PATH and
+                 NAME, separated by tabs
+</source>
+        <translation>  --processes    die Prozesse zweimal im Abstand von MS Millisekunden (Vorgabe 500) betrachten
+                 und je Prozess eine Zeile ausgeben: PID, STATE (2 neu, 1 geändert, 0
+                 unverändert), PRIORITY, THREADS, CPU in Prozent aller Prozessoren, MEM (Bytes
+                 im Arbeitsspeicher), STARTED (Ortszeit mit ihrem Abstand zu UTC), WINDOWS,
+                 PATH und NAME, durch Tabulatoren getrennt
+</translation>
+    </message>
+    <message>
+        <source>  --autostart    print the programs started at log-on and those switched off: ID, ENABLED,
+                 ROOT (user or system), KEY (the autostart folder), VALUE, COMMAND
+</source>
+        <translation>  --autostart    die bei der Anmeldung gestarteten und die abgeschalteten Programme ausgeben:
+                 ID, ENABLED, ROOT (user oder system), KEY (der Autostart-Ordner), VALUE,
+                 COMMAND
+</translation>
+    </message>
+    <message>
+        <source>  --action       act once: CMD is start, stop, priority, inc, dec (ID a process; ARG
+                 realtime, high, normal or low for priority), close, max, norm, min,
+                 show, hide (ID a window), disable, enable, remove (ID an autostart
+                 entry) or add (ARG a command line)
+</source>
+        <translation>  --action       einmal handeln: CMD ist start, stop, priority, inc, dec (ID ein Prozess; ARG
+                 realtime, high, normal oder low für priority), close, max, norm, min, show,
+                 hide (ID ein Fenster), disable, enable, remove (ID ein Autostart-Eintrag)
+                 oder add (ARG eine Befehlszeile)
+</translation>
+    </message>
+    <message>
+        <source>  --optimize     optimize the Internet (TCP/IP) or browser (Firefox) settings for the
+                 connection chosen in the window, or restore them when they were
+                 optimized, and print the steps and results; status 1 when it failed or
+                 needs administrator rights
+</source>
+        <translation>  --optimize     die Internet- (TCP/IP) oder Browsereinstellungen (Firefox) für die im Fenster
+                 gewählte Verbindung optimieren oder, wenn sie schon optimiert sind,
+                 wiederherstellen, und die Schritte und Ergebnisse ausgeben; Status 1, wenn es
+                 misslang oder Administratorrechte braucht
+</translation>
+    </message>
+    <message>
+        <source>  --free-ram     recover RAM as the window&apos;s &quot;Free RAM&quot; does (three passes with --deep)
+                 and print each finished step and &quot;RAM Recovered: N MB&quot;; Ctrl+C stops it
+                 early (memory is given back and the result printed), status 1 then
+</source>
+        <translation>  --free-ram     Arbeitsspeicher freigeben wie &quot;Free RAM&quot; im Fenster (drei Durchgänge mit
+                 --deep) und jeden fertigen Schritt und &quot;RAM Recovered: N MB&quot; ausgeben; Strg+C
+                 bricht früher ab (der Speicher wird zurückgegeben und das Ergebnis
+                 ausgegeben), dann mit Status 1
+</translation>
+    </message>
+    <message>
+        <source>  --disk-test    write a 256 MB file in DIR (default: the program&apos;s folder), push it out of
+                 the file cache and read it back; print each step, then &quot;Write speed: N
+                 MB/s&quot; and &quot;Read speed: N MB/s&quot;; status 1 when the test could not run
+</source>
+        <translation>  --disk-test    eine Datei von 256 MB in DIR schreiben (Vorgabe: der Ordner des Programms),
+                 sie aus dem Dateicache verdrängen und wieder lesen; jeden Schritt ausgeben,
+                 dann &quot;Write speed: N MB/s&quot; und &quot;Read speed: N MB/s&quot;; Status 1, wenn der Test
+                 nicht laufen konnte
+</translation>
+    </message>
+    <message>
+        <source>  --speed-test   measure the download speed from the speed-test server of links.ini (or
+                 the built-in one) as the window&apos;s &quot;Detect Internet Speed&quot; does; print each
+                 step, then &quot;Current Bandwidth: N Kbps&quot; or &quot;Unable to Connect to Server&quot;
+                 (status 1)
+</source>
+        <translation>  --speed-test   die Download-Geschwindigkeit vom Speedtest-Server aus links.ini (oder dem
+                 eingebauten) messen wie &quot;Detect Internet Speed&quot; im Fenster; jeden Schritt
+                 ausgeben, dann &quot;Current Bandwidth: N Kbps&quot; oder &quot;Unable to Connect to Server&quot;
+                 (Status 1)
+</translation>
+    </message>
+    <message>
+        <source>  --overview     print the System Overview as the Overview page shows it: the system, its
+                 memory, processor and connections, and up to three recommended actions
+                 for the choices saved in settings.dat
+</source>
+        <translation>  --overview     die Systemübersicht ausgeben, wie die Seite Übersicht sie zeigt: das System,
+                 sein Speicher, Prozessor und Verbindungen und bis zu drei empfohlene
+                 Maßnahmen für die in settings.dat gespeicherte Auswahl
+</translation>
+    </message>
+    <message>
+        <source>  --metrics      serve the loads, memory, disk peaks, processes and the program&apos;s own use
+                 in Prometheus&apos; text format at http://ADDR:PORT/metrics (default
+                 127.0.0.1:9587), sampled every MS milliseconds (default 500), until ended;
+                 an address other than loopback needs --token-file, a file whose first
+                 line is the bearer token every request must bring; status 2 when it
+                 cannot listen
+</source>
+        <translation>  --metrics      die Lasten, den Speicher, die Festplattenspitzen, die Prozesse und den
+                 eigenen Verbrauch im Textformat von Prometheus unter http://ADDR:PORT/metrics
+                 anbieten (Vorgabe 127.0.0.1:9587), alle MS Millisekunden gemessen (Vorgabe
+                 500), bis zum Abbruch; eine Adresse außer Loopback braucht --token-file, eine
+                 Datei, deren erste Zeile das Bearer-Token ist, das jede Anfrage mitbringen
+                 muss; Status 2, wenn es nicht lauschen kann
+</translation>
+    </message>
+    <message>
+        <source>  --metrics-textfile  write the same text to PATH after every cycle (atomically, for
+                 node_exporter&apos;s textfile collector)
+</source>
+        <translation>  --metrics-textfile  denselben Text nach jedem Durchgang nach PATH schreiben (atomar, für den
+                 Textfile-Collector von node_exporter)
+</translation>
+    </message>
+    <message>
+        <source>  --describe     print, for each program name or path, its file name, description and
+                 keywords from the process description database (a description the
+                 program&apos;s own files give ends with &quot;*&quot;), separated by tabs; status 1
+                 when the database cannot be read
+</source>
+        <translation>  --describe     für jeden Programmnamen oder Pfad seinen Dateinamen, seine Beschreibung und
+                 Stichwörter aus der Datenbank der Prozessbeschreibungen ausgeben (eine
+                 Beschreibung aus den eigenen Dateien des Programms endet mit &quot;*&quot;), durch
+                 Tabulatoren getrennt; Status 1, wenn die Datenbank nicht lesbar ist
+</translation>
+    </message>
+    <message>
+        <source>
+  --help, -h     this help; after a mode&apos;s word, that mode&apos;s help
+  --version, -V  the version, its copyright and licence
+  --no-header    leave out the header line of a table (--monitor,
+                 --processes, --autostart, --describe)
+  Options take their value as --name VALUE or --name=VALUE, before or
+  after the mode&apos;s word; &quot;--&quot; ends the options.
+</source>
+        <translation>
+  --help, -h     diese Hilfe; nach dem Wort eines Modus dessen Hilfe
+  --version, -V  die Version, ihr Copyright und ihre Lizenz
+  --no-header    die Kopfzeile einer Tabelle weglassen (--monitor,
+                 --processes, --autostart, --describe)
+  Optionen nehmen ihren Wert als --name WERT oder --name=WERT, vor oder
+  nach dem Wort des Modus; &quot;--&quot; beendet die Optionen.
+</translation>
+    </message>
+</context>
+<context>
     <name>PageMenu</name>
     <message>
         <source>Overview</source>

@@ -2,6 +2,187 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>Help</name>
+    <message>
+        <source>Manual: %1</source>
+        <translation>Manuel : %1</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>Usage :</translation>
+    </message>
+    <message>
+        <source>  (no argument)  start, or show the running instance
+  traybar        start hidden behind the tray icon (used by the autostart entry)
+  restore        undo the program&apos;s system changes and end
+</source>
+        <translation>  (rien)         démarrer, ou montrer le programme déjà lancé
+  traybar        démarrer caché derrière l&apos;icône de la zone de notification (démarrage auto)
+  restore        annuler les modifications du système faites par le programme, puis finir
+</translation>
+    </message>
+    <message>
+        <source>  --monitor      print the smoothed loads every MS milliseconds (default 500), N times or
+                 until ended, without a window: milliseconds since start, CPU, RAM, PAGE
+                 (RAM and swap together), NET, DISK_R, DISK_W, DISK_T in percent,
+                 received bits per second, and the read and write peaks in bytes per
+                 second, separated by tabs; status 1 when the output is closed
+</source>
+        <translation>  --monitor      afficher les charges lissées toutes les MS millisecondes (500 par défaut), N
+                 fois ou jusqu&apos;à l&apos;arrêt, sans fenêtre : millisecondes depuis le début, CPU,
+                 RAM, PAGE (mémoire vive et échange ensemble), NET, DISK_R, DISK_W, DISK_T en
+                 pour cent, bits reçus par seconde, et les pointes de lecture et d&apos;écriture en
+                 octets par seconde, séparés par des tabulations ; état 1 quand la sortie est
+                 fermée
+</translation>
+    </message>
+    <message>
+        <source>  --processes    look at the processes twice, MS milliseconds apart (default 500), and
+                 print one line per process: PID, STATE (2 new, 1 changed, 0 unchanged),
+                 PRIORITY, THREADS, CPU in percent of all processors, MEM (resident
+                 bytes), STARTED (local time with its offset from UTC), WINDOWS, PATH and
+                 NAME, separated by tabs
+</source>
+        <translation>  --processes    examiner les processus deux fois, à MS millisecondes d&apos;écart (500 par
+                 défaut), et afficher une ligne par processus : PID, STATE (2 nouveau, 1
+                 modifié, 0 inchangé), PRIORITY, THREADS, CPU en pour cent de tous les
+                 processeurs, MEM (octets résidents), STARTED (heure locale avec son décalage
+                 sur UTC), WINDOWS, PATH et NAME, séparés par des tabulations
+</translation>
+    </message>
+    <message>
+        <source>  --autostart    print the programs started at log-on and those switched off: ID, ENABLED,
+                 ROOT (user or system), KEY (the autostart folder), VALUE, COMMAND
+</source>
+        <translation>  --autostart    afficher les programmes lancés à l&apos;ouverture de session et ceux désactivés :
+                 ID, ENABLED, ROOT (user ou system), KEY (le dossier de démarrage), VALUE,
+                 COMMAND
+</translation>
+    </message>
+    <message>
+        <source>  --action       act once: CMD is start, stop, priority, inc, dec (ID a process; ARG
+                 realtime, high, normal or low for priority), close, max, norm, min,
+                 show, hide (ID a window), disable, enable, remove (ID an autostart
+                 entry) or add (ARG a command line)
+</source>
+        <translation>  --action       agir une fois : CMD vaut start, stop, priority, inc, dec (ID un processus ;
+                 ARG realtime, high, normal ou low pour priority), close, max, norm, min,
+                 show, hide (ID une fenêtre), disable, enable, remove (ID une entrée de
+                 démarrage) ou add (ARG une ligne de commande)
+</translation>
+    </message>
+    <message>
+        <source>  --optimize     optimize the Internet (TCP/IP) or browser (Firefox) settings for the
+                 connection chosen in the window, or restore them when they were
+                 optimized, and print the steps and results; status 1 when it failed or
+                 needs administrator rights
+</source>
+        <translation>  --optimize     optimiser les réglages Internet (TCP/IP) ou du navigateur (Firefox) pour la
+                 connexion choisie dans la fenêtre, ou les rétablir s&apos;ils étaient optimisés,
+                 et afficher les étapes et les résultats ; état 1 en cas d&apos;échec ou s&apos;il faut
+                 les droits d&apos;administrateur
+</translation>
+    </message>
+    <message>
+        <source>  --free-ram     recover RAM as the window&apos;s &quot;Free RAM&quot; does (three passes with --deep)
+                 and print each finished step and &quot;RAM Recovered: N MB&quot;; Ctrl+C stops it
+                 early (memory is given back and the result printed), status 1 then
+</source>
+        <translation>  --free-ram     libérer la mémoire vive comme « Free RAM » dans la fenêtre (trois passes avec
+                 --deep) et afficher chaque étape terminée et &quot;RAM Recovered: N MB&quot; ; Ctrl+C
+                 l&apos;arrête plus tôt (la mémoire est rendue et le résultat affiché), avec l&apos;état
+                 1
+</translation>
+    </message>
+    <message>
+        <source>  --disk-test    write a 256 MB file in DIR (default: the program&apos;s folder), push it out of
+                 the file cache and read it back; print each step, then &quot;Write speed: N
+                 MB/s&quot; and &quot;Read speed: N MB/s&quot;; status 1 when the test could not run
+</source>
+        <translation>  --disk-test    écrire un fichier de 256 Mo dans DIR (par défaut : le dossier du programme),
+                 le chasser du cache de fichiers et le relire ; afficher chaque étape, puis
+                 &quot;Write speed: N MB/s&quot; et &quot;Read speed: N MB/s&quot; ; état 1 quand le test n&apos;a pas
+                 pu tourner
+</translation>
+    </message>
+    <message>
+        <source>  --speed-test   measure the download speed from the speed-test server of links.ini (or
+                 the built-in one) as the window&apos;s &quot;Detect Internet Speed&quot; does; print each
+                 step, then &quot;Current Bandwidth: N Kbps&quot; or &quot;Unable to Connect to Server&quot;
+                 (status 1)
+</source>
+        <translation>  --speed-test   mesurer le débit de téléchargement depuis le serveur de test de links.ini (ou
+                 celui intégré) comme « Detect Internet Speed » dans la fenêtre ; afficher
+                 chaque étape, puis &quot;Current Bandwidth: N Kbps&quot; ou &quot;Unable to Connect to
+                 Server&quot; (état 1)
+</translation>
+    </message>
+    <message>
+        <source>  --overview     print the System Overview as the Overview page shows it: the system, its
+                 memory, processor and connections, and up to three recommended actions
+                 for the choices saved in settings.dat
+</source>
+        <translation>  --overview     afficher la vue d&apos;ensemble du système comme la page Vue d&apos;ensemble : le
+                 système, sa mémoire, son processeur et ses connexions, et jusqu&apos;à trois
+                 actions recommandées pour les choix enregistrés dans settings.dat
+</translation>
+    </message>
+    <message>
+        <source>  --metrics      serve the loads, memory, disk peaks, processes and the program&apos;s own use
+                 in Prometheus&apos; text format at http://ADDR:PORT/metrics (default
+                 127.0.0.1:9587), sampled every MS milliseconds (default 500), until ended;
+                 an address other than loopback needs --token-file, a file whose first
+                 line is the bearer token every request must bring; status 2 when it
+                 cannot listen
+</source>
+        <translation>  --metrics      servir les charges, la mémoire, les pointes du disque, les processus et la
+                 consommation du programme lui-même au format texte de Prometheus sur
+                 http://ADDR:PORT/metrics (par défaut 127.0.0.1:9587), mesurés toutes les MS
+                 millisecondes (500 par défaut), jusqu&apos;à l&apos;arrêt ; une adresse autre que
+                 loopback demande --token-file, un fichier dont la première ligne est le jeton
+                 que chaque requête doit apporter ; état 2 quand il ne peut pas écouter
+</translation>
+    </message>
+    <message>
+        <source>  --metrics-textfile  write the same text to PATH after every cycle (atomically, for
+                 node_exporter&apos;s textfile collector)
+</source>
+        <translation>  --metrics-textfile  écrire le même texte dans PATH après chaque cycle (de façon atomique,
+                 pour le collecteur textfile de node_exporter)
+</translation>
+    </message>
+    <message>
+        <source>  --describe     print, for each program name or path, its file name, description and
+                 keywords from the process description database (a description the
+                 program&apos;s own files give ends with &quot;*&quot;), separated by tabs; status 1
+                 when the database cannot be read
+</source>
+        <translation>  --describe     afficher, pour chaque nom ou chemin de programme, son nom de fichier, sa
+                 description et ses mots-clés tirés de la base des descriptions de processus
+                 (une description venant des fichiers du programme finit par « * »), séparés
+                 par des tabulations ; état 1 quand la base ne peut pas être lue
+</translation>
+    </message>
+    <message>
+        <source>
+  --help, -h     this help; after a mode&apos;s word, that mode&apos;s help
+  --version, -V  the version, its copyright and licence
+  --no-header    leave out the header line of a table (--monitor,
+                 --processes, --autostart, --describe)
+  Options take their value as --name VALUE or --name=VALUE, before or
+  after the mode&apos;s word; &quot;--&quot; ends the options.
+</source>
+        <translation>
+  --help, -h     cette aide ; après le mot d&apos;un mode, l&apos;aide de ce mode
+  --version, -V  la version, son copyright et sa licence
+  --no-header    omettre la ligne d&apos;en-tête d&apos;un tableau (--monitor,
+                 --processes, --autostart, --describe)
+  Les options prennent leur valeur sous la forme --nom VALEUR ou --nom=VALEUR,
+  avant ou après le mot du mode ; « -- » termine les options.
+</translation>
+    </message>
+</context>
+<context>
     <name>PageMenu</name>
     <message>
         <source>Overview</source>

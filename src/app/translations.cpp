@@ -7,6 +7,7 @@
 
 #include "platform/app_dir.h"
 #include "platform/locale_environment.h"
+#include "text/translated_text.h"
 
 std::string deliveredTranslation(const std::string& language) {
     return findDeliveredFile("translations/velocitrone_" + language + ".qm");
@@ -26,6 +27,10 @@ std::string installTranslations(QCoreApplication& app,
         return "";
     }
     QCoreApplication::installTranslator(own);
+    // The plain C++ code's texts through the same translators.
+    installTextTranslator([](const char* context, const char* text) {
+        return QCoreApplication::translate(context, text).toStdString();
+    });
     // Qt's own texts (the standard buttons, the file dialog); missing ones leave them English.
     auto* qt = new QTranslator(&app);
     if (qt->load(QLocale(QString::fromStdString(language)), "qtbase", "_",
@@ -34,6 +39,17 @@ std::string installTranslations(QCoreApplication& app,
     return language;
 }
 
-std::string translatedText(const char* context, const char* text) {
-    return QCoreApplication::translate(context, text).toStdString();
+std::string installTerminalTranslations() {
+    const std::string language = chooseUiLanguage(
+        readLocaleVariables(), [](const std::string& l) { return !deliveredTranslation(l).empty(); });
+    if (language.empty())
+        return language;
+    // Kept for the whole run: the terminal's texts are asked for until the program ends.
+    static QTranslator translator;
+    if (!translator.load(QString::fromStdString(deliveredTranslation(language))))
+        return "";
+    installTextTranslator([](const char* context, const char* text) {
+        return translator.translate(context, text).toStdString();
+    });
+    return language;
 }

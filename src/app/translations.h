@@ -17,6 +17,7 @@ std::string
 installTranslations(QCoreApplication& app,
                     const std::function<std::string(const std::string&)>& find = deliveredTranslation);
 
-// The program's translation of text (in context) for a plain C++ caller, through the installed
-// translators; text itself when none has it.
-std::string translatedText(const char* context, const char* text);
+// For a terminal mode, its help and messages, without an application: the translations of the
+// language the locale variables choose serve the plain C++ code's texts. Returns the language,
+// empty for English.
+std::string installTerminalTranslations();
