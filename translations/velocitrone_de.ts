@@ -305,6 +305,170 @@ Entscheidung, wie Sie seine Leistung verbessern können.</translation>
         <source>Security Threats</source>
         <translation>Sicherheitsbedrohungen</translation>
     </message>
+    <message>
+        <source>Terminate Suspicious Tasks</source>
+        <translation>Verdächtige Prozesse beenden</translation>
+    </message>
+    <message>
+        <source>Enable Crash Recovery Quick Keys</source>
+        <translation>Tastenkürzel der Absturzhilfe</translation>
+    </message>
+    <message>
+        <source>Restart Desktop Shell</source>
+        <translation>Desktop-Shell neu starten</translation>
+    </message>
+    <message>
+        <source>Set Quick Keys</source>
+        <translation>Tasten festlegen</translation>
+    </message>
+    <message>
+        <source>Run Crash Recovery</source>
+        <translation>Absturzhilfe starten</translation>
+    </message>
+    <message>
+        <source>Hold the quick keys down for half a second; a short tap does nothing.</source>
+        <translation>Halten Sie die Tasten eine halbe Sekunde gedrückt; kurzes Antippen bewirkt nichts.</translation>
+    </message>
+    <message>
+        <source>Prioritize Desktop and System Tasks when CPU Usage exceeds</source>
+        <translation>Desktop und System vorziehen, wenn die CPU-Last übersteigt</translation>
+    </message>
+    <message>
+        <source>Assign more CPU resources to</source>
+        <translation>Mehr Rechenzeit geben an</translation>
+    </message>
+    <message>
+        <source>Always run </source>
+        <translation>Immer </translation>
+    </message>
+    <message>
+        <source>Logarithmic Scale</source>
+        <translation>Logarithmische Skala</translation>
+    </message>
+    <message>
+        <source>quietly in the background</source>
+        <translation>leise im Hintergrund ausführen</translation>
+    </message>
+    <message>
+        <source>Test Disk Performance</source>
+        <translation>Festplatte testen</translation>
+    </message>
+    <message>
+        <source>Maximum Read Speed:</source>
+        <translation>Höchste Lesegeschwindigkeit:</translation>
+    </message>
+    <message>
+        <source>MB/s</source>
+        <translation>MB/s</translation>
+    </message>
+    <message>
+        <source>Maximum Write Speed:</source>
+        <translation>Höchste Schreibgeschwindigkeit:</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow global keys: the quick keys do nothing here.</source>
+        <translation>Dieser Desktop erlaubt keine globalen Tasten: Tastenkürzel wirken hier nicht.</translation>
+    </message>
+    <message>
+        <source>Optimize Internet Settings</source>
+        <translation>Internet optimieren</translation>
+    </message>
+    <message>
+        <source>Optimize Browser Settings</source>
+        <translation>Browser optimieren</translation>
+    </message>
+    <message>
+        <source>Detect Internet Speed</source>
+        <translation>Geschwindigkeit messen</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>k. A.</translation>
+    </message>
+    <message>
+        <source>Connection Type:</source>
+        <translation>Verbindungsart:</translation>
+    </message>
+    <message>
+        <source>Connection Speed:</source>
+        <translation>Geschwindigkeit:</translation>
+    </message>
+    <message>
+        <source>Actual Internet Speed:</source>
+        <translation>Gemessene Geschwindigkeit:</translation>
+    </message>
+    <message>
+        <source>Free RAM Automatically when Physical Memory Usage exceeds</source>
+        <translation>Speicher automatisch freigeben, wenn die Belegung übersteigt</translation>
+    </message>
+    <message>
+        <source>Alert when Page File Usage exceeds</source>
+        <translation>Warnen, wenn die Auslagerung mehr belegt als</translation>
+    </message>
+    <message>
+        <source>Enable RAM Recovery Quick Keys</source>
+        <translation>Tastenkürzel zum Freigeben</translation>
+    </message>
+    <message>
+        <source>Free RAM</source>
+        <translation>Speicher freigeben</translation>
+    </message>
+    <message>
+        <source>Deep RAM Recovery</source>
+        <translation>Gründlich freigeben</translation>
+    </message>
+    <message>
+        <source>Enable Popup Blocking</source>
+        <translation>Pop-ups blockieren</translation>
+    </message>
+    <message>
+        <source>Allow Selected Popups</source>
+        <translation>Ausgewählte Pop-ups erlauben</translation>
+    </message>
+    <message>
+        <source>Popups Blocked:</source>
+        <translation>Blockierte Pop-ups:</translation>
+    </message>
+    <message>
+        <source>Allow Selected Popup</source>
+        <translation>Gewähltes Pop-up erlauben</translation>
+    </message>
+    <message>
+        <source>Clear Allowed List</source>
+        <translation>Erlaubte Liste leeren</translation>
+    </message>
+    <message>
+        <source>Detect and Remove Security Threats</source>
+        <translation>Sicherheitsbedrohungen finden und entfernen</translation>
+    </message>
+    <message>
+        <source>Show Popup when Security Threat is Detected</source>
+        <translation>Hinweis zeigen, wenn eine Bedrohung gefunden wird</translation>
+    </message>
+    <message>
+        <source>Scan System</source>
+        <translation>System prüfen</translation>
+    </message>
+    <message>
+        <source>Remove Spywares</source>
+        <translation>Spyware entfernen</translation>
+    </message>
+    <message>
+        <source>Startup Time</source>
+        <translation>Startzeit</translation>
+    </message>
+    <message>
+        <source>Recent Startup Times</source>
+        <translation>Letzte Startzeiten</translation>
+    </message>
+    <message>
+        <source>Autostarted Applications</source>
+        <translation>Automatisch gestartete Programme</translation>
+    </message>
+    <message>
+        <source>Optimize Startup Settings</source>
+        <translation>Autostart optimieren</translation>
+    </message>
 </context>
 <context>
     <name>TAboutForm</name>

@@ -305,6 +305,170 @@ comment améliorer ses performances.</translation>
         <source>Security Threats</source>
         <translation>Menaces de sécurité</translation>
     </message>
+    <message>
+        <source>Terminate Suspicious Tasks</source>
+        <translation>Arrêter les tâches suspectes</translation>
+    </message>
+    <message>
+        <source>Enable Crash Recovery Quick Keys</source>
+        <translation>Raccourcis de récupération</translation>
+    </message>
+    <message>
+        <source>Restart Desktop Shell</source>
+        <translation>Redémarrer le shell du bureau</translation>
+    </message>
+    <message>
+        <source>Set Quick Keys</source>
+        <translation>Choisir les touches</translation>
+    </message>
+    <message>
+        <source>Run Crash Recovery</source>
+        <translation>Lancer la récupération</translation>
+    </message>
+    <message>
+        <source>Hold the quick keys down for half a second; a short tap does nothing.</source>
+        <translation>Maintenez les touches une demi-seconde ; un appui bref ne fait rien.</translation>
+    </message>
+    <message>
+        <source>Prioritize Desktop and System Tasks when CPU Usage exceeds</source>
+        <translation>Favoriser le bureau et le système quand le CPU dépasse</translation>
+    </message>
+    <message>
+        <source>Assign more CPU resources to</source>
+        <translation>Donner plus de temps de calcul à</translation>
+    </message>
+    <message>
+        <source>Always run </source>
+        <translation>Toujours lancer </translation>
+    </message>
+    <message>
+        <source>Logarithmic Scale</source>
+        <translation>Échelle logarithmique</translation>
+    </message>
+    <message>
+        <source>quietly in the background</source>
+        <translation>en arrière-plan</translation>
+    </message>
+    <message>
+        <source>Test Disk Performance</source>
+        <translation>Tester le disque</translation>
+    </message>
+    <message>
+        <source>Maximum Read Speed:</source>
+        <translation>Lecture maximale :</translation>
+    </message>
+    <message>
+        <source>MB/s</source>
+        <translation>Mo/s</translation>
+    </message>
+    <message>
+        <source>Maximum Write Speed:</source>
+        <translation>Écriture maximale :</translation>
+    </message>
+    <message>
+        <source>This desktop does not allow global keys: the quick keys do nothing here.</source>
+        <translation>Ce bureau n&apos;autorise pas les touches globales : les raccourcis sont ici sans effet.</translation>
+    </message>
+    <message>
+        <source>Optimize Internet Settings</source>
+        <translation>Optimiser Internet</translation>
+    </message>
+    <message>
+        <source>Optimize Browser Settings</source>
+        <translation>Optimiser le navigateur</translation>
+    </message>
+    <message>
+        <source>Detect Internet Speed</source>
+        <translation>Mesurer le débit</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>N/D</translation>
+    </message>
+    <message>
+        <source>Connection Type:</source>
+        <translation>Type de connexion :</translation>
+    </message>
+    <message>
+        <source>Connection Speed:</source>
+        <translation>Débit :</translation>
+    </message>
+    <message>
+        <source>Actual Internet Speed:</source>
+        <translation>Débit mesuré :</translation>
+    </message>
+    <message>
+        <source>Free RAM Automatically when Physical Memory Usage exceeds</source>
+        <translation>Libérer la mémoire quand son utilisation dépasse</translation>
+    </message>
+    <message>
+        <source>Alert when Page File Usage exceeds</source>
+        <translation>Alerter quand l&apos;espace d&apos;échange dépasse</translation>
+    </message>
+    <message>
+        <source>Enable RAM Recovery Quick Keys</source>
+        <translation>Raccourcis de libération de mémoire</translation>
+    </message>
+    <message>
+        <source>Free RAM</source>
+        <translation>Libérer la mémoire</translation>
+    </message>
+    <message>
+        <source>Deep RAM Recovery</source>
+        <translation>Libération profonde</translation>
+    </message>
+    <message>
+        <source>Enable Popup Blocking</source>
+        <translation>Bloquer les pop-ups</translation>
+    </message>
+    <message>
+        <source>Allow Selected Popups</source>
+        <translation>Autoriser les pop-ups choisis</translation>
+    </message>
+    <message>
+        <source>Popups Blocked:</source>
+        <translation>Pop-ups bloqués :</translation>
+    </message>
+    <message>
+        <source>Allow Selected Popup</source>
+        <translation>Autoriser ce pop-up</translation>
+    </message>
+    <message>
+        <source>Clear Allowed List</source>
+        <translation>Vider la liste autorisée</translation>
+    </message>
+    <message>
+        <source>Detect and Remove Security Threats</source>
+        <translation>Détecter et supprimer les menaces</translation>
+    </message>
+    <message>
+        <source>Show Popup when Security Threat is Detected</source>
+        <translation>Prévenir quand une menace est détectée</translation>
+    </message>
+    <message>
+        <source>Scan System</source>
+        <translation>Analyser le système</translation>
+    </message>
+    <message>
+        <source>Remove Spywares</source>
+        <translation>Supprimer les espions</translation>
+    </message>
+    <message>
+        <source>Startup Time</source>
+        <translation>Temps de démarrage</translation>
+    </message>
+    <message>
+        <source>Recent Startup Times</source>
+        <translation>Derniers temps de démarrage</translation>
+    </message>
+    <message>
+        <source>Autostarted Applications</source>
+        <translation>Programmes lancés au démarrage</translation>
+    </message>
+    <message>
+        <source>Optimize Startup Settings</source>
+        <translation>Optimiser le démarrage</translation>
+    </message>
 </context>
 <context>
     <name>TAboutForm</name>

@@ -1,5 +1,6 @@
 // The window in the user's language: with LANGUAGE set, the translations delivered by the build
 // replace the English texts of the pages, menus and windows.
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTextEdit>
 #include <QTranslator>
@@ -62,6 +63,19 @@ TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
         EXPECT_EQ(box->toPlainText(), intro) << i;
         // The translation fits its box as the English text does: no line hidden below it.
         EXPECT_LE(box->document()->size().height(), box->viewport()->height()) << i;
+        // Every caption on the page is shown whole and inside the page.
+        QWidget* page = form->Pages->widget(i);
+        for (QWidget* w : page->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(page) || !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)))
+                continue;
+            const QRect r(w->mapTo(page, QPoint(0, 0)), w->size());
+            EXPECT_LE(r.right(), page->width()) << "page " << i << ": " << w->objectName().toStdString();
+            EXPECT_GE(w->width(), w->sizeHint().width())
+                << "page " << i << " cuts "
+                << (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
+                                             : qobject_cast<QAbstractButton*>(w)->text())
+                       .toStdString();
+        }
         if (!p.wrap) {
             EXPECT_LE(box->document()->idealWidth(), box->viewport()->width())
                 << "page " << i << " overflows";

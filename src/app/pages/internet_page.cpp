@@ -1,5 +1,6 @@
 #include "app/pages/internet_page.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -110,18 +111,20 @@ void TInternetPage::build(PageBuilder& b) {
     con_speed = b.edit("con_speed", 80);
     con_type = b.list("con_type");
     con_speed_unit = b.list("con_speed_unit");
-    log_scale_net = b.check("log_scale_net", "Logarithmic Scale");
-    opt_tcpip = b.button("opt_tcpip", "Optimize Internet Settings");
-    opt_http = b.button("opt_http", "Optimize Browser Settings");
-    NetSpeedTest = b.button("NetSpeedTest", "Detect Internet Speed");
-    a_con_speed = new QLabel("N/A", b.page);
+    log_scale_net = b.check("log_scale_net", QT_TRANSLATE_NOOP("Pages", "Logarithmic Scale"));
+    opt_tcpip = b.button("opt_tcpip", QT_TRANSLATE_NOOP("Pages", "Optimize Internet Settings"));
+    opt_http = b.button("opt_http", QT_TRANSLATE_NOOP("Pages", "Optimize Browser Settings"));
+    NetSpeedTest = b.button("NetSpeedTest", QT_TRANSLATE_NOOP("Pages", "Detect Internet Speed"));
+    a_con_speed = new QLabel(QCoreApplication::translate("Pages", "N/A"), b.page);
     a_con_speed->setObjectName("a_con_speed");
     // Wide enough for the longer "Restore ..." captions.
     for (TImgButton* button : {opt_tcpip, opt_http})
         button->setFixedWidth(190);
-    b.row({new QLabel("Connection Type:", b.page), con_type});
-    b.row({new QLabel("Connection Speed:", b.page), con_speed, con_speed_unit});
-    b.row({new QLabel("Actual Internet Speed:", b.page), a_con_speed, NetSpeedTest});
+    b.row({new QLabel(QCoreApplication::translate("Pages", "Connection Type:"), b.page), con_type});
+    b.row({new QLabel(QCoreApplication::translate("Pages", "Connection Speed:"), b.page), con_speed,
+           con_speed_unit});
+    b.row({new QLabel(QCoreApplication::translate("Pages", "Actual Internet Speed:"), b.page), a_con_speed,
+           NetSpeedTest});
     b.row({opt_tcpip, opt_http});
     b.row({log_scale_net});
     connect(opt_tcpip, &TImgButton::OnClick, this, [this] { runGuarded([this] { opt_tcpipClick(); }); });

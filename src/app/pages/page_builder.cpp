@@ -1,5 +1,6 @@
 #include "app/pages/page_builder.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -17,7 +18,7 @@
 #include "settings/setting_table.h"
 
 QCheckBox* PageBuilder::check(const char* name, const char* caption) {
-    auto* c = form.designControl(new QCheckBox(caption, page), name);
+    auto* c = form.designControl(new QCheckBox(QCoreApplication::translate("Pages", caption), page), name);
     c->setChecked(designFlag(name));
     return c;
 }
@@ -42,7 +43,7 @@ QComboBox* PageBuilder::list(const char* name) {
 
 TImgButton* PageBuilder::button(const char* name, const char* caption) {
     auto* b = new TImgButton(page, name);
-    b->setCaption(caption);
+    b->setCaption(QCoreApplication::translate("Pages", caption));
     styleImgButton(b);
     return b;
 }

@@ -1,5 +1,6 @@
 #include "app/pages/spyware_page.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
@@ -67,8 +68,8 @@ void TSpywarePage::build(PageBuilder& b) {
     spy_desc->setFixedWidth(TitleWidth);
     b.row({spy_name});
     b.row({spy_desc});
-    scan_spyware = b.button("scan_spyware", "Scan System");
-    remove_spyware = b.button("remove_spyware", "Remove Spywares");
+    scan_spyware = b.button("scan_spyware", QT_TRANSLATE_NOOP("Pages", "Scan System"));
+    remove_spyware = b.button("remove_spyware", QT_TRANSLATE_NOOP("Pages", "Remove Spywares"));
     b.row({scan_spyware, remove_spyware});
     connect(scan_spyware, &TImgButton::OnClick, this, [this] { runGuarded([this] { scan_spywareClick(); }); });
     connect(remove_spyware, &TImgButton::OnClick, this, [this] { runGuarded([this] { remove_spywareClick(); }); });
