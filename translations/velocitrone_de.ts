@@ -370,14 +370,6 @@ Entscheidung, wie Sie seine Leistung verbessern können.</translation>
         <translation>Dieser Desktop erlaubt keine globalen Tasten: Tastenkürzel wirken hier nicht.</translation>
     </message>
     <message>
-        <source>Optimize Internet Settings</source>
-        <translation>Internet optimieren</translation>
-    </message>
-    <message>
-        <source>Optimize Browser Settings</source>
-        <translation>Browser optimieren</translation>
-    </message>
-    <message>
         <source>Detect Internet Speed</source>
         <translation>Geschwindigkeit messen</translation>
     </message>

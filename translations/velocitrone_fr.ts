@@ -370,14 +370,6 @@ comment améliorer ses performances.</translation>
         <translation>Ce bureau n&apos;autorise pas les touches globales : les raccourcis sont ici sans effet.</translation>
     </message>
     <message>
-        <source>Optimize Internet Settings</source>
-        <translation>Optimiser Internet</translation>
-    </message>
-    <message>
-        <source>Optimize Browser Settings</source>
-        <translation>Optimiser le navigateur</translation>
-    </message>
-    <message>
         <source>Detect Internet Speed</source>
         <translation>Mesurer le débit</translation>
     </message>

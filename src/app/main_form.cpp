@@ -197,7 +197,7 @@ void TMainForm::buildTopBar() {
     title->setObjectName("titleBar");
     PageTitle = new TAALabel(title, "PageTitle");
     PageTitle->setFont({designFont("Arial", -24, true), Qt::white});
-    PageTitle->setCaption("System Overview");
+    PageTitle->setCaption(pageTitle(pageTable().front()));
     PageTitle->setGeometry(MenuW + 8, 0, title->width() - MenuW - 16, TitleBarH);
 }
 

@@ -112,8 +112,10 @@ void TInternetPage::build(PageBuilder& b) {
     con_type = b.list("con_type");
     con_speed_unit = b.list("con_speed_unit");
     log_scale_net = b.check("log_scale_net", QT_TRANSLATE_NOOP("Pages", "Logarithmic Scale"));
-    opt_tcpip = b.button("opt_tcpip", QT_TRANSLATE_NOOP("Pages", "Optimize Internet Settings"));
-    opt_http = b.button("opt_http", QT_TRANSLATE_NOOP("Pages", "Optimize Browser Settings"));
+    // The optimizers' captions stay English: they name the optimizer's state, which the Overview
+    // reads from them.
+    opt_tcpip = b.button("opt_tcpip", "Optimize Internet Settings");
+    opt_http = b.button("opt_http", "Optimize Browser Settings");
     NetSpeedTest = b.button("NetSpeedTest", QT_TRANSLATE_NOOP("Pages", "Detect Internet Speed"));
     a_con_speed = new QLabel(QCoreApplication::translate("Pages", "N/A"), b.page);
     a_con_speed->setObjectName("a_con_speed");
