@@ -183,6 +183,137 @@
     </message>
 </context>
 <context>
+    <name>Overview</name>
+    <message>
+        <source>Free up physical memory</source>
+        <translation>Arbeitsspeicher freigeben</translation>
+    </message>
+    <message>
+        <source>By freeing up more RAM you can make programs run faster and reduce the risk of getting recource related errors.</source>
+        <translation>Wenn Sie mehr Arbeitsspeicher freigeben, laufen Programme schneller und Fehler durch knappe Ressourcen werden seltener.</translation>
+    </message>
+    <message>
+        <source>Optimize your Internet Settings</source>
+        <translation>Interneteinstellungen optimieren</translation>
+    </message>
+    <message>
+        <source>Optimizing your internet settings will make your internet connection more efficient.</source>
+        <translation>Optimierte Interneteinstellungen nutzen Ihre Internetverbindung besser aus.</translation>
+    </message>
+    <message>
+        <source>Optimize your Browser Settings</source>
+        <translation>Browsereinstellungen optimieren</translation>
+    </message>
+    <message>
+        <source>By optimizing your browser settings you can make your browser load web pages more quickly.</source>
+        <translation>Mit optimierten Browsereinstellungen lädt Ihr Browser Webseiten schneller.</translation>
+    </message>
+    <message>
+        <source>Set Page File Alarm</source>
+        <translation>Auslagerungswarnung setzen</translation>
+    </message>
+    <message>
+        <source>By enabling the page file monitor you will be alerted before your run out of paging resources. If your page file usage reaches 70% or more a ram recovery is recommended to avoid crashes.</source>
+        <translation>Mit der Überwachung der Auslagerung werden Sie gewarnt, bevor der Auslagerungsspeicher ausgeht. Ab 70 % Belegung empfiehlt sich eine Speicherfreigabe, um Abstürze zu vermeiden.</translation>
+    </message>
+    <message>
+        <source>%1% of your paging file (RAM + swap) is currently used by Linux. By increasing the size of your swap space you can avoid resource related crashes.</source>
+        <translation>Linux belegt zurzeit %1 % Ihres Auslagerungsspeichers (RAM und Swap). Mit mehr Swap-Speicher vermeiden Sie Abstürze, weil Ressourcen knapp werden.</translation>
+    </message>
+    <message>
+        <source>%1% of your paging file is currently used by Windows. By increasing the size of your page file you can avoid resource related crashes.</source>
+        <translation>Windows belegt zurzeit %1 % Ihrer Auslagerungsdatei. Mit einer größeren Auslagerungsdatei vermeiden Sie Abstürze, weil Ressourcen knapp werden.</translation>
+    </message>
+    <message>
+        <source>Increase Page File Size</source>
+        <translation>Auslagerung vergrößern</translation>
+    </message>
+    <message>
+        <source>Set Automatic RAM Recovery Limit</source>
+        <translation>Automatische Freigabe einrichten</translation>
+    </message>
+    <message>
+        <source>By enabling the automatic RAM recovery feature you can make avoid running out of resources. This can help you avoid crashes and will also improve overall performance.</source>
+        <translation>Mit der automatischen Speicherfreigabe gehen Ihnen die Ressourcen nicht aus. Das beugt Abstürzen vor und macht das ganze System schneller.</translation>
+    </message>
+    <message>
+        <source>Optimize your Startup Settings</source>
+        <translation>Autostart optimieren</translation>
+    </message>
+    <message>
+        <source>By removing unneccessary background applications and by optimizing your startup settings you can make your computer start more quickly. Use the startup log to monitor startup times and unwanted programs.</source>
+        <translation>Wenn Sie unnötige Hintergrundprogramme entfernen und den Autostart optimieren, startet Ihr Computer schneller. Im Startprotokoll sehen Sie die Startzeiten und unerwünschte Programme.</translation>
+    </message>
+    <message>
+        <source>Enable the Crash Recovery quick keys</source>
+        <translation>Tastenkürzel der Absturzhilfe einschalten</translation>
+    </message>
+    <message>
+        <source>To make full use of the automatic crash recovery feature you should set a quick key sequence to active the anti-crash funciton.</source>
+        <translation>Um die automatische Absturzhilfe voll zu nutzen, legen Sie eine Tastenfolge fest, die den Absturzschutz auslöst.</translation>
+    </message>
+    <message>
+        <source>Enable Security Threat Detection</source>
+        <translation>Suche nach Bedrohungen einschalten</translation>
+    </message>
+    <message>
+        <source>Velocitrone can automatically detect and remove security threats from your system.</source>
+        <translation>Velocitrone kann Sicherheitsbedrohungen auf Ihrem System automatisch finden und entfernen.</translation>
+    </message>
+    <message>
+        <source>System Overview</source>
+        <translation>Systemübersicht</translation>
+    </message>
+    <message>
+        <source>Operating System:</source>
+        <translation>Betriebssystem:</translation>
+    </message>
+    <message>
+        <source>Physical Memory:</source>
+        <translation>Arbeitsspeicher:</translation>
+    </message>
+    <message>
+        <source> (Used: %1%)</source>
+        <translation> (belegt: %1 %)</translation>
+    </message>
+    <message>
+        <source>Page File:</source>
+        <translation>Auslagerung:</translation>
+    </message>
+    <message>
+        <source> of RAM + swap</source>
+        <translation> aus RAM und Swap</translation>
+    </message>
+    <message>
+        <source>CPU Type:</source>
+        <translation>Prozessor:</translation>
+    </message>
+    <message>
+        <source>CPU Clock Frequency:</source>
+        <translation>Prozessortakt:</translation>
+    </message>
+    <message>
+        <source>Network Connection:</source>
+        <translation>Netzwerkverbindung:</translation>
+    </message>
+    <message>
+        <source>Internet Connection:</source>
+        <translation>Internetverbindung:</translation>
+    </message>
+    <message>
+        <source>N/A (%1)</source>
+        <translation>k. A. (%1)</translation>
+    </message>
+    <message>
+        <source>Click Here to Detect Connection</source>
+        <translation>Verbindung messen</translation>
+    </message>
+    <message>
+        <source>Recommended Actions</source>
+        <translation>Empfohlene Maßnahmen</translation>
+    </message>
+</context>
+<context>
     <name>PageMenu</name>
     <message>
         <source>Overview</source>

@@ -183,6 +183,137 @@
     </message>
 </context>
 <context>
+    <name>Overview</name>
+    <message>
+        <source>Free up physical memory</source>
+        <translation>Libérer la mémoire vive</translation>
+    </message>
+    <message>
+        <source>By freeing up more RAM you can make programs run faster and reduce the risk of getting recource related errors.</source>
+        <translation>En libérant de la mémoire vive, vos programmes tournent plus vite et les erreurs dues au manque de ressources se font plus rares.</translation>
+    </message>
+    <message>
+        <source>Optimize your Internet Settings</source>
+        <translation>Optimiser vos réglages Internet</translation>
+    </message>
+    <message>
+        <source>Optimizing your internet settings will make your internet connection more efficient.</source>
+        <translation>Des réglages Internet optimisés tirent un meilleur parti de votre connexion.</translation>
+    </message>
+    <message>
+        <source>Optimize your Browser Settings</source>
+        <translation>Optimiser votre navigateur</translation>
+    </message>
+    <message>
+        <source>By optimizing your browser settings you can make your browser load web pages more quickly.</source>
+        <translation>Avec des réglages optimisés, votre navigateur charge les pages Web plus vite.</translation>
+    </message>
+    <message>
+        <source>Set Page File Alarm</source>
+        <translation>Activer l&apos;alerte d&apos;échange</translation>
+    </message>
+    <message>
+        <source>By enabling the page file monitor you will be alerted before your run out of paging resources. If your page file usage reaches 70% or more a ram recovery is recommended to avoid crashes.</source>
+        <translation>Avec la surveillance de l&apos;espace d&apos;échange, vous êtes prévenu avant qu&apos;il ne s&apos;épuise. Au-delà de 70 % d&apos;utilisation, libérez la mémoire pour éviter les plantages.</translation>
+    </message>
+    <message>
+        <source>%1% of your paging file (RAM + swap) is currently used by Linux. By increasing the size of your swap space you can avoid resource related crashes.</source>
+        <translation>Linux utilise en ce moment %1 % de votre mémoire paginée (RAM + échange). En agrandissant l&apos;espace d&apos;échange, vous évitez les plantages dus au manque de ressources.</translation>
+    </message>
+    <message>
+        <source>%1% of your paging file is currently used by Windows. By increasing the size of your page file you can avoid resource related crashes.</source>
+        <translation>Windows utilise en ce moment %1 % de votre fichier d&apos;échange. En l&apos;agrandissant, vous évitez les plantages dus au manque de ressources.</translation>
+    </message>
+    <message>
+        <source>Increase Page File Size</source>
+        <translation>Agrandir l&apos;espace d&apos;échange</translation>
+    </message>
+    <message>
+        <source>Set Automatic RAM Recovery Limit</source>
+        <translation>Fixer le seuil de libération automatique</translation>
+    </message>
+    <message>
+        <source>By enabling the automatic RAM recovery feature you can make avoid running out of resources. This can help you avoid crashes and will also improve overall performance.</source>
+        <translation>Avec la libération automatique de la mémoire, vous ne manquez plus de ressources. Cela évite des plantages et améliore les performances générales.</translation>
+    </message>
+    <message>
+        <source>Optimize your Startup Settings</source>
+        <translation>Optimiser votre démarrage</translation>
+    </message>
+    <message>
+        <source>By removing unneccessary background applications and by optimizing your startup settings you can make your computer start more quickly. Use the startup log to monitor startup times and unwanted programs.</source>
+        <translation>En retirant les programmes de fond inutiles et en optimisant le démarrage, votre ordinateur démarre plus vite. Le journal de démarrage montre les temps de démarrage et les programmes indésirables.</translation>
+    </message>
+    <message>
+        <source>Enable the Crash Recovery quick keys</source>
+        <translation>Activer les raccourcis de récupération</translation>
+    </message>
+    <message>
+        <source>To make full use of the automatic crash recovery feature you should set a quick key sequence to active the anti-crash funciton.</source>
+        <translation>Pour profiter pleinement de la récupération automatique, choisissez une combinaison de touches qui déclenche l&apos;anti-plantage.</translation>
+    </message>
+    <message>
+        <source>Enable Security Threat Detection</source>
+        <translation>Activer la détection des menaces</translation>
+    </message>
+    <message>
+        <source>Velocitrone can automatically detect and remove security threats from your system.</source>
+        <translation>Velocitrone peut détecter et supprimer automatiquement les menaces de sécurité de votre système.</translation>
+    </message>
+    <message>
+        <source>System Overview</source>
+        <translation>Vue d&apos;ensemble du système</translation>
+    </message>
+    <message>
+        <source>Operating System:</source>
+        <translation>Système d&apos;exploitation :</translation>
+    </message>
+    <message>
+        <source>Physical Memory:</source>
+        <translation>Mémoire physique :</translation>
+    </message>
+    <message>
+        <source> (Used: %1%)</source>
+        <translation> (utilisé : %1 %)</translation>
+    </message>
+    <message>
+        <source>Page File:</source>
+        <translation>Mémoire paginée :</translation>
+    </message>
+    <message>
+        <source> of RAM + swap</source>
+        <translation> de RAM + échange</translation>
+    </message>
+    <message>
+        <source>CPU Type:</source>
+        <translation>Processeur :</translation>
+    </message>
+    <message>
+        <source>CPU Clock Frequency:</source>
+        <translation>Fréquence du processeur :</translation>
+    </message>
+    <message>
+        <source>Network Connection:</source>
+        <translation>Connexion réseau :</translation>
+    </message>
+    <message>
+        <source>Internet Connection:</source>
+        <translation>Connexion Internet :</translation>
+    </message>
+    <message>
+        <source>N/A (%1)</source>
+        <translation>N/D (%1)</translation>
+    </message>
+    <message>
+        <source>Click Here to Detect Connection</source>
+        <translation>Mesurer la connexion</translation>
+    </message>
+    <message>
+        <source>Recommended Actions</source>
+        <translation>Actions recommandées</translation>
+    </message>
+</context>
+<context>
     <name>PageMenu</name>
     <message>
         <source>Overview</source>

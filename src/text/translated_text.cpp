@@ -28,3 +28,9 @@ size_t displayLength(const std::string& utf8) {
         n += (c & 0xC0) != 0x80;
     return n;
 }
+
+std::string withArgument(std::string text, const std::string& value) {
+    if (size_t at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, value);
+    return text;
+}

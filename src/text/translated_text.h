@@ -12,5 +12,7 @@ void installTextTranslator(TextTranslator translator);
 // The translation of text in context, or text itself. context and text are literals (or a
 // table's marked texts), so the translation files find them.
 std::string translatedText(const char* context, const char* text);
+// text with its first "%1" replaced by value (a number, a name); text itself without one.
+std::string withArgument(std::string text, const std::string& value);
 // The number of characters (not bytes) of a UTF-8 text, for lining up translated columns.
 size_t displayLength(const std::string& utf8);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The terminal's help in the user's language: LANGUAGE=de and fr print the translations the
-# build delivers (compared with the translation files' entries), an unknown language prints the
-# English help, and the exit statuses do not change with the language.
+# The terminal's help and --overview in the user's language: LANGUAGE=de and fr print the
+# translations the build delivers (compared with the translation files' entries), an unknown
+# language prints English, and the exit statuses do not change with the language.
 set -euo pipefail
 exe=$1
 fail() { echo "FAIL: $*"; exit 1; }
@@ -72,4 +72,31 @@ PY
         [ "$translated" = "$english" ] || fail "$args: status $translated in $lang, $english in English"
     done
 done
-echo "the help reads in German and French, English otherwise"
+# The Overview's report in the terminal: its labels translated, its status unchanged.
+set +e
+LANGUAGE=xx "$exe" --overview >"$work/overview.en"
+english=$?
+set -e
+grep -q '^Operating System:' "$work/overview.en" || fail "the English --overview: $(head -n3 "$work/overview.en")"
+for lang in de fr; do
+    set +e
+    LANGUAGE=$lang "$exe" --overview >"$work/overview.$lang"
+    status=$?
+    set -e
+    [ "$status" = "$english" ] || fail "--overview: status $status in $lang, $english in English"
+    python3 - "$src/translations/velocitrone_$lang.ts" "$work/overview.$lang" <<'PY' || exit 1
+import sys, xml.etree.ElementTree as ET
+shown = open(sys.argv[2], encoding="utf-8").read()
+for c in ET.parse(sys.argv[1]).getroot().iter("context"):
+    if c.find("name").text != "Overview":
+        continue
+    for m in c.iter("message"):
+        if m.find("source").text in ("System Overview", "Operating System:", "Physical Memory:"):
+            t = m.find("translation").text
+            if not shown.startswith(t) and ("\n" + t) not in shown:
+                sys.exit("FAIL: --overview lacks %r: %s" % (t, shown[:200]))
+if "Operating System:" in shown:
+    sys.exit("FAIL: --overview is still English")
+PY
+done
+echo "the help and the Overview read in German and French, English otherwise"

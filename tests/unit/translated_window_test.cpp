@@ -5,10 +5,12 @@
 #include <QTextEdit>
 #include <QTranslator>
 
+#include "app/pages/overview_page.h"
 #include "app/pages/page_table.h"
 #include "app/translations.h"
 #include "app/windows/about_form.h"
 #include "controls/aa_label.h"
+#include "controls/htedit.h"
 #include "support/main_form_fixture.h"
 #include "support/scoped_env.h"
 
@@ -82,6 +84,19 @@ TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
         }
     }
     EXPECT_NE(entry(qm, "Pages", "System Overview"), "System Overview");
+    // The Overview's report: its labels and link texts translated, its links still leading where
+    // they did.
+    auto& overview = form->page<TOverviewPage>();
+    overview.ShowSystemOverview();
+    const QString report = overview.system_info->toPlainText();
+    for (const char* text : {"System Overview", "Operating System:", "Click Here to Detect Connection"})
+        EXPECT_TRUE(report.contains(entry(qm, "Overview", text))) << text << " in " << report.toStdString();
+    EXPECT_FALSE(report.contains("Operating System:"));
+    bool speedTest = false;
+    for (const THTEdit::Link& l : overview.system_info->links())
+        speedTest = speedTest || (l.key == "speed test" &&
+                                  l.text == entry(qm, "Overview", "Click Here to Detect Connection"));
+    EXPECT_TRUE(speedTest) << "the connection link lost its key or its text";
     EXPECT_EQ(form->mOptions->Caption(), entry(qm, "TMainForm", "Options"));
     // The top menu's buttons grow with their captions: each keeps room for its icon beside the
     // text in either of its fonts, and none overlaps the next.
