@@ -183,6 +183,65 @@
     </message>
 </context>
 <context>
+    <name>Operations</name>
+    <message>
+        <source>Automatic RAM Recovery</source>
+        <translation>Automatische Speicherfreigabe</translation>
+    </message>
+    <message>
+        <source>Automatic Crash Recovery</source>
+        <translation>Automatische Absturzhilfe</translation>
+    </message>
+    <message>
+        <source>Testing Disk Performance</source>
+        <translation>Festplatte wird getestet</translation>
+    </message>
+    <message>
+        <source>Detecting Internet Speed</source>
+        <translation>Geschwindigkeit wird gemessen</translation>
+    </message>
+    <message>
+        <source>Scanning System for Spywares and Adwares</source>
+        <translation>System wird nach Spyware und Adware durchsucht</translation>
+    </message>
+    <message>
+        <source>Optimizing Startup Settings</source>
+        <translation>Autostart wird optimiert</translation>
+    </message>
+    <message>
+        <source> (Pass %1/%2)</source>
+        <translation> (Durchgang %1/%2)</translation>
+    </message>
+    <message>
+        <source>Locking Free Pages</source>
+        <translation>Freie Seiten sperren</translation>
+    </message>
+    <message>
+        <source>Reallocating Used Pages </source>
+        <translation>Belegte Seiten verschieben </translation>
+    </message>
+    <message>
+        <source>Reallocating Used Pages %1%</source>
+        <translation>Belegte Seiten verschieben %1 %</translation>
+    </message>
+    <message>
+        <source>Releasing All Pages </source>
+        <translation>Alle Seiten freigeben </translation>
+    </message>
+    <message>
+        <source>RAM Recovered: %1 MB</source>
+        <translation>Freigegebener Speicher: %1 MB</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>Ergebnis</translation>
+    </message>
+</context>
+<context>
     <name>Overview</name>
     <message>
         <source>Free up physical memory</source>

@@ -183,6 +183,65 @@
     </message>
 </context>
 <context>
+    <name>Operations</name>
+    <message>
+        <source>Automatic RAM Recovery</source>
+        <translation>Libération automatique de la mémoire</translation>
+    </message>
+    <message>
+        <source>Automatic Crash Recovery</source>
+        <translation>Récupération automatique</translation>
+    </message>
+    <message>
+        <source>Testing Disk Performance</source>
+        <translation>Test du disque</translation>
+    </message>
+    <message>
+        <source>Detecting Internet Speed</source>
+        <translation>Mesure du débit</translation>
+    </message>
+    <message>
+        <source>Scanning System for Spywares and Adwares</source>
+        <translation>Recherche de logiciels espions et publicitaires</translation>
+    </message>
+    <message>
+        <source>Optimizing Startup Settings</source>
+        <translation>Optimisation du démarrage</translation>
+    </message>
+    <message>
+        <source> (Pass %1/%2)</source>
+        <translation> (passe %1/%2)</translation>
+    </message>
+    <message>
+        <source>Locking Free Pages</source>
+        <translation>Verrouillage des pages libres</translation>
+    </message>
+    <message>
+        <source>Reallocating Used Pages </source>
+        <translation>Déplacement des pages utilisées </translation>
+    </message>
+    <message>
+        <source>Reallocating Used Pages %1%</source>
+        <translation>Déplacement des pages utilisées %1 %</translation>
+    </message>
+    <message>
+        <source>Releasing All Pages </source>
+        <translation>Libération de toutes les pages </translation>
+    </message>
+    <message>
+        <source>RAM Recovered: %1 MB</source>
+        <translation>Mémoire libérée : %1 Mo</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>Résultats</translation>
+    </message>
+</context>
+<context>
     <name>Overview</name>
     <message>
         <source>Free up physical memory</source>

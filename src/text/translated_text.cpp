@@ -1,5 +1,7 @@
 #include "text/translated_text.h"
 
+#include <algorithm>
+
 namespace {
 
 TextTranslator& installed() {
@@ -32,5 +34,17 @@ size_t displayLength(const std::string& utf8) {
 std::string withArgument(std::string text, const std::string& value) {
     if (size_t at = text.find("%1"); at != std::string::npos)
         text.replace(at, 2, value);
+    return text;
+}
+
+std::string withArguments(std::string text, const std::vector<std::string>& values) {
+    // Each marker is found in the text as the translator left it, not in values put in before.
+    std::vector<std::pair<size_t, size_t>> at; // position, value index
+    for (size_t i = 0; i < values.size() && i < 9; ++i)
+        if (size_t p = text.find("%" + std::to_string(i + 1)); p != std::string::npos)
+            at.push_back({p, i});
+    std::sort(at.rbegin(), at.rend());
+    for (const auto& [p, i] : at)
+        text.replace(p, 2, values[i]);
     return text;
 }

@@ -5,10 +5,12 @@
 #include <QTextEdit>
 #include <QTranslator>
 
+#include "app/pages/memory_page.h"
 #include "app/pages/overview_page.h"
 #include "app/pages/page_table.h"
 #include "app/translations.h"
 #include "app/windows/about_form.h"
+#include "app/windows/status_form.h"
 #include "controls/aa_label.h"
 #include "controls/htedit.h"
 #include "support/main_form_fixture.h"
@@ -110,6 +112,20 @@ TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
     }
     EXPECT_EQ(options->load_at_startup->text(), entry(qm, "TOptionsForm", "Load Velocitrone at startup"));
     EXPECT_NE(options->load_at_startup->text(), "Load Velocitrone at startup");
+    // A long operation in the language: RAM recovery's title, headings and result.
+    sim.simMemory().status.totalPhys = 16ull << 30;
+    sim.simMemory().status.availPhys = 8ull << 30;
+    press(form->page<TMemoryPage>().FreeRAM);
+    EXPECT_EQ(status->title->text(), entry(qm, "Operations", "Automatic RAM Recovery"));
+    EXPECT_NE(status->title->text(), "Automatic RAM Recovery");
+    std::vector<QString> lines;
+    for (int i = 0; i < status->info->lineCount(); ++i)
+        lines.push_back(status->info->line(i));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), entry(qm, "Operations", "Status"));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), entry(qm, "Operations", "Results")), lines.end());
+    EXPECT_EQ(lines.back(), entry(qm, "Operations", "RAM Recovered: %1 MB").arg(0));
+    EXPECT_EQ(status->cancel->Caption(), entry(qm, "TStatusForm", "Close"));
     TAboutForm about;
     about.show();
     EXPECT_EQ(about.pname->text(), entry(qm, "TAboutForm", "Product Name: %1 version %2")

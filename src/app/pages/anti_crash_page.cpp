@@ -37,7 +37,7 @@ void TAntiCrashPage::run_crash_recoveryClick() {
         if (tray && trayShown)
             tray->setVisible(on);
     };
-    runLongOperation(form, crashRecoveryBusy_, {"Automatic Crash Recovery"},
+    runLongOperation(form, crashRecoveryBusy_, {QT_TRANSLATE_NOOP("Operations", "Automatic Crash Recovery")},
                      [&in](ProgressReport& report) { return recoverFromCrash(report, in); });
 }
 

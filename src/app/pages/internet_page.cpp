@@ -66,7 +66,8 @@ void TInternetPage::NetSpeedTestClick() {
     const std::string appDir = run().CacheDir;
     const SpeedTestLinks links =
         readSpeedTestLinks(productWebHost(), run().ConfigDir, findDeliveredFile("links.ini"));
-    runLongOperation(form, speedTestBusy_, {"Detecting Internet Speed", false, true},
+    runLongOperation(form, speedTestBusy_,
+                     {QT_TRANSLATE_NOOP("Operations", "Detecting Internet Speed"), false, true},
                      [&](ProgressReport& report) -> ResultLines {
                          SpeedTestOutcome outcome = runSpeedTest(report, links, appDir);
                          if (outcome.end == SpeedTestEnd::Cancelled)

@@ -109,7 +109,8 @@ void TSpywarePage::scan_spywareClick() {
             spy_list_title->setFixedWidth(NarrowTitleWidth);
     };
     findings.count = [this] { return size_t(spy_list->topLevelItemCount()); };
-    runLongOperation(form, scanBusy_, {"Scanning System for Spywares and Adwares"},
+    runLongOperation(form, scanBusy_,
+                     {QT_TRANSLATE_NOOP("Operations", "Scanning System for Spywares and Adwares")},
                      [&findings](ProgressReport& report) { return scanForSpyware(report, findings); });
 }
 

@@ -290,6 +290,6 @@ void TStartupPage::OptStartupClick() {
         return rows;
     };
     list.refresh = [this] { refreshPictures(); };
-    runLongOperation(form, optimizing_, {"Optimizing Startup Settings"},
+    runLongOperation(form, optimizing_, {QT_TRANSLATE_NOOP("Operations", "Optimizing Startup Settings")},
                      [&list](ProgressReport& report) { return optimizeStartup(report, list); });
 }
