@@ -33,6 +33,17 @@ Fit fit(const std::string& locale, const std::function<bool(const std::string&)>
 std::string chooseUiLanguage(const LocaleVariables& vars,
                              const std::function<bool(const std::string&)>& hasTranslation) {
     std::string chosen;
+    // The locale is the first of these that is set, as for every other category.
+    const std::string* locale = nullptr;
+    for (const std::string* v : {&vars.lcAll, &vars.lcMessages, &vars.lang})
+        if (!v->empty()) {
+            locale = v;
+            break;
+        }
+    // A locale set to "C" or "POSIX" asks for untranslated texts whatever LANGUAGE says, as a
+    // script's LC_ALL=C does for every program.
+    if (locale && (*locale == "C" || *locale == "POSIX"))
+        return "";
     // LANGUAGE lists the user's preferences in order; entries without a translation are passed
     // over, and "C" there means no preference rather than English.
     size_t start = 0;
@@ -50,9 +61,7 @@ std::string chooseUiLanguage(const LocaleVariables& vars,
         }
         start = end + 1;
     }
-    // The locale is the first of these that is set, as for every other category.
-    for (const std::string* v : {&vars.lcAll, &vars.lcMessages, &vars.lang})
-        if (!v->empty())
-            return fit(*v, hasTranslation, chosen) == Fit::Translated ? chosen : "";
+    if (locale && fit(*locale, hasTranslation, chosen) == Fit::Translated)
+        return chosen;
     return "";
 }

@@ -40,6 +40,8 @@ class TranslatedWindow : public MainFormFixture, public ::testing::WithParamInte
 protected:
     void SetUp() override {
         removeTranslations();
+        // Whatever locale the tests run in (a CI's LC_ALL=C would ask for English).
+        ScopedEnv all("LC_ALL", nullptr), lcMessages("LC_MESSAGES", nullptr), lang("LANG", "C.UTF-8");
         ScopedEnv language("LANGUAGE", GetParam());
         ASSERT_EQ(installTranslations(*qApp, builtTranslation), GetParam());
         ASSERT_TRUE(qm.load(QString::fromStdString(builtTranslation(GetParam()))));

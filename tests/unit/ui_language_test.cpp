@@ -16,7 +16,10 @@ TEST(UiLanguage, FollowsLanguageThenTheLocaleAndFallsBackToEnglish) {
     } cases[] = {
         {{}, ""},
         {{"de", "", "", ""}, "de"},
-        {{"fr", "", "", "C.UTF-8"}, "fr"}, // LANGUAGE counts even in the C locale
+        {{"fr", "", "", "C.UTF-8"}, "fr"}, // LANGUAGE counts in C.UTF-8
+        {{"de", "C", "", ""}, ""},         // LC_ALL=C: untranslated whatever LANGUAGE says
+        {{"de", "", "POSIX", "de_DE"}, ""},
+        {{"de", "", "", "C"}, ""},
         {{"xx", "", "", ""}, ""},
         {{"xx:fr:de", "", "", ""}, "fr"},          // the first entry with a translation
         {{"en_GB:de", "", "", "de_DE.UTF-8"}, ""}, // English preferred before German
