@@ -772,4 +772,41 @@ Entscheidung, wie Sie seine Leistung verbessern können.</translation>
         <translation>Velocitrone-Status</translation>
     </message>
 </context>
+<context>
+    <name>Tray</name>
+    <message>
+        <source>Velocitrone
+CPU: %1%
+RAM: %2%
+Page: %3%
+Net: %4%
+Disk: %5%</source>
+        <translation>Velocitrone
+CPU: %1 %
+RAM: %2 %
+Auslagerung: %3 %
+Netz: %4 %
+Platte: %5 %</translation>
+    </message>
+    <message>
+        <source>CPU: %1%</source>
+        <translation>CPU: %1 %</translation>
+    </message>
+    <message>
+        <source>RAM: %1% (%2/%3)</source>
+        <translation>RAM: %1 % (%2/%3)</translation>
+    </message>
+    <message>
+        <source>Page: %1% (%2/%3)</source>
+        <translation>Auslagerung: %1 % (%2/%3)</translation>
+    </message>
+    <message>
+        <source>Net: %1% (%2)</source>
+        <translation>Netz: %1 % (%2)</translation>
+    </message>
+    <message>
+        <source>Disk: %1% (%2MB/s)</source>
+        <translation>Platte: %1 % (%2 MB/s)</translation>
+    </message>
+</context>
 </TS>

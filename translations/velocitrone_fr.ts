@@ -772,4 +772,41 @@ comment améliorer ses performances.</translation>
         <translation>État de Velocitrone</translation>
     </message>
 </context>
+<context>
+    <name>Tray</name>
+    <message>
+        <source>Velocitrone
+CPU: %1%
+RAM: %2%
+Page: %3%
+Net: %4%
+Disk: %5%</source>
+        <translation>Velocitrone
+CPU : %1 %
+RAM : %2 %
+Échange : %3 %
+Réseau : %4 %
+Disque : %5 %</translation>
+    </message>
+    <message>
+        <source>CPU: %1%</source>
+        <translation>CPU : %1 %</translation>
+    </message>
+    <message>
+        <source>RAM: %1% (%2/%3)</source>
+        <translation>RAM : %1 % (%2/%3)</translation>
+    </message>
+    <message>
+        <source>Page: %1% (%2/%3)</source>
+        <translation>Échange : %1 % (%2/%3)</translation>
+    </message>
+    <message>
+        <source>Net: %1% (%2)</source>
+        <translation>Réseau : %1 % (%2)</translation>
+    </message>
+    <message>
+        <source>Disk: %1% (%2MB/s)</source>
+        <translation>Disque : %1 % (%2 Mo/s)</translation>
+    </message>
+</context>
 </TS>

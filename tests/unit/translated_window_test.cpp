@@ -9,6 +9,7 @@
 #include "app/pages/overview_page.h"
 #include "app/pages/page_table.h"
 #include "app/translations.h"
+#include "app/tray/tray_bars.h"
 #include "app/windows/about_form.h"
 #include "app/windows/status_form.h"
 #include "controls/aa_label.h"
@@ -114,6 +115,15 @@ TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
     }
     EXPECT_EQ(options->load_at_startup->text(), entry(qm, "TOptionsForm", "Load Velocitrone at startup"));
     EXPECT_NE(options->load_at_startup->text(), "Load Velocitrone at startup");
+    // The tray's hint and details window.
+    const QString page = entry(qm, "Tray", "Page: %1% (%2/%3)");
+    EXPECT_TRUE(trayDetailsLines({}, {}).at(2).startsWith(page.left(page.indexOf("%1")) + "0"))
+        << trayDetailsLines({}, {}).at(2).toStdString();
+    EXPECT_NE(trayDetailsLines({}, {}).at(2), "Page: 0% (0 MB/0 MB)");
+    EXPECT_TRUE(trayHint({}).startsWith(
+        entry(qm, "Tray", "Velocitrone\nCPU: %1%\nRAM: %2%\nPage: %3%\nNet: %4%\nDisk: %5%")
+            .section('\n', 0, 2)
+            .arg("0", "0")));
     // A long operation in the language: RAM recovery's title, headings and result.
     sim.simMemory().status.totalPhys = 16ull << 30;
     sim.simMemory().status.availPhys = 8ull << 30;
