@@ -15,6 +15,7 @@
 #include "app/accessible_names.h"
 #include "app/main_form.h"
 #include "app/product.h"
+#include "app/translations.h"
 #include "app/tray/tray_info.h"
 #include "app/windows/about_form.h"
 #include "app/windows/design_palette.h"
@@ -40,6 +41,7 @@
 #include "platform/platform.h"
 #include "platform/termination_signals.h"
 #include "run/run_context.h"
+#include "text/translated_text.h"
 
 namespace {
 
@@ -154,6 +156,7 @@ int runWindowProgram(int argc, char** argv, const std::string& first) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Velocitrone");
     QApplication::setQuitOnLastWindowClosed(false);
+    installTranslations(app);
     try {
         runWindows(app, first);
     } catch (const std::exception& e) {
@@ -173,6 +176,9 @@ int velocitroneMain(int argc, char** argv) {
     // sees its write fail and ends with its own status instead of being killed by SIGPIPE.
     if (!window || line.help || line.version || !line.error.empty())
         std::signal(SIGPIPE, SIG_IGN);
+    // The terminal's texts in the user's language; the window installs its own translators.
+    if (!window || line.help || line.version || !line.error.empty())
+        installTerminalTranslations();
     if (!line.error.empty()) {
         std::fprintf(stderr, "velocitrone: %s\n", line.error.c_str());
         return 2;
@@ -182,7 +188,10 @@ int velocitroneMain(int argc, char** argv) {
         // Where Help finds the manual: beside the program, or in the installed share folder.
         if (line.mode.empty())
             if (std::string manual = findDeliveredFile(ManualFile); !manual.empty())
-                std::printf("\nManual: %s\n", manual.c_str());
+                std::printf("\n%s\n", QString::fromStdString(translatedText("Help", "Manual: %1"))
+                                          .arg(QString::fromStdString(manual))
+                                          .toUtf8()
+                                          .constData());
         return 0;
     }
     if (line.version) {

@@ -24,7 +24,7 @@ public:
     void status(const std::string& suffix) override {
         THTEdit& v = *d_.info;
         v.Reset();
-        v.Write("Status", Heading);
+        v.Write(QCoreApplication::translate("Operations", "Status"), Heading);
         if (!suffix.empty())
             v.Write(QString::fromStdString(suffix), Heading);
     }
@@ -50,7 +50,7 @@ public:
     void results(const ResultLines& lines) {
         THTEdit& v = *d_.info;
         v.Break(0);
-        v.Write("Results", Heading);
+        v.Write(QCoreApplication::translate("Operations", "Results"), Heading);
         for (const ResultLine& l : lines) {
             v.Break(0);
             v.Write(QString::fromStdString(l.text), l.font);
@@ -118,17 +118,19 @@ bool runLongOperation(TMainForm& form, bool& busy, const LongOperation& op,
             d.show();
             d.raise();
         }
-        d.cancel->setCaption("Cancel");
-        d.title->setText(QString::fromStdString(op.title));
+        d.cancel->setCaption(QCoreApplication::translate("TStatusForm", "Cancel"));
+        // The title in the user's language (the operations mark theirs for the translations).
+        const QString title = QCoreApplication::translate("Operations", op.title.c_str());
+        d.title->setText(title);
         // Named after the operation in task bars and window lists too.
-        d.setWindowTitle(QString::fromStdString(op.title));
+        d.setWindowTitle(title);
         letPendingMessagesRun();
 
         DialogReport report(form, d);
         ResultLines lines = body(report);
         if (!op.resultsOnlyWhenAny || !lines.empty()) {
             report.results(lines);
-            d.cancel->setCaption("Close");
+            d.cancel->setCaption(QCoreApplication::translate("TStatusForm", "Close"));
         }
         closingWait(form, d);
 

@@ -131,10 +131,10 @@ void TMainForm::buildFrame() {
     ontop1 = frameButton("ontop1", Glyph::OnTopOn, OnTopX, HiddenY);
     // The button parked out of sight is not reached by Tab.
     ontop1->setFocusPolicy(Qt::NoFocus);
-    close->setToolTip("Close to the tray");
-    minimize->setToolTip("Minimize");
-    ontop0->setToolTip("Stay on top");
-    ontop1->setToolTip("Stop staying on top");
+    close->setToolTip(tr("Close to the tray"));
+    minimize->setToolTip(tr("Minimize"));
+    ontop0->setToolTip(tr("Stay on top"));
+    ontop1->setToolTip(tr("Stop staying on top"));
     connect(close, &TLinkBtn::OnClick, this, [this] { runGuarded([this] { closeClick(); }); });
     connect(minimize, &TLinkBtn::OnClick, this, [this] { runGuarded([this] { minimizeClick(); }); });
     for (TLinkBtn* b : {ontop0, ontop1})
@@ -154,18 +154,29 @@ void TMainForm::buildTopBar() {
         int width;
         void (TMainForm::*click)();
     };
-    const Item items[] = {{&mExit, "mExit", "Exit", Glyph::Exit, 56, &TMainForm::mExitClick},
-                          {&mOptions, "mOptions", "Options", Glyph::Options, 74, &TMainForm::mOptionsClick},
-                          {&mUpdate, "mUpdate", "Update", Glyph::Update, 70, &TMainForm::mUpdateClick},
-                          {&mHelp, "mHelp", "Help", Glyph::Help, 56, &TMainForm::mHelpClick},
-                          {&mAbout, "mAbout", "About", Glyph::About, 64, &TMainForm::mAboutClick}};
+    const Item items[] = {
+        {&mExit, "mExit", QT_TR_NOOP("Exit"), Glyph::Exit, 56, &TMainForm::mExitClick},
+        {&mOptions, "mOptions", QT_TR_NOOP("Options"), Glyph::Options, 74, &TMainForm::mOptionsClick},
+        {&mUpdate, "mUpdate", QT_TR_NOOP("Update"), Glyph::Update, 70, &TMainForm::mUpdateClick},
+        {&mHelp, "mHelp", QT_TR_NOOP("Help"), Glyph::Help, 56, &TMainForm::mHelpClick},
+        {&mAbout, "mAbout", QT_TR_NOOP("About"), Glyph::About, 64, &TMainForm::mAboutClick}};
     int x = 8;
     for (const Item& it : items) {
         auto* b = new TLinkBtn(bar, it.name);
         styleLinkBtn(b, it.glyph);
-        b->setCaption(it.caption);
-        b->setGeometry(x, 12, it.width, 18);
-        x += it.width;
+        const QString caption = tr(it.caption);
+        b->setCaption(caption);
+        // A longer translation widens its button by what it needs beyond the English word, in the
+        // wider of its two fonts, so no caption is cut; the English menu keeps its design widths.
+        int more = 0;
+        for (const QFont& f : {b->Font().font, b->FontPoint().font}) {
+            const QFontMetrics fm(f);
+            more = std::max(more, fm.horizontalAdvance(caption) -
+                                      fm.horizontalAdvance(QString::fromUtf8(it.caption)));
+        }
+        const int width = it.width + more;
+        b->setGeometry(x, 12, width, 18);
+        x += width;
         *it.button = b;
         auto click = it.click;
         connect(b, &TLinkBtn::OnClick, this,
@@ -186,7 +197,7 @@ void TMainForm::buildTopBar() {
     title->setObjectName("titleBar");
     PageTitle = new TAALabel(title, "PageTitle");
     PageTitle->setFont({designFont("Arial", -24, true), Qt::white});
-    PageTitle->setCaption("System Overview");
+    PageTitle->setCaption(pageTitle(pageTable().front()));
     PageTitle->setGeometry(MenuW + 8, 0, title->width() - MenuW - 16, TitleBarH);
 }
 
@@ -213,7 +224,7 @@ void TMainForm::buildPageMenu() {
     PageMenu->setItemHeight(32);
     QStringList items;
     for (const PageInfo& p : pageTable())
-        items << p.menuText;
+        items << pageMenuText(p);
     PageMenu->setMenuItems(items);
     PageMenu->setItemIndex(1);
     MenuPanel->AlignClient(PageMenu);
@@ -259,11 +270,11 @@ void TMainForm::buildTray() {
     TrayIcon->setObjectName("TrayIcon");
     TrayIcon->setToolTip("Velocitrone");
     TrayMenu = new QMenu(this);
-    TrayMenu->addAction("Open Velocitrone", this, [this] { showAndRaise(); });
+    TrayMenu->addAction(tr("Open Velocitrone"), this, [this] { showAndRaise(); });
     ShowDetails =
-        TrayMenu->addAction("Show Details", this, [this] { runGuarded([this] { ShowDetailsClick(); }); });
+        TrayMenu->addAction(tr("Show Details"), this, [this] { runGuarded([this] { ShowDetailsClick(); }); });
     ShowDetails->setObjectName("ShowDetails");
-    QAction* exit = TrayMenu->addAction("Exit", this, [this] { runGuarded([this] { mExitClick(); }); });
+    QAction* exit = TrayMenu->addAction(tr("Exit"), this, [this] { runGuarded([this] { mExitClick(); }); });
     exit->setObjectName("TrayExit");
     TrayIcon->setContextMenu(TrayMenu);
     connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
@@ -285,7 +296,7 @@ void TMainForm::PageMenuClick() {
     if (i < 0 || i >= int(pageTable().size()))
         return;
     const PageInfo& info = pageTable()[size_t(i)];
-    PageTitle->setCaption(info.title);
+    PageTitle->setCaption(pageTitle(info));
     Pages->setCurrentIndex(i);
     letPendingMessagesRun();
     // A click on another page while messages ran has switched again and done that page's work;
@@ -389,7 +400,7 @@ void TMainForm::ShowDetailsClick() {
                        g.y() + g.height() - TrayInfo->height() - 29);
     }
     TrayInfo->setVisible(!TrayInfo->isVisible());
-    ShowDetails->setText(TrayInfo->isVisible() ? "Hide Details" : "Show Details");
+    ShowDetails->setText(TrayInfo->isVisible() ? tr("Hide Details") : tr("Show Details"));
 }
 
 void TMainForm::mExitClick() {

@@ -10,12 +10,14 @@ void TMainForm::FreeRAMClick(QObject* Sender) {
     const bool deep = Sender && Sender->objectName() == "DeepFreeRam";
     // The system's own paging must not be starved by the program while it claims memory.
     bool lowered = false;
-    bool ran = runLongOperation(*this, ramRecoveryBusy_, {"Automatic RAM Recovery", cycle_.state.autoRecoveryActive},
-                                [&](ProgressReport& report) {
-                                    setOwnPriority(NORMAL_PRIORITY_CLASS);
-                                    lowered = true;
-                                    return recoverRam(report, deep);
-                                });
+    bool ran = runLongOperation(
+        *this, ramRecoveryBusy_,
+        {QT_TRANSLATE_NOOP("Operations", "Automatic RAM Recovery"), cycle_.state.autoRecoveryActive},
+        [&](ProgressReport& report) {
+            setOwnPriority(NORMAL_PRIORITY_CLASS);
+            lowered = true;
+            return recoverRam(report, deep);
+        });
     if (ran && lowered)
         setOwnPriority(HIGH_PRIORITY_CLASS);
 }

@@ -2,6 +2,8 @@
 
 #include <getopt.h>
 
+#include "text/translated_text.h"
+
 namespace {
 
 // One mode: the options it takes (besides --help), how many other arguments, and its help.
@@ -25,96 +27,114 @@ const std::vector<ModeSpec>& modes() {
          1,
          "",
          "[traybar | restore]",
-         "  (no argument)  start, or show the running instance\n"
-         "  traybar        start hidden behind the tray icon (used by the autostart entry)\n"
-         "  restore        undo the program's system changes and end\n"},
+         VT_TRANSLATE_NOOP(
+             "Help", "  (no argument)  start, or show the running instance\n"
+                     "  traybar        start hidden behind the tray icon (used by the autostart entry)\n"
+                     "  restore        undo the program's system changes and end\n")},
         {"--monitor",
          {"--interval", "--count", "--no-header"},
          0,
          0,
          "",
          "--monitor [--interval MS] [--count N] [--no-header]",
-         "  --monitor      print the smoothed loads every MS milliseconds (default 500), N times or\n"
-         "                 until ended, without a window: milliseconds since start, CPU, RAM, PAGE\n"
-         "                 (RAM and swap together), NET, DISK_R, DISK_W, DISK_T in percent,\n"
-         "                 received bits per second, and the read and write peaks in bytes per\n"
-         "                 second, separated by tabs; status 1 when the output is closed\n"},
+         VT_TRANSLATE_NOOP(
+             "Help",
+             "  --monitor      print the smoothed loads every MS milliseconds (default 500), N times or\n"
+             "                 until ended, without a window: milliseconds since start, CPU, RAM, PAGE\n"
+             "                 (RAM and swap together), NET, DISK_R, DISK_W, DISK_T in percent,\n"
+             "                 received bits per second, and the read and write peaks in bytes per\n"
+             "                 second, separated by tabs; status 1 when the output is closed\n")},
         {"--processes",
          {"--interval", "--no-header"},
          0,
          0,
          "",
          "--processes [--interval MS] [--no-header]",
-         "  --processes    look at the processes twice, MS milliseconds apart (default 500), and\n"
-         "                 print one line per process: PID, STATE (2 new, 1 changed, 0 unchanged),\n"
-         "                 PRIORITY, THREADS, CPU in percent of all processors, MEM (resident\n"
-         "                 bytes), STARTED (local time with its offset from UTC), WINDOWS, PATH and\n"
-         "                 NAME, separated by tabs\n"},
+         VT_TRANSLATE_NOOP(
+             "Help",
+             "  --processes    look at the processes twice, MS milliseconds apart (default 500), and\n"
+             "                 print one line per process: PID, STATE (2 new, 1 changed, 0 unchanged),\n"
+             "                 PRIORITY, THREADS, CPU in percent of all processors, MEM (resident\n"
+             "                 bytes), STARTED (local time with its offset from UTC), WINDOWS, PATH and\n"
+             "                 NAME, separated by tabs\n")},
         {"--autostart",
          {"--no-header"},
          0,
          0,
          "",
          "--autostart [--no-header]",
-         "  --autostart    print the programs started at log-on and those switched off: ID, ENABLED,\n"
-         "                 ROOT (user or system), KEY (the autostart folder), VALUE, COMMAND\n"},
+         VT_TRANSLATE_NOOP(
+             "Help",
+             "  --autostart    print the programs started at log-on and those switched off: ID, ENABLED,\n"
+             "                 ROOT (user or system), KEY (the autostart folder), VALUE, COMMAND\n")},
         {"--action",
          {},
          2,
          3,
          "--action needs a command word, a number and perhaps an argument",
          "--action CMD ID [ARG]",
-         "  --action       act once: CMD is start, stop, priority, inc, dec (ID a process; ARG\n"
-         "                 realtime, high, normal or low for priority), close, max, norm, min,\n"
-         "                 show, hide (ID a window), disable, enable, remove (ID an autostart\n"
-         "                 entry) or add (ARG a command line)\n"},
+         VT_TRANSLATE_NOOP(
+             "Help", "  --action       act once: CMD is start, stop, priority, inc, dec (ID a process; ARG\n"
+                     "                 realtime, high, normal or low for priority), close, max, norm, min,\n"
+                     "                 show, hide (ID a window), disable, enable, remove (ID an autostart\n"
+                     "                 entry) or add (ARG a command line)\n")},
         {"--optimize",
          {},
          1,
          1,
          "--optimize needs internet or browser",
          "--optimize internet|browser",
-         "  --optimize     optimize the Internet (TCP/IP) or browser (Firefox) settings for the\n"
-         "                 connection chosen in the window, or restore them when they were\n"
-         "                 optimized, and print the steps and results; status 1 when it failed or\n"
-         "                 needs administrator rights\n"},
+         VT_TRANSLATE_NOOP(
+             "Help",
+             "  --optimize     optimize the Internet (TCP/IP) or browser (Firefox) settings for the\n"
+             "                 connection chosen in the window, or restore them when they were\n"
+             "                 optimized, and print the steps and results; status 1 when it failed or\n"
+             "                 needs administrator rights\n")},
         {"--free-ram",
          {"--deep"},
          0,
          0,
          "",
          "--free-ram [--deep]",
-         "  --free-ram     recover RAM as the window's \"Free RAM\" does (three passes with --deep)\n"
-         "                 and print each finished step and \"RAM Recovered: N MB\"; Ctrl+C stops it\n"
-         "                 early (memory is given back and the result printed), status 1 then\n"},
+         VT_TRANSLATE_NOOP(
+             "Help",
+             "  --free-ram     recover RAM as the window's \"Free RAM\" does (three passes with --deep)\n"
+             "                 and print each finished step and \"RAM Recovered: N MB\"; Ctrl+C stops it\n"
+             "                 early (memory is given back and the result printed), status 1 then\n")},
         {"--disk-test",
          {},
          0,
          1,
          "",
          "--disk-test [DIR]",
-         "  --disk-test    write a 256 MB file in DIR (default: the program's folder), push it out of\n"
-         "                 the file cache and read it back; print each step, then \"Write speed: N\n"
-         "                 MB/s\" and \"Read speed: N MB/s\"; status 1 when the test could not run\n"},
+         VT_TRANSLATE_NOOP(
+             "Help",
+             "  --disk-test    write a 256 MB file in DIR (default: the program's folder), push it out of\n"
+             "                 the file cache and read it back; print each step, then \"Write speed: N\n"
+             "                 MB/s\" and \"Read speed: N MB/s\"; status 1 when the test could not run\n")},
         {"--speed-test",
          {},
          0,
          0,
          "",
          "--speed-test",
-         "  --speed-test   measure the download speed from the speed-test server of links.ini (or\n"
-         "                 the built-in one) as the window's \"Detect Internet Speed\" does; print each\n"
-         "                 step, then \"Current Bandwidth: N Kbps\" or \"Unable to Connect to Server\"\n"
-         "                 (status 1)\n"},
+         VT_TRANSLATE_NOOP(
+             "Help",
+             "  --speed-test   measure the download speed from the speed-test server of links.ini (or\n"
+             "                 the built-in one) as the window's \"Detect Internet Speed\" does; print each\n"
+             "                 step, then \"Current Bandwidth: N Kbps\" or \"Unable to Connect to Server\"\n"
+             "                 (status 1)\n")},
         {"--overview",
          {},
          0,
          0,
          "",
          "--overview",
-         "  --overview     print the System Overview as the Overview page shows it: the system, its\n"
-         "                 memory, processor and connections, and up to three recommended actions\n"
-         "                 for the choices saved in settings.dat\n"},
+         VT_TRANSLATE_NOOP(
+             "Help",
+             "  --overview     print the System Overview as the Overview page shows it: the system, its\n"
+             "                 memory, processor and connections, and up to three recommended actions\n"
+             "                 for the choices saved in settings.dat\n")},
         {"--metrics",
          {"--listen", "--interval", "--token-file", "--metrics-textfile"},
          0,
@@ -122,41 +142,47 @@ const std::vector<ModeSpec>& modes() {
          "",
          "--metrics [--listen ADDR:PORT] [--interval MS] [--token-file F]\n"
          "                             [--metrics-textfile PATH]",
-         "  --metrics      serve the loads, memory, disk peaks, processes and the program's own use\n"
-         "                 in Prometheus' text format at http://ADDR:PORT/metrics (default\n"
-         "                 127.0.0.1:9587), sampled every MS milliseconds (default 500), until ended;\n"
-         "                 an address other than loopback needs --token-file, a file whose first\n"
-         "                 line is the bearer token every request must bring; status 2 when it\n"
-         "                 cannot listen\n"},
+         VT_TRANSLATE_NOOP(
+             "Help",
+             "  --metrics      serve the loads, memory, disk peaks, processes and the program's own use\n"
+             "                 in Prometheus' text format at http://ADDR:PORT/metrics (default\n"
+             "                 127.0.0.1:9587), sampled every MS milliseconds (default 500), until ended;\n"
+             "                 an address other than loopback needs --token-file, a file whose first\n"
+             "                 line is the bearer token every request must bring; status 2 when it\n"
+             "                 cannot listen\n")},
         {"--metrics-textfile",
          {"--interval"},
          0,
          0,
          "",
          "--metrics-textfile PATH [--interval MS]",
-         "  --metrics-textfile  write the same text to PATH after every cycle (atomically, for\n"
-         "                 node_exporter's textfile collector)\n"},
+         VT_TRANSLATE_NOOP(
+             "Help", "  --metrics-textfile  write the same text to PATH after every cycle (atomically, for\n"
+                     "                 node_exporter's textfile collector)\n")},
         {"--describe",
          {"--no-header"},
          1,
          Many,
          "--describe needs at least one program name",
          "--describe [--no-header] NAME...",
-         "  --describe     print, for each program name or path, its file name, description and\n"
-         "                 keywords from the process description database (a description the\n"
-         "                 program's own files give ends with \"*\"), separated by tabs; status 1\n"
-         "                 when the database cannot be read\n"},
+         VT_TRANSLATE_NOOP(
+             "Help",
+             "  --describe     print, for each program name or path, its file name, description and\n"
+             "                 keywords from the process description database (a description the\n"
+             "                 program's own files give ends with \"*\"), separated by tabs; status 1\n"
+             "                 when the database cannot be read\n")},
     };
     return table;
 }
 
-const char* const commonHelp = "\n"
-                               "  --help, -h     this help; after a mode's word, that mode's help\n"
-                               "  --version, -V  the version, its copyright and licence\n"
-                               "  --no-header    leave out the header line of a table (--monitor,\n"
-                               "                 --processes, --autostart, --describe)\n"
-                               "  Options take their value as --name VALUE or --name=VALUE, before or\n"
-                               "  after the mode's word; \"--\" ends the options.\n";
+const char* const commonHelp =
+    VT_TRANSLATE_NOOP("Help", "\n"
+                              "  --help, -h     this help; after a mode's word, that mode's help\n"
+                              "  --version, -V  the version, its copyright and licence\n"
+                              "  --no-header    leave out the header line of a table (--monitor,\n"
+                              "                 --processes, --autostart, --describe)\n"
+                              "  Options take their value as --name VALUE or --name=VALUE, before or\n"
+                              "  after the mode's word; \"--\" ends the options.\n");
 
 const ModeSpec* findMode(const std::string& word) {
     for (const ModeSpec& m : modes())
@@ -317,19 +343,41 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     return line;
 }
 
+namespace {
+
+// "Usage: " in the user's language; the synopses below it line up under its end.
+std::string usageWord() {
+    return translatedText("Help", "Usage:") + " ";
+}
+
+// A synopsis whose later lines are lined up for the English "Usage: ", moved under usage.
+std::string synopsisUnder(const std::string& usage, const char* synopsis) {
+    const std::string shift(displayLength(usage) > 7 ? displayLength(usage) - 7 : 0, ' ');
+    std::string s = synopsis;
+    for (size_t at = s.find('\n'); at != std::string::npos; at = s.find('\n', at + 1))
+        s.insert(at + 1, shift);
+    return s;
+}
+
+} // namespace
+
 std::string usageText() {
+    const std::string usage = usageWord();
+    const std::string indent(displayLength(usage), ' ');
     std::string text;
     for (const ModeSpec& m : modes())
-        text += std::string(text.empty() ? "Usage: " : "       ") + "velocitrone " + m.synopsis + "\n";
-    text += "       velocitrone --help | --version\n\n";
+        text += (text.empty() ? usage : indent) + "velocitrone " + synopsisUnder(usage, m.synopsis) + "\n";
+    text += indent + "velocitrone --help | --version\n\n";
     for (const ModeSpec& m : modes())
-        text += m.description;
-    return text + commonHelp;
+        text += translatedText("Help", m.description);
+    return text + translatedText("Help", commonHelp);
 }
 
 std::string modeUsage(const std::string& mode) {
     const ModeSpec* m = findMode(mode == "traybar" || mode == "restore" ? "" : mode);
     if (!m || !*m->word)
         return usageText();
-    return std::string("Usage: velocitrone ") + m->synopsis + "\n\n" + m->description;
+    const std::string usage = usageWord();
+    return usage + "velocitrone " + synopsisUnder(usage, m->synopsis) + "\n\n" +
+           translatedText("Help", m->description);
 }

@@ -6,6 +6,7 @@
 
 #include "metrics/remedy_counters.h"
 #include "platform/platform.h"
+#include "text/translated_text.h"
 
 namespace {
 
@@ -81,11 +82,12 @@ ResultLines recoverRam(ProgressReport& report, bool deep) {
             report.letMessagesRun();
         return report.cancelled();
     };
-    const std::string reallocating = "Reallocating Used Pages ";
 
     for (int pass = 1; pass <= passes && !report.cancelled(); ++pass) {
-        report.status(deep ? " (Pass " + std::to_string(pass) + "/" + std::to_string(passes) + ")" : "");
-        report.beginStep("Locking Free Pages");
+        report.status(deep ? withArguments(translatedText("Operations", " (Pass %1/%2)"),
+                                           {std::to_string(pass), std::to_string(passes)})
+                           : "");
+        report.beginStep(translatedText("Operations", "Locking Free Pages"));
         report.letMessagesRun();
         clock.Sleep(500);
 
@@ -96,7 +98,7 @@ ResultLines recoverRam(ProgressReport& report, bool deep) {
             heap.touch(blocks.big, uint64_t(plan.bigBlock), RamRecoveryTouchStride, stop);
         report.stepDone();
 
-        report.beginStep(reallocating);
+        report.beginStep(translatedText("Operations", "Reallocating Used Pages "));
         blocks.smallSize = plan.smallBlock;
         for (void*& b : blocks.small)
             b = heap.allocate(uint64_t(plan.smallBlock));
@@ -108,12 +110,13 @@ ResultLines recoverRam(ProgressReport& report, bool deep) {
             if (blocks.big && !report.cancelled())
                 heap.touch(blocks.big, uint64_t(plan.bigBlock), RamRecoveryTouchStride, stop);
             if (k % 5 == 4)
-                report.progress(reallocating + std::to_string(k + 1) + "%");
+                report.progress(withArguments(translatedText("Operations", "Reallocating Used Pages %1%"),
+                                              {std::to_string(k + 1)}));
             report.letMessagesRun();
         }
         report.stepDone();
 
-        report.beginStep("Releasing All Pages ");
+        report.beginStep(translatedText("Operations", "Releasing All Pages "));
         report.letMessagesRun();
         clock.Sleep(500);
         blocks.releaseAll();
@@ -131,5 +134,5 @@ ResultLines recoverRam(ProgressReport& report, bool deep) {
     ++counted.ramRecoveries;
     counted.ramRecoveredBytes += uint64_t(std::max<int64_t>(gainBytes, 0));
     int64_t gain = gainBytes / 1048576;
-    return {{"RAM Recovered: " + std::to_string(gain) + " MB", 3}};
+    return {{withArguments(translatedText("Operations", "RAM Recovered: %1 MB"), {std::to_string(gain)}), 3}};
 }

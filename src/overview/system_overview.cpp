@@ -7,6 +7,7 @@
 #include "monitors/sys_info.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
+#include "text/translated_text.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ struct Writer {
         runs.push_back({text, font, key, 0});
     }
     void lineEnd(int size) { runs.push_back({{}, 0, {}, size}); }
-    void label(const char* text) { write(std::string(text) + "\t", 2); }
+    void label(const std::string& text) { write(text + "\t", 2); }
 };
 
 } // namespace
@@ -36,55 +37,73 @@ struct Writer {
 std::vector<RecommendedAction> recommendedActions(const OverviewFacts& f, const OverviewChoices& c) {
     std::vector<RecommendedAction> actions;
     if (f.memoryLoad > 50)
-        actions.push_back({"Free up physical memory", "free ram",
-                           "By freeing up more RAM you can make programs run faster and reduce the risk of "
-                           "getting recource related errors."});
+        actions.push_back(
+            {translatedText("Overview", "Free up physical memory"), "free ram",
+             translatedText("Overview",
+                            "By freeing up more RAM you can make programs run faster and reduce the risk of "
+                            "getting recource related errors.")});
     if (c.connectionType == 0 || (c.connectionType == 1 && contains(c.optTcpipCaption, "Optimize")))
         actions.push_back(
-            {"Optimize your Internet Settings", "opt inet",
-             "Optimizing your internet settings will make your internet connection more efficient."});
+            {translatedText("Overview", "Optimize your Internet Settings"), "opt inet",
+             translatedText(
+                 "Overview",
+                 "Optimizing your internet settings will make your internet connection more efficient.")});
     if (c.connectionType > 0 && contains(c.optHttpCaption, "Optimize"))
         actions.push_back(
-            {"Optimize your Browser Settings", "opt http",
-             "By optimizing your browser settings you can make your browser load web pages more "
-             "quickly."});
+            {translatedText("Overview", "Optimize your Browser Settings"), "opt http",
+             translatedText(
+                 "Overview",
+                 "By optimizing your browser settings you can make your browser load web pages more "
+                 "quickly.")});
     if (!c.alertPage)
         actions.push_back(
-            {"Set Page File Alarm", "alert page",
-             "By enabling the page file monitor you will be alerted before your run out of paging "
-             "resources. If your page file usage reaches 70% or more a ram recovery is recommended "
-             "to avoid crashes."});
+            {translatedText("Overview", "Set Page File Alarm"), "alert page",
+             translatedText(
+                 "Overview",
+                 "By enabling the page file monitor you will be alerted before your run out of paging "
+                 "resources. If your page file usage reaches 70% or more a ram recovery is recommended "
+                 "to avoid crashes.")});
     if (f.pageFileLoad > 70 && f.memoryLoad > 70) {
         // On Linux the page file is RAM and swap together, as the Memory page measures it.
-        std::string note =
+        std::string note = withArgument(
             f.osName == "Linux"
-                ? std::to_string(f.pageFileLoad) +
-                      "% of your paging file (RAM + swap) is currently used by Linux. By increasing "
-                      "the size of your swap space you can avoid resource related crashes."
-                : std::to_string(f.pageFileLoad) +
-                      "% of your paging file is currently used by Windows. By increasing the size of "
-                      "your page file you can avoid resource related crashes.";
-        actions.push_back({"Increase Page File Size", "", note});
+                ? translatedText("Overview",
+                                 "%1% of your paging file (RAM + swap) is currently used by Linux. By "
+                                 "increasing the size of your swap space you can avoid resource related "
+                                 "crashes.")
+                : translatedText("Overview",
+                                 "%1% of your paging file is currently used by Windows. By increasing "
+                                 "the size of your page file you can avoid resource related crashes."),
+            std::to_string(f.pageFileLoad));
+        actions.push_back({translatedText("Overview", "Increase Page File Size"), "", note});
     }
     if (!c.freeRamAuto)
         actions.push_back(
-            {"Set Automatic RAM Recovery Limit", "ram limit",
-             "By enabling the automatic RAM recovery feature you can make avoid running out of "
-             "resources. This can help you avoid crashes and will also improve overall performance."});
+            {translatedText("Overview", "Set Automatic RAM Recovery Limit"), "ram limit",
+             translatedText(
+                 "Overview",
+                 "By enabling the automatic RAM recovery feature you can make avoid running out of "
+                 "resources. This can help you avoid crashes and will also improve overall performance.")});
     if (!c.startupLogExists)
-        actions.push_back({"Optimize your Startup Settings", "opt startup",
-                           "By removing unneccessary background applications and by optimizing your startup "
-                           "settings you can make your computer start more quickly. Use the startup log to "
-                           "monitor startup times and unwanted programs."});
+        actions.push_back(
+            {translatedText("Overview", "Optimize your Startup Settings"), "opt startup",
+             translatedText("Overview",
+                            "By removing unneccessary background applications and by optimizing your startup "
+                            "settings you can make your computer start more quickly. Use the startup log to "
+                            "monitor startup times and unwanted programs.")});
     if (!c.quickKeys)
         actions.push_back(
-            {"Enable the Crash Recovery quick keys", "quick keys",
-             "To make full use of the automatic crash recovery feature you should set a quick key "
-             "sequence to active the anti-crash funciton."});
+            {translatedText("Overview", "Enable the Crash Recovery quick keys"), "quick keys",
+             translatedText(
+                 "Overview",
+                 "To make full use of the automatic crash recovery feature you should set a quick key "
+                 "sequence to active the anti-crash funciton.")});
     if (!c.detSec)
         actions.push_back(
-            {"Enable Security Threat Detection", "det sec",
-             "Velocitrone can automatically detect and remove security threats from your system."});
+            {translatedText("Overview", "Enable Security Threat Detection"), "det sec",
+             translatedText(
+                 "Overview",
+                 "Velocitrone can automatically detect and remove security threats from your system.")});
     return actions;
 }
 
@@ -94,39 +113,43 @@ std::vector<OverviewRun> composeSystemOverview(const OverviewFacts& f, const Ove
     w.write(" ", 1);
     w.lineEnd(0);
     w.lineEnd(0);
-    w.write("System Overview", 1);
+    w.write(translatedText("Overview", "System Overview"), 1);
     w.lineEnd(4);
 
-    w.label("Operating System:");
+    w.label(translatedText("Overview", "Operating System:"));
     w.write(operatingSystemText(f), 3);
     w.lineEnd(4);
 
-    w.label("Physical Memory:");
+    w.label(translatedText("Overview", "Physical Memory:"));
     w.write(FormatMegabytes(f.totalPhys), 3);
-    w.write(" (Used: " + std::to_string(f.memoryLoad) + "%)", 4);
+    w.write(withArgument(translatedText("Overview", " (Used: %1%)"), std::to_string(f.memoryLoad)), 4);
     w.lineEnd(0);
-    w.label("Page File:");
+    w.label(translatedText("Overview", "Page File:"));
     w.write(FormatMegabytes(f.totalPageFile), 3);
     if (f.osName == "Linux")
-        w.write(" of RAM + swap", 3);
-    w.write(" (Used: " + std::to_string(f.pageFileLoad) + "%)", 4);
+        w.write(translatedText("Overview", " of RAM + swap"), 3);
+    w.write(withArgument(translatedText("Overview", " (Used: %1%)"), std::to_string(f.pageFileLoad)), 4);
     w.lineEnd(4);
 
-    w.label("CPU Type:");
+    w.label(translatedText("Overview", "CPU Type:"));
     w.write(f.cpuName, 3);
     w.lineEnd(0);
-    w.label("CPU Clock Frequency:");
+    w.label(translatedText("Overview", "CPU Clock Frequency:"));
     w.write(std::to_string(f.cpuClockMhz) + " MHz", 3);
     w.lineEnd(4);
 
-    w.label("Network Connection:");
+    w.label(translatedText("Overview", "Network Connection:"));
     w.write(f.networkConnection, 3);
     w.lineEnd(0);
-    w.label("Internet Connection:");
+    w.label(translatedText("Overview", "Internet Connection:"));
     if (c.connectionSpeed.empty()) {
-        w.write("N/A (", 3);
-        w.write("Click Here to Detect Connection", 5, "speed test");
-        w.write(")", 3);
+        // One sentence around its link, so a translation may put the link where it belongs.
+        const std::string sentence = translatedText("Overview", "N/A (%1)");
+        const size_t at = sentence.find("%1");
+        w.write(sentence.substr(0, at), 3);
+        w.write(translatedText("Overview", "Click Here to Detect Connection"), 5, "speed test");
+        if (at != std::string::npos)
+            w.write(sentence.substr(at + 2), 3);
     } else {
         w.write(c.connectionTypeText + " " + c.connectionSpeed + " " + c.connectionUnit, 3);
     }
@@ -135,7 +158,7 @@ std::vector<OverviewRun> composeSystemOverview(const OverviewFacts& f, const Ove
     if (actions.empty())
         return runs; // no heading without an action under it
     w.lineEnd(10);
-    w.write("Recommended Actions", 1);
+    w.write(translatedText("Overview", "Recommended Actions"), 1);
     w.lineEnd(4);
     for (size_t i = 0; i < actions.size() && i < size_t(MaxRecommendedActions); ++i) {
         const RecommendedAction& a = actions[i];

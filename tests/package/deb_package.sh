@@ -52,7 +52,8 @@ for f in bin/velocitrone share/velocitrone/velocitronemanual.pdf share/velocitro
     share/applications/velocitrone.desktop share/icons/hicolor/scalable/apps/velocitrone.svg \
     share/man/man1/velocitrone.1.gz share/doc/velocitrone/copyright share/doc/velocitrone/changelog.gz \
     share/velocitrone/prometheus/velocitrone.rules.yml share/velocitrone/prometheus/velocitrone.rules.test.yml \
-    lib/systemd/user/velocitrone-metrics.service; do
+    lib/systemd/user/velocitrone-metrics.service share/velocitrone/translations/velocitrone_de.qm \
+    share/velocitrone/translations/velocitrone_fr.qm; do
     [ -f "$usr/$f" ] || fail "the package lacks /usr/$f"
 done
 for size in 16 32 48 64 128 256; do

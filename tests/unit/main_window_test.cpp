@@ -93,9 +93,7 @@ TEST_F(MainWindow, IntroductionsAreTheirWordsVerbatim) {
         EXPECT_TRUE(intro(i)->isReadOnly() && !intro(i)->isEnabled()) << i;
         if (i > 0) {
             EXPECT_EQ(intro(i)->lineWrapMode(), QTextEdit::WidgetWidth) << i;
-            EXPECT_EQ(intro(i)->toPlainText().toStdString(),
-                      pageTable()[size_t(i)].introduction.join(QString()).toStdString())
-                << i;
+            EXPECT_EQ(intro(i)->toPlainText().toStdString(), pageTable()[size_t(i)].introduction) << i;
             EXPECT_FALSE(intro(i)->toPlainText().contains('\n')) << i;
             EXPECT_FALSE(intro(i)->toPlainText().contains("  ")) << i;
         }

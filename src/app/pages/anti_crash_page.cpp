@@ -37,22 +37,24 @@ void TAntiCrashPage::run_crash_recoveryClick() {
         if (tray && trayShown)
             tray->setVisible(on);
     };
-    runLongOperation(form, crashRecoveryBusy_, {"Automatic Crash Recovery"},
+    runLongOperation(form, crashRecoveryBusy_, {QT_TRANSLATE_NOOP("Operations", "Automatic Crash Recovery")},
                      [&in](ProgressReport& report) { return recoverFromCrash(report, in); });
 }
 
 void TAntiCrashPage::build(PageBuilder& b) {
-    crash_recovery = b.check("crash_recovery", "Terminate Suspicious Tasks");
-    quick_keys = b.check("quick_keys", "Enable Crash Recovery Quick Keys");
+    crash_recovery = b.check("crash_recovery", QT_TRANSLATE_NOOP("Pages", "Terminate Suspicious Tasks"));
+    quick_keys = b.check("quick_keys", QT_TRANSLATE_NOOP("Pages", "Enable Crash Recovery Quick Keys"));
     quick = b.edit("quick", 110);
-    restart_shell = b.check("restart_shell", "Restart Desktop Shell");
-    set_qkeys = b.button("set_qkeys", "Set Quick Keys");
-    run_crash_recovery = b.button("run_crash_recovery", "Run Crash Recovery");
+    restart_shell = b.check("restart_shell", QT_TRANSLATE_NOOP("Pages", "Restart Desktop Shell"));
+    set_qkeys = b.button("set_qkeys", QT_TRANSLATE_NOOP("Pages", "Set Quick Keys"));
+    run_crash_recovery = b.button("run_crash_recovery", QT_TRANSLATE_NOOP("Pages", "Run Crash Recovery"));
     b.row({crash_recovery});
     b.row({quick_keys, quick, set_qkeys});
     // The combination is also the browsers' hard reload: the page says why a tap does nothing.
     auto* holdHint =
-        new QLabel("Hold the quick keys down for half a second; a short tap does nothing.", b.page);
+        new QLabel(QCoreApplication::translate(
+                       "Pages", "Hold the quick keys down for half a second; a short tap does nothing."),
+                   b.page);
     holdHint->setObjectName("quick_hold");
     b.row({holdHint});
     if (QLabel* note = globalKeysNote(b.page))

@@ -1,5 +1,6 @@
 #include "app/pages/disk_page.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,10 +23,12 @@ void TDiskPage::build(PageBuilder& b) {
     max_r = b.edit("max_r", 60);
     max_w = b.edit("max_w", 60);
     max_rw = b.edit("max_rw", 60);
-    log_scale_disk = b.check("log_scale_disk", "Logarithmic Scale");
-    ImgButton3 = b.button("ImgButton3", "Test Disk Performance");
-    b.row({new QLabel("Maximum Read Speed:", b.page), max_r, new QLabel("MB/s", b.page)});
-    b.row({new QLabel("Maximum Write Speed:", b.page), max_w, new QLabel("MB/s", b.page), max_rw});
+    log_scale_disk = b.check("log_scale_disk", QT_TRANSLATE_NOOP("Pages", "Logarithmic Scale"));
+    ImgButton3 = b.button("ImgButton3", QT_TRANSLATE_NOOP("Pages", "Test Disk Performance"));
+    b.row({new QLabel(QCoreApplication::translate("Pages", "Maximum Read Speed:"), b.page), max_r,
+           new QLabel(QCoreApplication::translate("Pages", "MB/s"), b.page)});
+    b.row({new QLabel(QCoreApplication::translate("Pages", "Maximum Write Speed:"), b.page), max_w,
+           new QLabel(QCoreApplication::translate("Pages", "MB/s"), b.page), max_rw});
     max_rw->setVisible(false);
     b.row({log_scale_disk});
     b.row({ImgButton3});
@@ -35,11 +38,13 @@ void TDiskPage::build(PageBuilder& b) {
 }
 
 void TDiskPage::ImgButton3Click() {
-    runLongOperation(form, diskTestBusy_, {"Testing Disk Performance", false, true}, [](ProgressReport& report) {
-        // The result is the raised peaks, which the update cycle shows when it runs again;
-        // only a test that could not run says why.
-        return runDiskTest(report, run().CacheDir, HIGH_PRIORITY_CLASS).failure;
-    });
+    runLongOperation(form, diskTestBusy_,
+                     {QT_TRANSLATE_NOOP("Operations", "Testing Disk Performance"), false, true},
+                     [](ProgressReport& report) {
+                         // The result is the raised peaks, which the update cycle shows when it runs again;
+                         // only a test that could not run says why.
+                         return runDiskTest(report, run().CacheDir, HIGH_PRIORITY_CLASS).failure;
+                     });
 }
 
 void TDiskPage::log_scale_diskClick() {

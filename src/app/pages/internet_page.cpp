@@ -1,5 +1,6 @@
 #include "app/pages/internet_page.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -65,7 +66,8 @@ void TInternetPage::NetSpeedTestClick() {
     const std::string appDir = run().CacheDir;
     const SpeedTestLinks links =
         readSpeedTestLinks(productWebHost(), run().ConfigDir, findDeliveredFile("links.ini"));
-    runLongOperation(form, speedTestBusy_, {"Detecting Internet Speed", false, true},
+    runLongOperation(form, speedTestBusy_,
+                     {QT_TRANSLATE_NOOP("Operations", "Detecting Internet Speed"), false, true},
                      [&](ProgressReport& report) -> ResultLines {
                          SpeedTestOutcome outcome = runSpeedTest(report, links, appDir);
                          if (outcome.end == SpeedTestEnd::Cancelled)
@@ -110,18 +112,22 @@ void TInternetPage::build(PageBuilder& b) {
     con_speed = b.edit("con_speed", 80);
     con_type = b.list("con_type");
     con_speed_unit = b.list("con_speed_unit");
-    log_scale_net = b.check("log_scale_net", "Logarithmic Scale");
+    log_scale_net = b.check("log_scale_net", QT_TRANSLATE_NOOP("Pages", "Logarithmic Scale"));
+    // The optimizers' captions stay English: they name the optimizer's state, which the Overview
+    // reads from them.
     opt_tcpip = b.button("opt_tcpip", "Optimize Internet Settings");
     opt_http = b.button("opt_http", "Optimize Browser Settings");
-    NetSpeedTest = b.button("NetSpeedTest", "Detect Internet Speed");
-    a_con_speed = new QLabel("N/A", b.page);
+    NetSpeedTest = b.button("NetSpeedTest", QT_TRANSLATE_NOOP("Pages", "Detect Internet Speed"));
+    a_con_speed = new QLabel(QCoreApplication::translate("Pages", "N/A"), b.page);
     a_con_speed->setObjectName("a_con_speed");
     // Wide enough for the longer "Restore ..." captions.
     for (TImgButton* button : {opt_tcpip, opt_http})
         button->setFixedWidth(190);
-    b.row({new QLabel("Connection Type:", b.page), con_type});
-    b.row({new QLabel("Connection Speed:", b.page), con_speed, con_speed_unit});
-    b.row({new QLabel("Actual Internet Speed:", b.page), a_con_speed, NetSpeedTest});
+    b.row({new QLabel(QCoreApplication::translate("Pages", "Connection Type:"), b.page), con_type});
+    b.row({new QLabel(QCoreApplication::translate("Pages", "Connection Speed:"), b.page), con_speed,
+           con_speed_unit});
+    b.row({new QLabel(QCoreApplication::translate("Pages", "Actual Internet Speed:"), b.page), a_con_speed,
+           NetSpeedTest});
     b.row({opt_tcpip, opt_http});
     b.row({log_scale_net});
     connect(opt_tcpip, &TImgButton::OnClick, this, [this] { runGuarded([this] { opt_tcpipClick(); }); });

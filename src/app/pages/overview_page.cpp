@@ -99,7 +99,7 @@ void TOverviewPage::caretToStart() {
 void TOverviewPage::showPageOf(int menuIndex) {
     form.PageMenu->setItemIndex(menuIndex);
     // The page under its own title: "System Overview" above the Memory page misled.
-    form.PageTitle->setCaption(pageTable()[size_t(menuIndex)].title);
+    form.PageTitle->setCaption(pageTitle(pageTable()[size_t(menuIndex)]));
     form.Pages->setCurrentIndex(menuIndex);
 }
 

@@ -1,5 +1,6 @@
 #include "app/pages/page_builder.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -17,7 +18,7 @@
 #include "settings/setting_table.h"
 
 QCheckBox* PageBuilder::check(const char* name, const char* caption) {
-    auto* c = form.designControl(new QCheckBox(caption, page), name);
+    auto* c = form.designControl(new QCheckBox(QCoreApplication::translate("Pages", caption), page), name);
     c->setChecked(designFlag(name));
     return c;
 }
@@ -42,7 +43,7 @@ QComboBox* PageBuilder::list(const char* name) {
 
 TImgButton* PageBuilder::button(const char* name, const char* caption) {
     auto* b = new TImgButton(page, name);
-    b->setCaption(caption);
+    b->setCaption(QCoreApplication::translate("Pages", caption));
     styleImgButton(b);
     return b;
 }
@@ -67,7 +68,7 @@ TLGraph* PageBuilder::graph(TLGraph* g) {
 QTextEdit* introductionBox(QWidget* page, const PageInfo& info, int width) {
     auto* t = new QTextEdit(page);
     t->setObjectName("intro");
-    t->setAccessibleName(QString::fromUtf8(info.title));
+    t->setAccessibleName(pageTitle(info));
     t->setReadOnly(true);
     t->setEnabled(false);
     t->setFrameShape(QFrame::NoFrame);
@@ -82,9 +83,7 @@ QTextEdit* introductionBox(QWidget* page, const PageInfo& info, int width) {
         pal.setColor(group, QPalette::Base, PanelColor);
     }
     t->setPalette(pal);
-    // The lines were broken for another font's widths; each ends in the blank before its next
-    // word, so joining them gives the text with its words as they stand.
-    t->setPlainText(info.wrap ? info.introduction.join(QString()) : info.introduction.join('\n'));
+    t->setPlainText(pageIntroduction(info));
     t->setFixedWidth(width);
     // Laid out at the box's own width, the text tells how high the box must be.
     t->document()->setTextWidth(info.wrap ? width : -1);

@@ -23,6 +23,7 @@ struct PageBuilder {
     QWidget* page;
     QVBoxLayout* column;
 
+    // Captions are marked with QT_TRANSLATE_NOOP("Pages", ...) and shown translated.
     QCheckBox* check(const char* name, const char* caption);
     QLineEdit* edit(const char* name, int width = 40);
     QComboBox* list(const char* name);

@@ -1,5 +1,5 @@
 #pragma once
-#include <QStringList>
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -8,9 +8,9 @@
 // One page of the main window: its menu item, the title shown while it is chosen, its
 // introduction and the class that makes and runs it.
 struct PageInfo {
-    const char* menuText;
+    const char* menuText; // in English, the program's own text; pageMenuText() translates it
     const char* title;
-    QStringList introduction; // lines, written as they stand
+    const char* introduction; // one paragraph, or lines separated by '\n' where it never wraps
     bool wrap;                // whether the introduction may wrap at the box's edge
     std::unique_ptr<TPage> (*make)(TMainForm& form);
 };
@@ -21,3 +21,8 @@ template <class P> std::unique_ptr<TPage> makePage(TMainForm& form) {
 
 // The ten pages in menu order.
 const std::vector<PageInfo>& pageTable();
+
+// A page's menu text, title and introduction in the user's language.
+QString pageMenuText(const PageInfo& info);
+QString pageTitle(const PageInfo& info);
+QString pageIntroduction(const PageInfo& info);

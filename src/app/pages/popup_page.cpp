@@ -1,5 +1,6 @@
 #include "app/pages/popup_page.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -42,8 +43,8 @@ TPopupPage::TPopupPage(TMainForm& form)
 TPopupPage::~TPopupPage() = default;
 
 void TPopupPage::build(PageBuilder& b) {
-    block_pops = b.check("block_pops", "Enable Popup Blocking");
-    allow_pops = b.check("allow_pops", "Allow Selected Popups");
+    block_pops = b.check("block_pops", QT_TRANSLATE_NOOP("Pages", "Enable Popup Blocking"));
+    allow_pops = b.check("allow_pops", QT_TRANSLATE_NOOP("Pages", "Allow Selected Popups"));
     b.row({block_pops});
     b.row({allow_pops});
 
@@ -73,12 +74,12 @@ void TPopupPage::build(PageBuilder& b) {
     column->addWidget(pops_log);
     b.column->addLayout(column);
 
-    auto* blockedCaption = new QLabel("Popups Blocked:", b.page);
+    auto* blockedCaption = new QLabel(QCoreApplication::translate("Pages", "Popups Blocked:"), b.page);
     pops_blocked = new QLabel("0", b.page);
     pops_blocked->setObjectName("pops_blocked");
     b.row({blockedCaption, pops_blocked});
-    ImgButton1 = b.button("ImgButton1", "Allow Selected Popup");
-    ImgButton2 = b.button("ImgButton2", "Clear Allowed List");
+    ImgButton1 = b.button("ImgButton1", QT_TRANSLATE_NOOP("Pages", "Allow Selected Popup"));
+    ImgButton2 = b.button("ImgButton2", QT_TRANSLATE_NOOP("Pages", "Clear Allowed List"));
     b.row({ImgButton1, ImgButton2});
     connect(ImgButton1, &TImgButton::OnClick, this, [this] { runGuarded([this] { ImgButton1Click(); }); });
     connect(ImgButton2, &TImgButton::OnClick, this, [this] { runGuarded([this] { ImgButton2Click(); }); });

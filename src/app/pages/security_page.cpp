@@ -1,5 +1,7 @@
 #include "app/pages/security_page.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 #include <QCheckBox>
@@ -19,8 +21,8 @@
 #include "protection/threats.h"
 
 void TSecurityPage::build(PageBuilder& b) {
-    det_sec = b.check("det_sec", "Detect and Remove Security Threats");
-    ask_sec = b.check("ask_sec", "Show Popup when Security Threat is Detected");
+    det_sec = b.check("det_sec", QT_TRANSLATE_NOOP("Pages", "Detect and Remove Security Threats"));
+    ask_sec = b.check("ask_sec", QT_TRANSLATE_NOOP("Pages", "Show Popup when Security Threat is Detected"));
     b.row({det_sec});
     b.row({ask_sec});
 

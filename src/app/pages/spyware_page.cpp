@@ -1,5 +1,6 @@
 #include "app/pages/spyware_page.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyle>
@@ -67,8 +68,8 @@ void TSpywarePage::build(PageBuilder& b) {
     spy_desc->setFixedWidth(TitleWidth);
     b.row({spy_name});
     b.row({spy_desc});
-    scan_spyware = b.button("scan_spyware", "Scan System");
-    remove_spyware = b.button("remove_spyware", "Remove Spywares");
+    scan_spyware = b.button("scan_spyware", QT_TRANSLATE_NOOP("Pages", "Scan System"));
+    remove_spyware = b.button("remove_spyware", QT_TRANSLATE_NOOP("Pages", "Remove Spywares"));
     b.row({scan_spyware, remove_spyware});
     connect(scan_spyware, &TImgButton::OnClick, this, [this] { runGuarded([this] { scan_spywareClick(); }); });
     connect(remove_spyware, &TImgButton::OnClick, this, [this] { runGuarded([this] { remove_spywareClick(); }); });
@@ -108,7 +109,8 @@ void TSpywarePage::scan_spywareClick() {
             spy_list_title->setFixedWidth(NarrowTitleWidth);
     };
     findings.count = [this] { return size_t(spy_list->topLevelItemCount()); };
-    runLongOperation(form, scanBusy_, {"Scanning System for Spywares and Adwares"},
+    runLongOperation(form, scanBusy_,
+                     {QT_TRANSLATE_NOOP("Operations", "Scanning System for Spywares and Adwares")},
                      [&findings](ProgressReport& report) { return scanForSpyware(report, findings); });
 }
 

@@ -1,5 +1,6 @@
 #include "app/pages/startup_page.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -94,7 +95,7 @@ QLabel* headerPanel(QWidget* page, const char* name, const char* first, int widt
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Raised);
     l->setFixedSize(width, 18);
-    auto* time = new QLabel("Startup Time", l);
+    auto* time = new QLabel(QCoreApplication::translate("Pages", "Startup Time"), l);
     time->move(FirstColumnWidth + 6, 1);
     time->resize(160, 16);
     return l;
@@ -135,7 +136,7 @@ void TStartupPage::build(PageBuilder& b) {
     onIcon_ = switchIcon(true);
     offIcon_ = switchIcon(false);
 
-    auto* logCaption = new QLabel("Recent Startup Times", b.page);
+    auto* logCaption = new QLabel(QCoreApplication::translate("Pages", "Recent Startup Times"), b.page);
     logCaption->setObjectName("log_caption");
     titl1 = headerPanel(b.page, "titl1", "Startup", TitleWidth);
     startup_log = new QTreeWidget(b.page);
@@ -149,7 +150,7 @@ void TStartupPage::build(PageBuilder& b) {
     logColumn->addWidget(startup_log);
     b.column->addLayout(logColumn);
 
-    auto* appsCaption = new QLabel("Autostarted Applications", b.page);
+    auto* appsCaption = new QLabel(QCoreApplication::translate("Pages", "Autostarted Applications"), b.page);
     appsCaption->setObjectName("apps_caption");
     titl2 = headerPanel(b.page, "titl2", "Application", TitleWidth);
     startup_apps = new TStartupAppsList(b.page);
@@ -173,7 +174,7 @@ void TStartupPage::build(PageBuilder& b) {
     app_desc->setFixedWidth(TitleWidth);
     b.row({app_name});
     b.row({app_desc});
-    OptStartup = b.button("OptStartup", "Optimize Startup Settings");
+    OptStartup = b.button("OptStartup", QT_TRANSLATE_NOOP("Pages", "Optimize Startup Settings"));
     b.row({OptStartup});
     connect(OptStartup, &TImgButton::OnClick, this, [this] { runGuarded([this] { OptStartupClick(); }); });
     // A key that moves the selection shows the new row's program too.
@@ -289,6 +290,6 @@ void TStartupPage::OptStartupClick() {
         return rows;
     };
     list.refresh = [this] { refreshPictures(); };
-    runLongOperation(form, optimizing_, {"Optimizing Startup Settings"},
+    runLongOperation(form, optimizing_, {QT_TRANSLATE_NOOP("Operations", "Optimizing Startup Settings")},
                      [&list](ProgressReport& report) { return optimizeStartup(report, list); });
 }

@@ -1,6 +1,7 @@
 // The tray's bar icon, hint and details lines.
 #include "app/tray/tray_bars.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
 #include <algorithm>
@@ -83,9 +84,10 @@ QIcon trayBarsIcon(const QImage& bars) {
 }
 
 QString trayHint(const TrayLoads& l) {
-    return "Velocitrone\nCPU: " + roundedText(l.cpu) + "%\nRAM: " + roundedText(l.ram) +
-           "%\nPage: " + roundedText(l.page) + "%\nNet: " + roundedText(l.net) +
-           "%\nDisk: " + roundedText(l.disk) + "%";
+    return QCoreApplication::translate("Tray",
+                                       "Velocitrone\nCPU: %1%\nRAM: %2%\nPage: %3%\nNet: %4%\nDisk: %5%")
+        .arg(roundedText(l.cpu), roundedText(l.ram), roundedText(l.page), roundedText(l.net),
+             roundedText(l.disk));
 }
 
 QStringList trayDetailsLines(const TrayLoads& l, const TrayFigures& f) {
@@ -94,12 +96,16 @@ QStringList trayDetailsLines(const TrayLoads& l, const TrayFigures& f) {
     double pageTotal = double(truncInt64(f.totalPageFile));
     long long diskBytes = truncInt64(f.diskTotalPeak * l.disk * 0.01);
     return {
-        "CPU: " + roundedText(l.cpu) + "%",
-        "RAM: " + roundedText(l.ram) + "% (" + mb(f.totalPhys - f.availPhys) + "/" + mb(f.totalPhys) + ")",
-        "Page: " + roundedText(l.page) + "% (" + mb(pageUsed) + "/" + mb(pageTotal) + ")",
-        "Net: " + roundedText(l.net) + "% (" +
-            QString::fromStdString(FormatRate(l.net * f.connectionSpeed * 0.01 / 8)) + ")",
-        "Disk: " + roundedText(l.disk) + "% (" + QString::number(diskBytes / 1048576) + "MB/s)",
+        QCoreApplication::translate("Tray", "CPU: %1%").arg(roundedText(l.cpu)),
+        QCoreApplication::translate("Tray", "RAM: %1% (%2/%3)")
+            .arg(roundedText(l.ram), mb(f.totalPhys - f.availPhys), mb(f.totalPhys)),
+        QCoreApplication::translate("Tray", "Page: %1% (%2/%3)")
+            .arg(roundedText(l.page), mb(pageUsed), mb(pageTotal)),
+        QCoreApplication::translate("Tray", "Net: %1% (%2)")
+            .arg(roundedText(l.net),
+                 QString::fromStdString(FormatRate(l.net * f.connectionSpeed * 0.01 / 8))),
+        QCoreApplication::translate("Tray", "Disk: %1% (%2MB/s)")
+            .arg(roundedText(l.disk), QString::number(diskBytes / 1048576)),
     };
 }
 

@@ -14,7 +14,7 @@
 
 TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName("AboutForm");
-    setWindowTitle("About");
+    setWindowTitle(tr("About"));
     // What this desktop keeps from the program, said once here: without an X display or a portal
     // with global shortcuts no key can be read; a Wayland compositor that lists its windows to no
     // other program shows only the X programs' windows. Each note after the first makes the
@@ -26,7 +26,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     installWindowFrame(this);
     addFramedPanel(this);
 
-    addWindowTitle(this, "About");
+    addWindowTitle(this, tr("About"));
 
     auto* logo = new QLabel(this);
     logo->setObjectName("logo");
@@ -50,7 +50,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     });
 
     int noteTop = 134;
-    auto addNote = [&](const char* name, const char* text) {
+    auto addNote = [&](const char* name, const QString& text) {
         auto* note = new QLabel(text, this);
         note->setObjectName(name);
         note->setWordWrap(true);
@@ -58,15 +58,15 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
         noteTop += 48;
     };
     if (keysNote)
-        addNote("quickKeysNote", "Quick keys need X11 or a desktop portal with global shortcuts; they do "
-                                 "nothing here.");
+        addNote("quickKeysNote", tr("Quick keys need X11 or a desktop portal with global shortcuts; they do "
+                                 "nothing here."));
     if (windowsNote)
         addNote("windowsNote",
-                "Window features need X11 or a Wayland desktop that lists its windows, such as "
-                "sway.");
+                tr("Window features need X11 or a Wayland desktop that lists its windows, such as "
+                   "sway."));
 
     auto* ok = new TImgButton(this, "OK");
-    ok->setCaption("OK");
+    ok->setCaption(tr("OK"));
     styleImgButton(ok);
     ok->setGeometry(116, 182 + extra, 75, 23);
     connect(ok, &TImgButton::OnClick, this, &QWidget::hide);
@@ -74,7 +74,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
 }
 
 void TAboutForm::showEvent(QShowEvent* e) {
-    pname->setText(QString("Product Name: ") + ProductName + " version " + ProductVersion);
+    pname->setText(tr("Product Name: %1 version %2").arg(ProductName, ProductVersion));
     if (!shownBefore_) {
         shownBefore_ = true;
         centreOnScreen(this);

@@ -16,22 +16,22 @@
 
 TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName("OptionsForm");
-    setWindowTitle("Velocitrone Options");
+    setWindowTitle(tr("Velocitrone Options"));
     setFixedSize(376, 252);
     installWindowFrame(this);
     addFramedPanel(this);
 
-    addWindowTitle(this, "Velocitrone Options");
+    addWindowTitle(this, tr("Velocitrone Options"));
 
-    load_at_startup = new QCheckBox("Load Velocitrone at startup", this);
-    show_tray = new QCheckBox("Show Velocitrone Traybar Icon", this);
-    show_icon = new QRadioButton("Show Velocitrone Icon", this);
-    draw_tray_stats = new QRadioButton("Show Resource Usage Bars", this);
+    load_at_startup = new QCheckBox(tr("Load Velocitrone at startup"), this);
+    show_tray = new QCheckBox(tr("Show Velocitrone Traybar Icon"), this);
+    show_icon = new QRadioButton(tr("Show Velocitrone Icon"), this);
+    draw_tray_stats = new QRadioButton(tr("Show Resource Usage Bars"), this);
     load_at_startup->setGeometry(32, 56, 320, 22);
     show_tray->setGeometry(32, 86, 320, 22);
     show_icon->setGeometry(52, 114, 300, 22);
     draw_tray_stats->setGeometry(52, 140, 300, 22);
-    metrics_serve = new QCheckBox("Serve Metrics for Prometheus on Port", this);
+    metrics_serve = new QCheckBox(tr("Serve Metrics for Prometheus on Port"), this);
     metrics_serve->setGeometry(32, 168, 240, 22);
     metrics_port = new QLineEdit(QString::fromUtf8(designValue("metrics_port")), this);
     metrics_port->setGeometry(276, 168, 60, 22);
@@ -55,7 +55,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
             b->setChecked(true);
 
     cancel = new TImgButton(this, "cancel");
-    cancel->setCaption("OK");
+    cancel->setCaption(tr("OK"));
     styleImgButton(cancel);
     cancel->setGeometry(279, 213, 75, 23);
     connect(cancel, &TImgButton::OnClick, this, &QWidget::hide);

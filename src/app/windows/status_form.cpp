@@ -16,7 +16,7 @@ TStatusForm::TStatusForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
     installWindowFrame(this);
     addFramedPanel(this);
 
-    title = addWindowTitle(this, "Velocitrone Status");
+    title = addWindowTitle(this, tr("Velocitrone Status"));
 
     info = new THTEdit(this);
     info->setObjectName("info");
@@ -24,7 +24,7 @@ TStatusForm::TStatusForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
     info->setGeometry(22, 40, 332, 172);
 
     cancel = new TImgButton(this, "cancel");
-    cancel->setCaption("Cancel");
+    cancel->setCaption(tr("Cancel"));
     styleImgButton(cancel);
     // Narrower than the other windows' buttons: "Cancel" and "Close" fit it with room to spare.
     cancel->setFixedSize(65, 23);

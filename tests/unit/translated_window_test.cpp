@@ -1,0 +1,168 @@
+// The window in the user's language: with LANGUAGE set, the translations delivered by the build
+// replace the English texts of the pages, menus and windows.
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTextEdit>
+#include <QTranslator>
+
+#include "app/pages/memory_page.h"
+#include "app/pages/overview_page.h"
+#include "app/pages/page_table.h"
+#include "app/translations.h"
+#include "app/tray/tray_bars.h"
+#include "app/windows/about_form.h"
+#include "app/windows/status_form.h"
+#include "controls/aa_label.h"
+#include "controls/htedit.h"
+#include "support/main_form_fixture.h"
+#include "support/scoped_env.h"
+
+namespace {
+
+std::string builtTranslation(const std::string& language) {
+    const QString path =
+        QStringLiteral(VT_TRANSLATIONS_DIR "/velocitrone_%1.qm").arg(QString::fromStdString(language));
+    return QFile::exists(path) ? path.toStdString() : "";
+}
+
+void removeTranslations() {
+    // A translator removes itself from the application when it goes.
+    qDeleteAll(qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly));
+}
+
+// What the .qm file itself holds for a text: the test compares with it, not with words of its
+// own.
+QString entry(const QTranslator& qm, const char* context, const char* text) {
+    const QString t = qm.translate(context, text);
+    return t.isEmpty() ? QString::fromUtf8(text) : t;
+}
+
+class TranslatedWindow : public MainFormFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        removeTranslations();
+        // Whatever locale the tests run in (a CI's LC_ALL=C would ask for English).
+        ScopedEnv all("LC_ALL", nullptr), lcMessages("LC_MESSAGES", nullptr), lang("LANG", "C.UTF-8");
+        ScopedEnv language("LANGUAGE", GetParam());
+        ASSERT_EQ(installTranslations(*qApp, builtTranslation), GetParam());
+        ASSERT_TRUE(qm.load(QString::fromStdString(builtTranslation(GetParam()))));
+        MainFormFixture::SetUp();
+    }
+    void TearDown() override {
+        MainFormFixture::TearDown();
+        removeTranslations();
+    }
+    QTranslator qm;
+};
+
+TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
+    const auto& pages = pageTable();
+    for (int i = 0; i < int(pages.size()); ++i) {
+        const PageInfo& p = pages[size_t(i)];
+        const QString title = entry(qm, "Pages", p.title);
+        const QString intro = entry(qm, "Pages", p.introduction);
+        EXPECT_NE(intro, QString::fromUtf8(p.introduction)) << "page " << i << " is left in English";
+        form->PageMenu->MyMouseDown(i * form->PageMenu->ItemHeight() + 16);
+        EXPECT_EQ(form->PageTitle->Caption(), title) << i;
+        EXPECT_EQ(form->PageMenu->MenuItems()[i], entry(qm, "PageMenu", p.menuText)) << i;
+        auto* box = form->Pages->widget(i)->findChild<QTextEdit*>("intro");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->toPlainText(), intro) << i;
+        // The translation fits its box as the English text does: no line hidden below it.
+        EXPECT_LE(box->document()->size().height(), box->viewport()->height()) << i;
+        // Every caption on the page is shown whole and inside the page.
+        QWidget* page = form->Pages->widget(i);
+        for (QWidget* w : page->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(page) || !(qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w)))
+                continue;
+            const QRect r(w->mapTo(page, QPoint(0, 0)), w->size());
+            EXPECT_LE(r.right(), page->width()) << "page " << i << ": " << w->objectName().toStdString();
+            EXPECT_GE(w->width(), w->sizeHint().width())
+                << "page " << i << " cuts "
+                << (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
+                                             : qobject_cast<QAbstractButton*>(w)->text())
+                       .toStdString();
+        }
+        if (!p.wrap) {
+            EXPECT_LE(box->document()->idealWidth(), box->viewport()->width())
+                << "page " << i << " overflows";
+        }
+    }
+    EXPECT_NE(entry(qm, "Pages", "System Overview"), "System Overview");
+    // The Overview's report: its labels and link texts translated, its links still leading where
+    // they did.
+    auto& overview = form->page<TOverviewPage>();
+    overview.ShowSystemOverview();
+    const QString report = overview.system_info->toPlainText();
+    for (const char* text : {"System Overview", "Operating System:", "Click Here to Detect Connection"})
+        EXPECT_TRUE(report.contains(entry(qm, "Overview", text))) << text << " in " << report.toStdString();
+    EXPECT_FALSE(report.contains("Operating System:"));
+    bool speedTest = false;
+    for (const THTEdit::Link& l : overview.system_info->links())
+        speedTest = speedTest || (l.key == "speed test" &&
+                                  l.text == entry(qm, "Overview", "Click Here to Detect Connection"));
+    EXPECT_TRUE(speedTest) << "the connection link lost its key or its text";
+    EXPECT_EQ(form->mOptions->Caption(), entry(qm, "TMainForm", "Options"));
+    // The top menu's buttons grow with their captions: each keeps room for its icon beside the
+    // text in either of its fonts, and none overlaps the next.
+    int right = 0;
+    for (TLinkBtn* b : {form->mExit, form->mOptions, form->mUpdate, form->mHelp, form->mAbout}) {
+        for (const QFont& f : {b->Font().font, b->FontPoint().font})
+            EXPECT_GE(b->width() - QFontMetrics(f).horizontalAdvance(b->Caption()), 28)
+                << b->Caption().toStdString() << " is cut";
+        EXPECT_GE(b->x(), right) << b->Caption().toStdString();
+        right = b->x() + b->width();
+    }
+    EXPECT_EQ(options->load_at_startup->text(), entry(qm, "TOptionsForm", "Load Velocitrone at startup"));
+    EXPECT_NE(options->load_at_startup->text(), "Load Velocitrone at startup");
+    // The tray's hint and details window.
+    const QString page = entry(qm, "Tray", "Page: %1% (%2/%3)");
+    EXPECT_TRUE(trayDetailsLines({}, {}).at(2).startsWith(page.left(page.indexOf("%1")) + "0"))
+        << trayDetailsLines({}, {}).at(2).toStdString();
+    EXPECT_NE(trayDetailsLines({}, {}).at(2), "Page: 0% (0 MB/0 MB)");
+    EXPECT_TRUE(trayHint({}).startsWith(
+        entry(qm, "Tray", "Velocitrone\nCPU: %1%\nRAM: %2%\nPage: %3%\nNet: %4%\nDisk: %5%")
+            .section('\n', 0, 2)
+            .arg("0", "0")));
+    // A long operation in the language: RAM recovery's title, headings and result.
+    sim.simMemory().status.totalPhys = 16ull << 30;
+    sim.simMemory().status.availPhys = 8ull << 30;
+    press(form->page<TMemoryPage>().FreeRAM);
+    EXPECT_EQ(status->title->text(), entry(qm, "Operations", "Automatic RAM Recovery"));
+    EXPECT_NE(status->title->text(), "Automatic RAM Recovery");
+    std::vector<QString> lines;
+    for (int i = 0; i < status->info->lineCount(); ++i)
+        lines.push_back(status->info->line(i));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), entry(qm, "Operations", "Status"));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), entry(qm, "Operations", "Results")), lines.end());
+    EXPECT_EQ(lines.back(), entry(qm, "Operations", "RAM Recovered: %1 MB").arg(0));
+    EXPECT_EQ(status->cancel->Caption(), entry(qm, "TStatusForm", "Close"));
+    TAboutForm about;
+    about.show();
+    EXPECT_EQ(about.pname->text(), entry(qm, "TAboutForm", "Product Name: %1 version %2")
+                                       .arg(QStringLiteral("Velocitrone"), QStringLiteral("2.04")));
+    about.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TranslatedWindow, ::testing::Values("de", "fr"));
+
+TEST(Translations, AnUnknownLanguageOrAnUnreadableFileLeavesEnglish) {
+    removeTranslations();
+    {
+        ScopedEnv language("LANGUAGE", "xx");
+        ScopedEnv all("LC_ALL", "C");
+        EXPECT_EQ(installTranslations(*qApp, builtTranslation), "");
+    }
+    {
+        // Named but not a translation file: nothing is installed.
+        ScopedEnv language("LANGUAGE", "de");
+        EXPECT_EQ(installTranslations(
+                      *qApp, [](const std::string&) { return std::string(VT_DATA_DIR "/links.ini"); }),
+                  "");
+    }
+    EXPECT_TRUE(qApp->findChildren<QTranslator*>(Qt::FindDirectChildrenOnly).isEmpty());
+    EXPECT_EQ(QCoreApplication::translate("Pages", "System Overview"), "System Overview");
+}
+
+} // namespace
