@@ -245,14 +245,20 @@ public:
         ++generation_;
         // Kernel threads often outnumber programs and never become one, so a pid known to be a
         // kernel thread is not read again, except now and then: a pid could be reused between
-        // two snapshots far apart, and seldom even between close ones (pid wrap-around).
+        // two snapshots far apart, and seldom even between close ones (pid wrap-around). A pid
+        // is reused only by a new task, so while the last pid given out stays where it was at
+        // the last check there is nothing to check, and no listing is made for it.
         timespec now{};
         clock_gettime(CLOCK_BOOTTIME, &now);
-        const bool recheckKernelThreads = generation_ % 16 == 0 || now.tv_sec - lastScanSec_ > 2;
+        const std::optional<int64_t> lastPid = lastPidGivenOut();
+        const bool farApart = now.tv_sec - lastScanSec_ > 2;
+        const bool recheckKernelThreads =
+            farApart || (generation_ % 16 == 0 && (!lastPid || lastPid != recheckedAtPid_));
+        if (recheckKernelThreads)
+            recheckedAtPid_ = lastPid;
         lastScanSec_ = now.tv_sec;
         const int32_t self = int32_t(getpid());
         size_t count = 0;
-        const std::optional<int64_t> lastPid = lastPidGivenOut();
         const bool listing =
             recheckKernelThreads || unsettled_ || !lastPid || lastPid != listedAtPid_ || procFd_ < 0;
         unsettled_ = false;
@@ -711,7 +717,8 @@ private:
     int procFd_ = -1;                    // the process folder, for reading known processes without a listing
     int loadFd_ = -1;                    // /proc/loadavg
     std::optional<int64_t> listedAtPid_; // the last pid given out when /proc was last listed
-    bool unsettled_ = false;             // a process of the last reading could not be named yet
+    std::optional<int64_t> recheckedAtPid_; // likewise when the kernel threads were last checked
+    bool unsettled_ = false;                // a process of the last reading could not be named yet
     std::vector<int32_t> known_;
     std::vector<int32_t> gone_; // the processes the last snapshot found ended
     double bootTime_ = 0;
