@@ -137,14 +137,23 @@ void PSysProbe::buildRoot() {
 // destroyed (with everything under it), and the rest is marked as not seen yet, the statistics
 // as unchanged. The order of the nodes stays as it was.
 void PSysProbe::sweepAndMark() {
-    auto gone = [](const std::unique_ptr<PInfo>& n) { return n->state == P_GONE; };
     auto& top = root->children;
-    std::erase_if(top, gone);
+    std::erase_if(top, [](const std::unique_ptr<PInfo>& n) { return n->state == P_GONE; });
     for (auto& child : top) {
-        std::erase_if(child->children, gone);
         child->state = child->type == P_STATS ? P_UNCHANGED : P_GONE;
-        for (auto& grandchild : child->children)
-            grandchild->state = grandchild->type == P_STATS ? P_UNCHANGED : P_GONE;
+        // The node's own children, kept in order over the places of the gone ones.
+        auto& own = child->children;
+        size_t kept = 0;
+        for (size_t i = 0; i < own.size(); ++i) {
+            PInfo& n = *own[i];
+            if (n.state == P_GONE)
+                continue;
+            n.state = n.type == P_STATS ? P_UNCHANGED : P_GONE;
+            if (kept != i)
+                own[kept] = std::move(own[i]);
+            ++kept;
+        }
+        own.resize(kept);
     }
 }
 
