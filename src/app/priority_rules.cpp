@@ -63,22 +63,14 @@ void TMainForm::runPriorityRules(const CycleChoices& choices) {
         // already belong to another program.
         if (p.state == P_GONE)
             continue;
+        const ProcessIdentity who = p.identity();
+        if (sysProbe->isSessionProtected(id))
+            continue;
         const std::string path = lowerCase(p.path);
+        const std::string band = PriorityName(p.basePriority);
         // The desktop's own processes are never lowered by the program rules; only the
         // system-task rule below moves them.
         const bool systemTask = has(run().SystemTasks, ("," + path + ",").c_str());
-        const auto mark = run().KnownProcesses.find(id);
-        const bool unrecorded =
-            choices.crashRecovery && (mark == run().KnownProcesses.end() || !mark->second);
-        // A process no rule can act on (the usual case with the rules off) is not looked at
-        // further.
-        if (!choices.raiseHighApp && !choices.lowerLowApp &&
-            !(cycle_.state.ruleFlags & (RuleLowApp | RuleHighApp)) && !systemTask && !unrecorded)
-            continue;
-        if (sysProbe->isSessionProtected(id))
-            continue;
-        const ProcessIdentity who = p.identity();
-        const std::string band = PriorityName(p.basePriority);
         bool matched = false;
         if (choices.raiseHighApp && path == lowerCase(trimBlanks(high))) {
             if (!has(band, "High"))
@@ -99,7 +91,7 @@ void TMainForm::runPriorityRules(const CycleChoices& choices) {
             if (!has(band, "Normal"))
                 changePriority(who, "normal");
         }
-        if (unrecorded) {
+        if (choices.crashRecovery && !run().KnownProcesses[id]) {
             run().KnownProcesses[id] = true;
             run().NewTaskNames.push_back(p.path);
             run().NewTaskIds.push_back(id);
