@@ -1,6 +1,7 @@
 #pragma once
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -175,6 +176,8 @@ private:
     void enableDisabledAutostarts();
     void openProcessDatabase();
     void forgetGoneProcesses();
+    // The probe and its count of gone processes when the marks and records were last checked.
+    std::optional<std::pair<uint64_t, uint64_t>> forgotAtGone_;
     // What the window does for the update cycle.
     CycleChoices readChoices() override;
     void letMessagesRun() override;

@@ -121,6 +121,15 @@ void TMainForm::forgetGoneProcesses() {
     // new-task records of processes that are still there (with the same path and start time,
     // for a record). The running processes by pid, pointing at their nodes in the tree: one
     // allocation a cycle rather than a map node for each process.
+    // While no process has gone since the last look, every mark and record kept then (and
+    // every one made since, for a running process) still belongs to a running process.
+    RunContext& r = run();
+    const bool recordsWhole =
+        r.NewTaskStarts.size() == r.NewTaskIds.size() && r.NewTaskNames.size() == r.NewTaskIds.size();
+    const std::pair<uint64_t, uint64_t> gone{sysProbe->serial(), sysProbe->processesGone()};
+    if (forgotAtGone_ == gone && recordsWhole)
+        return;
+    forgotAtGone_ = gone;
     const auto& children = sysProbe->getRoot()->children;
     std::vector<std::pair<int32_t, const PProcess*>> running;
     running.reserve(children.size());
@@ -135,8 +144,7 @@ void TMainForm::forgetGoneProcesses() {
                                    std::make_pair(pid, static_cast<const PProcess*>(nullptr)), byPid);
         return it != running.begin() && (it - 1)->first == pid ? (it - 1)->second : nullptr;
     };
-    std::erase_if(run().KnownProcesses, [&](const auto& mark) { return !find(mark.first); });
-    RunContext& r = run();
+    std::erase_if(r.KnownProcesses, [&](const auto& mark) { return !find(mark.first); });
     r.NewTaskStarts.resize(r.NewTaskIds.size()); // a record made without start times matches nothing
     size_t kept = 0;
     for (size_t i = 0; i < r.NewTaskIds.size() && i < r.NewTaskNames.size(); ++i) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -27,18 +28,30 @@ private:
     std::set<std::string> seen_;
 };
 
-PAutostart* findEntry(PComputer& root, int32_t id) {
-    for (auto& child : root.children)
-        if (child->type == P_AUTOSTART && child->id == id)
-            return static_cast<PAutostart*>(child.get());
-    return nullptr;
-}
+// The autostart nodes by id, the first in the tree for an id: found in one walk over the tree
+// per update, not one per entry (the processes' nodes are in the same list).
+class EntryIndex {
+public:
+    explicit EntryIndex(PComputer& root) {
+        for (auto& child : root.children)
+            if (child->type == P_AUTOSTART)
+                byId_.try_emplace(child->id, static_cast<PAutostart*>(child.get()));
+    }
+    PAutostart* find(int32_t id) const {
+        auto it = byId_.find(id);
+        return it == byId_.end() ? nullptr : it->second;
+    }
+    void add(PAutostart& e) { byId_.try_emplace(e.id, &e); }
+
+private:
+    std::unordered_map<int32_t, PAutostart*> byId_;
+};
 
 // Marks an entry seen with the given switch, or adds it.
-void see(PComputer& root, const std::string& command, bool enabled, int32_t rootKey,
+void see(PComputer& root, EntryIndex& index, const std::string& command, bool enabled, int32_t rootKey,
          const std::string& keyPath, const std::string& valueName) {
     int32_t id = commandId(command);
-    if (PAutostart* e = findEntry(root, id)) {
+    if (PAutostart* e = index.find(id)) {
         e->state = P_UNCHANGED;
         if (e->enabled != enabled) {
             e->enabled = enabled;
@@ -54,6 +67,7 @@ void see(PComputer& root, const std::string& command, bool enabled, int32_t root
     e->rootKey = rootKey;
     e->keyPath = keyPath;
     e->valueName = valueName;
+    index.add(*e);
     root.children.push_back(std::move(e));
 }
 
@@ -108,6 +122,7 @@ std::string entryFileText(const std::vector<AutostartGroup>& groups) {
 
 void readAutostartEntries(PComputer& root) {
     SeenCommands seen;
+    EntryIndex index(root);
     struct Pass {
         RegRoot root;
         const char* path;
@@ -123,14 +138,14 @@ void readAutostartEntries(PComputer& root) {
             std::string command = trimBlanks(data.value_or(""));
             if (command.empty() || seen.contains(command))
                 continue;
-            see(root, command, true, int32_t(pass.root), pass.path, valueName);
+            see(root, index, command, true, int32_t(pass.root), pass.path, valueName);
             seen.add(command);
         }
     }
     for (const AutostartGroup& g : readEntryFile(ProgramFolder + "disabled.txt")) {
         if (g.command.empty() || seen.contains(g.command))
             continue;
-        see(root, g.command, false, g.rootKey, g.keyPath, g.valueName);
+        see(root, index, g.command, false, g.rootKey, g.keyPath, g.valueName);
         seen.add(g.command);
     }
 }

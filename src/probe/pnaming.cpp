@@ -109,18 +109,25 @@ void PSysProbe::nameProcesses() {
         if (child->type != P_PROCESS)
             continue;
         auto& p = static_cast<PProcess&>(*child);
-        PNameScore& best = nameScores[p.id];
-        if (best.score > 0 && best.windowIndex != p.mainWindow) {
-            p.mainWindow = best.windowIndex;
-            p.name = best.windowTitle;
-            if (p.state != P_NEW)
-                p.state = P_CHANGED;
-        }
-        best.score = 0;
+        // Only processes with a window have a score: the others are not looked up.
+        if (!nameScores.empty())
+            if (auto it = nameScores.find(p.id); it != nameScores.end()) {
+                PNameScore& best = it->second;
+                if (best.score > 0 && best.windowIndex != p.mainWindow) {
+                    p.mainWindow = best.windowIndex;
+                    p.name = best.windowTitle;
+                    if (p.state != P_NEW)
+                        p.state = P_CHANGED;
+                }
+                best.score = 0; // one pid, one score: a second node of it gets nothing
+            }
         if (p.mainWindow >= 0 && size_t(p.mainWindow) < p.children.size() &&
             p.name != p.children[size_t(p.mainWindow)]->name) {
             p.name = p.children[size_t(p.mainWindow)]->name;
             p.state = P_CHANGED;
         }
     }
+    // The scores start again from nothing at the next update, and the pids of ended processes
+    // are not kept.
+    nameScores.clear();
 }

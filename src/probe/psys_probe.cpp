@@ -40,6 +40,11 @@ template <class PidAt> size_t walkTo(size_t n, PidAt pidAt, int32_t pid, size_t&
     return cursor;
 }
 
+uint64_t nextProbeSerial() {
+    static uint64_t made = 0;
+    return ++made;
+}
+
 std::unique_ptr<PStats> series(int32_t id, const char* name) {
     auto s = std::make_unique<PStats>();
     s->id = id;
@@ -84,7 +89,7 @@ double getProcessCreationTime(const ProcessEntry& e) {
     return platform().clock->LocalTimeFromEpoch(boot + e.startSecsSinceBoot);
 }
 
-PSysProbe::PSysProbe() {
+PSysProbe::PSysProbe() : serial_(nextProbeSerial()) {
     withPrefix("PSysProbe::PSysProbe, ", [&] {
         osKind = osKindOfProductText(readOsProductText());
         cpuCount = platform().processes->GetProcessorCount();
@@ -105,8 +110,7 @@ void PSysProbe::update() {
                 if (PInfo* s = root->getChild(id))
                     s->state = P_UNCHANGED;
         });
-        section("section 4, ", [&] { sweep(); });
-        section("section 5, ", [&] { mark(); });
+        section("section 4, ", [&] { sweepAndMark(); });
         section("section 6, ", [&] { readProcesses(now); });
         section("section 7, ", [&] { readWindows(); });
         section("section 8, ", [&] { readAutostartEntries(*root); });
@@ -129,29 +133,27 @@ void PSysProbe::buildRoot() {
     root->totalMemory = platform().memory->GlobalMemoryStatus().totalPhys;
 }
 
-void PSysProbe::sweep() {
+// One pass over the nodes, each visited while it is at hand: what the last update found gone is
+// destroyed (with everything under it), and the rest is marked as not seen yet, the statistics
+// as unchanged. The order of the nodes stays as it was.
+void PSysProbe::sweepAndMark() {
     auto& top = root->children;
-    for (size_t i = 0; i < top.size();) {
-        if (top[i]->state == P_GONE) {
-            eraseAt(top, i); // destroys the node and everything under it
-            continue;
-        }
-        auto& own = top[i]->children;
-        for (size_t j = 0; j < own.size();) {
-            if (own[j]->state == P_GONE)
-                eraseAt(own, j);
-            else
-                ++j;
-        }
-        ++i;
-    }
-}
-
-void PSysProbe::mark() {
-    for (auto& child : root->children) {
+    std::erase_if(top, [](const std::unique_ptr<PInfo>& n) { return n->state == P_GONE; });
+    for (auto& child : top) {
         child->state = child->type == P_STATS ? P_UNCHANGED : P_GONE;
-        for (auto& grandchild : child->children)
-            grandchild->state = grandchild->type == P_STATS ? P_UNCHANGED : P_GONE;
+        // The node's own children, kept in order over the places of the gone ones.
+        auto& own = child->children;
+        size_t kept = 0;
+        for (size_t i = 0; i < own.size(); ++i) {
+            PInfo& n = *own[i];
+            if (n.state == P_GONE)
+                continue;
+            n.state = n.type == P_STATS ? P_UNCHANGED : P_GONE;
+            if (kept != i)
+                own[kept] = std::move(own[i]);
+            ++kept;
+        }
+        own.resize(kept);
     }
 }
 
@@ -219,11 +221,12 @@ void PSysProbe::readProcesses(double now) {
     sessionTop_ = -1;
     size_t nodeAt = 0, beforeAt = 0;
     size_t stayed = 0; // processes of the previous snapshot still there, not reused
+    size_t found = 0;  // process nodes seen again in this snapshot
     for (const ProcessEntry& e : snapshot_) {
         withPrefix("section 6.1, ", [&] {
             const size_t n = walkTo(
                 byPid_.size(), [&](size_t i) { return byPid_[i].first; }, e.pid, nodeAt);
-            PProcess* found = n < byPid_.size() && byPid_[n].first == e.pid ? byPid_[n].second : nullptr;
+            PProcess* node = n < byPid_.size() && byPid_[n].first == e.pid ? byPid_[n].second : nullptr;
             // A pid reused by a new process: the old one stays behind as gone.
             const size_t b = walkTo(
                 previousOrder_.size(), [&](size_t i) { return previous_[previousOrder_[i]].pid; }, e.pid,
@@ -234,12 +237,13 @@ void PSysProbe::readProcesses(double now) {
                     : nullptr;
             bool reused = before && before->startSecsSinceBoot != e.startSecsSinceBoot;
             stayed += before && !reused;
-            if (!found || reused) {
+            if (!node || reused) {
                 addProcess(e);
                 return;
             }
-            PProcess& p = *found;
+            PProcess& p = *node;
             p.state = P_UNCHANGED;
+            ++found;
             if (e.basePriority != p.basePriority) {
                 p.basePriority = e.basePriority;
                 p.state = P_CHANGED;
@@ -253,6 +257,8 @@ void PSysProbe::readProcesses(double now) {
             sample(p, e, now);
         });
     }
+    // The process nodes not seen again are gone now (a reused pid's old node among them).
+    processesGone_ += byPid_.size() - found;
     // The nodes added now are found from here on, before an older node of the same pid.
     if (!added_.empty()) {
         std::stable_sort(added_.begin(), added_.end(), pidLess);

@@ -54,17 +54,23 @@ public:
     // what systemd keeps under system.slice or init.scope; without systemd's groups to go by, an
     // administrator's process that does not descend from the program's session.
     bool isSessionProtected(int32_t pid) const;
+    // How many process nodes the updates so far have found gone (a reused pid's old one too):
+    // while it stays the same, every process seen before is still there.
+    uint64_t processesGone() const { return processesGone_; }
+    // Tells this probe from one made before or after it.
+    uint64_t serial() const { return serial_; }
 
 private:
     void buildRoot();
-    void sweep();
-    void mark();
+    void sweepAndMark();
     void readProcesses(double now);
     void addProcess(const ProcessEntry& e);
     void sample(PProcess& p, const ProcessEntry& e, double now);
     void readWindows();
 
     bool updated_ = false;
+    uint64_t processesGone_ = 0;
+    uint64_t serial_;
     // The last snapshot and the one before it (kept for their start times: a pid whose start
     // time changed was reused). Two buffers, swapped, so a steady system allocates nothing.
     std::vector<ProcessEntry> snapshot_;

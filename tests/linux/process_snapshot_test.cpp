@@ -466,3 +466,45 @@ TEST(ProcessSnapshot, KnownProcessesAreFollowedUntilANewPidIsGivenOut) {
         EXPECT_EQ(names(), s.seen) << "and again";
     }
 }
+
+// A kernel thread's pid can be taken over only by a new task, which moves the last pid given
+// out: while it stays, no listing of /proc is made for the kernel threads' check (a folder that
+// appears without a new pid stays unseen); once it moves, a program on a kernel thread's pid is
+// listed within a few snapshots.
+TEST(ProcessSnapshot, KernelThreadsAreCheckedOnlyAfterANewPid) {
+    FixtureTree tree;
+    auto put = [&](const FakeStat& f, const std::string& cmdline) {
+        const std::string dir = "proc/" + std::to_string(f.pid) + "/";
+        tree.write(dir + "stat", statLine(f));
+        tree.write(dir + "cmdline", cmdline);
+        tree.write(dir + "schedstat", "1000 0 1\n");
+    };
+    auto lastPid = [&](int pid) {
+        tree.write("proc/loadavg", "0.10 0.20 0.30 1/90 " + std::to_string(pid) + "\n");
+    };
+    put({.pid = 400, .comm = "kworker", .flags = 0x208040}, "");
+    put({.pid = 410, .comm = "quiet"}, std::string("quiet\0", 6));
+    lastPid(410);
+    auto procs = makeLinuxProcesses(tree.path("proc"));
+    std::vector<ProcessEntry> list;
+    auto names = [&] {
+        EXPECT_TRUE(procs->Snapshot(list));
+        std::vector<std::pair<int, std::string>> out;
+        for (const ProcessEntry& e : list)
+            out.push_back({e.pid, e.exeFile});
+        return out;
+    };
+    using Names = std::vector<std::pair<int, std::string>>;
+    EXPECT_EQ(names(), (Names{{410, "quiet"}}));
+    put({.pid = 420, .comm = "hidden"}, std::string("hidden\0", 7));
+    for (int i = 0; i < 40; ++i)
+        ASSERT_EQ(names(), (Names{{410, "quiet"}})) << "snapshot " << i << " listed /proc without a new pid";
+
+    put({.pid = 400, .comm = "newcomer", .start = 5000}, std::string("/usr/bin/newcomer\0", 18));
+    lastPid(421);
+    int snapshots = 1;
+    while (findName(names(), 400) != "newcomer" && snapshots < 17)
+        ++snapshots;
+    EXPECT_EQ(findName(names(), 400), "newcomer");
+    EXPECT_EQ(findName(names(), 420), "hidden");
+}

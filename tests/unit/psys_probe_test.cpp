@@ -414,6 +414,19 @@ TEST_F(Naming, ANewProcessIsNamedAfterItsWindowInItsFirstUpdate) {
     EXPECT_EQ(w->icon->pixels[0], 0xff102030u);
 }
 
+// The scores are made afresh in each update, so the pids of processes that ended (thousands an
+// hour on a busy machine) are not kept; a named process keeps its name.
+TEST_F(Naming, NoScoreIsKeptBetweenUpdates) {
+    windows() = {window(0x600001, 200, "Notes - gedit")};
+    auto probe = makeProbe();
+    for (int i = 0; i < 2; ++i) {
+        probe->update();
+        EXPECT_EQ(proc(*probe, 200)->name, "Notes - gedit") << "update " << i;
+        EXPECT_TRUE(probe->nameScores.empty()) << "update " << i;
+        tick();
+    }
+}
+
 TEST_F(Naming, ChangesOfWindowsAndTheirTitles) {
     windows() = {window(0x600001, 200, "Notes - gedit")};
     auto probe = makeProbe();

@@ -245,17 +245,24 @@ public:
         ++generation_;
         // Kernel threads often outnumber programs and never become one, so a pid known to be a
         // kernel thread is not read again, except now and then: a pid could be reused between
-        // two snapshots far apart, and seldom even between close ones (pid wrap-around).
+        // two snapshots far apart, and seldom even between close ones (pid wrap-around). A pid
+        // is reused only by a new task, so while the last pid given out stays where it was at
+        // the last check there is nothing to check, and no listing is made for it.
         timespec now{};
         clock_gettime(CLOCK_BOOTTIME, &now);
-        const bool recheckKernelThreads = generation_ % 16 == 0 || now.tv_sec - lastScanSec_ > 2;
+        const std::optional<int64_t> lastPid = lastPidGivenOut();
+        const bool farApart = now.tv_sec - lastScanSec_ > 2;
+        const bool recheckKernelThreads =
+            farApart || (generation_ % 16 == 0 && (!lastPid || lastPid != recheckedAtPid_));
+        if (recheckKernelThreads)
+            recheckedAtPid_ = lastPid;
         lastScanSec_ = now.tv_sec;
         const int32_t self = int32_t(getpid());
         size_t count = 0;
-        const std::optional<int64_t> lastPid = lastPidGivenOut();
         const bool listing =
             recheckKernelThreads || unsettled_ || !lastPid || lastPid != listedAtPid_ || procFd_ < 0;
         unsettled_ = false;
+        touched_ = 0;
         if (listing) {
             DIR* dir = opendir(procRoot_.c_str());
             if (!dir) {
@@ -275,14 +282,16 @@ public:
             }
             closedir(dir);
         } else {
-            // No task was made since the listing: the pids known then are all there can be.
-            known_.clear();
-            for (auto& [pid, n] : names_)
-                if (!n.kernelThread)
-                    known_.push_back(pid);
-                else
-                    n.generation = generation_;
-            std::sort(known_.begin(), known_.end());
+            // No task was made since the listing: the pids known then are all there can be. Their
+            // list in order is made again only after a listing or once some have ended.
+            if (knownStale_) {
+                known_.clear();
+                for (const auto& [pid, n] : names_)
+                    if (!n.kernelThread)
+                        known_.push_back(pid);
+                std::sort(known_.begin(), known_.end());
+                knownStale_ = false;
+            }
             for (int32_t pid : known_)
                 visit(procFd_, pid, false, out, count);
         }
@@ -296,13 +305,19 @@ public:
         auto byPid = [](const ProcessEntry& a, const ProcessEntry& b) { return a.pid < b.pid; };
         if (!std::is_sorted(out.begin(), out.end(), byPid))
             std::sort(out.begin(), out.end(), byPid);
-        // Forget processes that have gone, so a reused pid is named afresh.
+        // Forget processes that have gone, so a reused pid is named afresh. Without a listing the
+        // kernel threads were not looked at and stay; when every known process was seen again
+        // there is nothing to forget.
         gone_.clear();
-        for (auto it = names_.begin(); it != names_.end();) {
-            if (it->second.generation == generation_) {
+        if (listing)
+            knownStale_ = true;
+        const bool allSeen = !listing && touched_ == known_.size();
+        for (auto it = names_.begin(); !allSeen && it != names_.end();) {
+            if (it->second.generation == generation_ || (!listing && it->second.kernelThread)) {
                 ++it;
                 continue;
             }
+            knownStale_ = true;
             if (!it->second.kernelThread)
                 gone_.push_back(it->first);
             dropFile(it->second);
@@ -411,7 +426,7 @@ private:
                size_t& count) {
         auto known = names_.find(pid);
         if (!recheckKernelThreads && known != names_.end() && known->second.kernelThread) {
-            known->second.generation = generation_;
+            touch(known->second);
             return;
         }
         // A single-threaded process whose main thread has not run since stat was last read
@@ -426,7 +441,7 @@ private:
             haveRuntime = readRuntime(dirFd, pid, n, runtime);
             bool due = (generation_ + uint64_t(pid)) % kStatRefresh == 0 || refresh_.count(pid);
             if (haveRuntime && runtime == n.runtimeNs && !due && !n.exeFile.empty()) {
-                n.generation = generation_;
+                touch(n);
                 emit(out, count, pid, n);
                 return;
             }
@@ -437,7 +452,9 @@ private:
         if (st && (st->flags & kKernelThreadFlag)) {
             if (known != names_.end())
                 dropFile(known->second);
-            names_[pid] = NameEntry{st->starttime, {}, {}, generation_, true};
+            NameEntry& kernel = names_[pid];
+            kernel = NameEntry{st->starttime, {}, {}, 0, true};
+            touch(kernel);
             return;
         }
         // Exited processes not yet reaped (zombies) have no program left to name.
@@ -600,6 +617,14 @@ private:
         return got > 0 && parseSchedRuntime(std::string_view(text, size_t(got)), runtime);
     }
 
+    // Notes the entry as seen by this snapshot, counting each once.
+    void touch(NameEntry& n) {
+        if (n.generation != generation_) {
+            n.generation = generation_;
+            ++touched_;
+        }
+    }
+
     void dropFile(NameEntry& n) {
         for (int* fd : {&n.schedFd, &n.statFd})
             if (*fd >= 0) {
@@ -647,7 +672,7 @@ private:
             std::snprintf(dirName, sizeof dirName, "%d", int(pid));
             it->second.uid = ::fstatat(dirFd, dirName, &owner, 0) == 0 ? int64_t(owner.st_uid) : -1;
         }
-        it->second.generation = generation_;
+        touch(it->second);
         return &it->second;
     }
 
@@ -711,9 +736,12 @@ private:
     int procFd_ = -1;                    // the process folder, for reading known processes without a listing
     int loadFd_ = -1;                    // /proc/loadavg
     std::optional<int64_t> listedAtPid_; // the last pid given out when /proc was last listed
-    bool unsettled_ = false;             // a process of the last reading could not be named yet
-    std::vector<int32_t> known_;
-    std::vector<int32_t> gone_; // the processes the last snapshot found ended
+    std::optional<int64_t> recheckedAtPid_; // likewise when the kernel threads were last checked
+    bool unsettled_ = false;                // a process of the last reading could not be named yet
+    std::vector<int32_t> known_;            // the known processes' pids in order, kernel threads left out
+    bool knownStale_ = true;                // known_ is to be made again from names_
+    size_t touched_ = 0;                    // the entries of names_ this snapshot has seen
+    std::vector<int32_t> gone_;             // the processes the last snapshot found ended
     double bootTime_ = 0;
 };
 
