@@ -12,8 +12,10 @@ class QObject;
 // The main window's colours.
 inline const QColor PanelColor(240, 240, 240);
 inline const QColor PanelFrameColor(225, 225, 225);
-inline const QColor MenuColor(64, 124, 196);
-inline const QColor MenuSelectedColor(121, 164, 211);
+// The side menu's white captions keep at least 4.5:1 on the menu (6.0:1) and on the open page's
+// bar (4.6:1), which stays the lighter of the two; the page title is large text, 3.4:1 on its bar.
+inline const QColor MenuColor(50, 100, 161);
+inline const QColor MenuSelectedColor(60, 119, 184);
 inline const QColor MenuBackColor(85, 141, 209);
 
 // The fonts of the link and picture buttons: bold 11-pixel sans, blue under the pointer.
