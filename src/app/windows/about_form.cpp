@@ -77,6 +77,7 @@ void TAboutForm::showEvent(QShowEvent* e) {
     pname->setText(QString("Product Name: ") + ProductName + " version " + ProductVersion);
     if (!shownBefore_) {
         shownBefore_ = true;
+        fitWindowToFont(this);
         centreOnScreen(this);
     }
     QWidget::showEvent(e);

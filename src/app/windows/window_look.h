@@ -47,6 +47,13 @@ QWidget* colouredBox(QWidget* parent, const QColor& colour, const QRect& r);
 // 12 at the top and bottom). Made first, so controls made later on the window lie above it.
 QWidget* addFramedPanel(QWidget* window);
 
+// Makes a framed window written in the desktop's font (Options, About) big enough for its
+// captions in that font: where a caption needs more room than the design gives it (a desktop
+// font at 150 %), every control's place and the window grow by one factor, so the design's
+// arrangement is kept; controls of a fixed size (picture buttons) keep their size. Where a control
+// still reaches past the panel, the window widens and what sat at its right edge moves along.
+void fitWindowToFont(QWidget* window);
+
 class QLabel;
 // The bold maroon title across the top of a small framed window.
 QLabel* addWindowTitle(QWidget* window, const QString& text);
