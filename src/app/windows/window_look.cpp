@@ -308,10 +308,12 @@ void fitWindowToFont(QWidget* window) {
             w->setGeometry(to);
         }
     // What still reaches past the panel (a caption and the box after it) widens the window.
+    // The title spans the window and follows its width.
     int right = 0;
     for (QWidget* w : controls)
-        right = std::max(right, w->geometry().right() + 1);
-    const int grow = std::max(0, right + 13 - W);
+        if (w->objectName() != "title")
+            right = std::max(right, w->geometry().right() + 1);
+    const int grow = std::max(0, right - (W - 9));
     if (grow > 0)
         for (QWidget* w : controls) {
             QRect g = w->geometry();
