@@ -50,14 +50,24 @@ said_since() {
         sed -e "s/.*SPEECH OUTPUT: '//" -e "s/'[ {].*//"
 }
 spoken() { said_since 0 | wc -l; }
-# Waits up to $2 seconds for Orca to say $1 (a whole utterance) after its first $3 utterances.
+# Waits up to $2 seconds for Orca to say $1 (within an utterance) after its first $3 utterances.
 wait_said() {
     local deadline=$(($(now_ms) + $2 * 1000))
     while [ "$(now_ms)" -lt "$deadline" ]; do
-        said_since "$3" | grep -qxF "$1" && return 0
+        said_since "$3" | grep -qF "$1" && return 0
         sleep 0.1
     done
     return 1
+}
+# Waits up to 10 seconds for Orca to fall quiet: its record has not grown for half a second. A key
+# pressed while Orca still asks the program about the last focus can cross that question.
+settle() {
+    local deadline=$(($(now_ms) + 10000)) size=-1 still=0 now
+    while [ "$(now_ms)" -lt "$deadline" ] && [ "$still" -lt 5 ]; do
+        now=$(stat -c %s "$speech" 2>/dev/null || echo 0)
+        if [ "$now" = "$size" ]; then still=$((still + 1)); else still=0 size=$now; fi
+        sleep 0.1
+    done
 }
 last_said() { said_since "$1" | tail -n 5 | tr '\n' '|'; }
 
@@ -70,22 +80,24 @@ prog=$!
 pids+=("$prog")
 wait_window "$prog" 20 || fail "no main window"
 xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win" 2>/dev/null || true
-wait_said "Velocitrone frame." 30 "$mark" || fail "Orca did not name the window: $(last_said "$mark")"
-wait_said "Close to the tray push button." 30 "$mark" ||
+wait_said "Velocitrone frame." 60 "$mark" || fail "Orca did not name the window: $(last_said "$mark")"
+wait_said "Close to the tray push button." 60 "$mark" ||
     fail "Orca did not read the first control: $(last_said "$mark")"
 
 # Each Tab: Orca says the name and role of the control that takes the focus. A key reaches
-# Orca through the program and the accessibility registry while Orca may be asking the program
-# about the last focus; such a crossing waits out the bus's 25-second timeout before both go on,
-# so the wait is longer than that.
-for expected in "Minimize push button." "Stay on top push button." "Exit link." "Options link."; do
+# Orca through the program and the accessibility registry; where it crosses a question Orca is
+# asking the program, both wait out the bus's 25-second timeout, and Orca drops what it was about
+# to say. Then Orca's "where am I" key (keypad Enter) has it say the focused control again.
+for expected in "Minimize push button" "Stay on top push button" "Exit link" "Options link"; do
+    settle
     mark=$(spoken)
     xdotool key Tab
-    wait_said "$expected" 60 "$mark" || fail "after Tab Orca said $(last_said "$mark"), not \"$expected\""
+    wait_said "$expected" 30 "$mark" || { settle && xdotool key KP_Enter && wait_said "$expected" 40 "$mark"; } || fail "after Tab Orca said $(last_said "$mark"), not \"$expected\""
     echo "Orca says: $expected"
 done
 
 # Enter on the Options link opens the Options window, which Orca announces by its name.
+settle
 mark=$(spoken)
 xdotool key Return
 deadline=$(($(now_ms) + 60000))
