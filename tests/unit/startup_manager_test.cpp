@@ -1,5 +1,6 @@
 // The start-up time log, the Startup page's autostart list and the startup optimizer on the
 // simulated machine.
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QTreeWidget>
@@ -436,6 +437,35 @@ TEST_F(StartupPage, APictureSwitchesItsEntryAndTheTextOnlySelects) {
     EXPECT_TRUE(valueExists(HKEY_CURRENT_USER, "agent"));
     EXPECT_EQ(TStartupPage::picture(r), 2);
     EXPECT_TRUE(readEntryFile(file("disabled.txt")).empty());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(StartupPage, SpaceSwitchesTheChosenEntryAndTheSwitchReadsAsText) {
+    entry(HKEY_CURRENT_USER, "agent", "/opt/agent --tray");
+    entry(HKEY_CURRENT_USER, "other", "/opt/other");
+    page->showStartupPage();
+    QTreeWidgetItem* r = row("/opt/agent --tray");
+    ASSERT_TRUE(r);
+    auto description = [](QTreeWidgetItem* item) {
+        return item->data(0, Qt::AccessibleDescriptionRole).toString().toStdString();
+    };
+    EXPECT_EQ(description(r), "Switched on");
+    auto space = [&](bool repeat = false) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", repeat);
+        QCoreApplication::sendEvent(page->startup_apps, &e);
+    };
+    page->startup_apps->setCurrentItem(r);
+    space();
+    EXPECT_FALSE(valueExists(HKEY_CURRENT_USER, "agent"));
+    EXPECT_TRUE(valueExists(HKEY_CURRENT_USER, "other")) << "only the chosen row switches";
+    EXPECT_EQ(TStartupPage::picture(r), 1);
+    EXPECT_EQ(description(r), "Switched off");
+    // A held key switches once, not back and forth.
+    space(true);
+    EXPECT_FALSE(valueExists(HKEY_CURRENT_USER, "agent"));
+    space();
+    EXPECT_TRUE(valueExists(HKEY_CURRENT_USER, "agent"));
+    EXPECT_EQ(description(r), "Switched on");
     EXPECT_TRUE(messages.empty());
 }
 

@@ -151,6 +151,31 @@ TEST(WindowFrame, EdgesAreStretchedStripsAndCornersMirroredPictures) {
         EXPECT_EQ(img.pixelColor(c.x, c.y), c.c) << c.x << "," << c.y;
 }
 
+TEST(WindowFrame, FrameAtFractionalDensityHasNoGapsOrBlackEdges) {
+    // At 150 % every edge still shows the built-in picture's lines, and nothing from outside it.
+    // The sizes are whole device pixels at each density, so the last row is the last line's own.
+    const int W = 200, H = 160;
+    for (qreal dpr : {1.25, 1.5, 1.75}) {
+        QImage img(int(W * dpr), int(H * dpr), QImage::Format_RGB32);
+        img.setDevicePixelRatio(dpr);
+        img.fill(Client);
+        {
+            QPainter p(&img);
+            TWindowFrame::paintFrame(p, defaultBorderImage(dpr), W, H);
+        }
+        const QColor Outer(64, 124, 196);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                ASSERT_NE(img.pixelColor(x, y), QColor(Qt::black)) << x << "," << y << " at " << dpr;
+        // The outer line along the middle of each edge.
+        const int midX = img.width() / 2, midY = img.height() / 2;
+        EXPECT_EQ(img.pixelColor(midX, 0), Outer) << dpr;
+        EXPECT_EQ(img.pixelColor(midX, img.height() - 1), Outer) << dpr;
+        EXPECT_EQ(img.pixelColor(0, midY), Outer) << dpr;
+        EXPECT_EQ(img.pixelColor(img.width() - 1, midY), Outer) << dpr;
+    }
+}
+
 TEST(WindowFrame, WindowPaintsItsFrameOverItsOwnBackground) {
     FramedWindow f;
     f.w->show();

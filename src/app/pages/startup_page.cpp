@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -159,6 +160,8 @@ void TStartupPage::build(PageBuilder& b) {
     startup_apps->setColumnWidth(1, TimeWidth);
     startup_apps->setIconSize(QSize(PictureWidth, Side));
     startup_apps->viewport()->installEventFilter(this);
+    // Space switches the chosen row's entry, as a press on its picture does.
+    startup_apps->installEventFilter(this);
     auto* appsColumn = new QVBoxLayout;
     appsColumn->setSpacing(0);
     appsColumn->addWidget(appsCaption);
@@ -187,6 +190,15 @@ bool TStartupPage::eventFilter(QObject* watched, QEvent* event) {
         const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
         runGuarded([this, pos] { startup_appsMouseDown(pos); });
     }
+    if (startup_apps && watched == startup_apps && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+            if (!key->isAutoRepeat())
+                if (QTreeWidgetItem* row = startup_apps->currentItem())
+                    runGuarded([this, row] { switchRow(row); });
+            return true;
+        }
+    }
     return TPage::eventFilter(watched, event);
 }
 
@@ -201,6 +213,8 @@ int32_t TStartupPage::entryId(const QTreeWidgetItem* row) {
 void TStartupPage::setPicture(QTreeWidgetItem* row, int pic) {
     row->setData(0, PictureRole, pic);
     row->setIcon(0, rowPicture(pic == 2 ? onIcon_ : offIcon_, row->data(0, OwnIconRole).value<QImage>()));
+    // The picture's meaning, for a screen reader.
+    row->setData(0, Qt::AccessibleDescriptionRole, pic == 2 ? "Switched on" : "Switched off");
 }
 
 void TStartupPage::showStartupPage() {
@@ -249,11 +263,14 @@ void TStartupPage::refreshPictures() {
 }
 
 void TStartupPage::startup_appsMouseDown(const QPoint& pos) {
+    QTreeWidgetItem* row = startup_apps->itemAt(pos);
+    if (row && startup_apps->pictureRect(row).contains(pos))
+        switchRow(row);
+}
+
+void TStartupPage::switchRow(QTreeWidgetItem* row) {
     // While the optimizer runs the list is its own: a switch now could be undone unseen.
     if (optimizing_)
-        return;
-    QTreeWidgetItem* row = startup_apps->itemAt(pos);
-    if (!row || !startup_apps->pictureRect(row).contains(pos))
         return;
     const int32_t id = entryId(row);
     try {

@@ -64,6 +64,8 @@ protected:
 
 private:
     void setPicture(QTreeWidgetItem* row, int picture);
+    // Switches a row's entry on or off and shows what the system then holds.
+    void switchRow(QTreeWidgetItem* row);
     bool optimizing_ = false; // the optimizer's busy flag
     QIcon onIcon_, offIcon_;
 };

@@ -13,14 +13,20 @@ constexpr int Border = 1; // the black frame around the text
 TTrayInfo::TTrayInfo(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("TrayInfo");
+    // The name a screen reader gives the window.
+    setWindowTitle("Velocitrone");
     setFixedSize(DesignWidth, DesignHeight);
     setStyleSheet("background: black;");
     out = new QPlainTextEdit(this);
     out->setObjectName("out");
     out->setGeometry(Border, Border, DesignWidth - 2 * Border, DesignHeight - 2 * Border);
     out->setFrameStyle(0);
-    out->setEnabled(false);
-    // Disabled so it takes no focus, yet its figures must read as clearly as enabled text.
+    // It takes no focus and no selection, but stays enabled: a screen reader would call a
+    // disabled box's figures unavailable.
+    out->setReadOnly(true);
+    out->setFocusPolicy(Qt::NoFocus);
+    out->setTextInteractionFlags(Qt::NoTextInteraction);
+    out->viewport()->setCursor(Qt::ArrowCursor);
     out->setStyleSheet("QPlainTextEdit { background: white; color: black; }");
     out->setFont(designFont("MS Sans Serif", -11));
     // The window grows to its lines instead: wrapping or scroll bars would only hide the last ones.

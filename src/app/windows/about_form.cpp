@@ -77,6 +77,7 @@ void TAboutForm::showEvent(QShowEvent* e) {
     pname->setText(tr("Product Name: %1 version %2").arg(ProductName, ProductVersion));
     if (!shownBefore_) {
         shownBefore_ = true;
+        fitWindowToFont(this);
         centreOnScreen(this);
     }
     QWidget::showEvent(e);

@@ -16,17 +16,19 @@ QPalette designPalette() {
     p.setColor(QPalette::AlternateBase, QColor(247, 247, 247));
     p.setColor(QPalette::ToolTipBase, QColor(255, 255, 220));
     p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Highlight, QColor(48, 140, 198));
+    // A chosen row's white text keeps 4.6:1 on the highlight; so does a visited link on white.
+    p.setColor(QPalette::Highlight, QColor(42, 123, 174));
     p.setColor(QPalette::HighlightedText, base);
     p.setColor(QPalette::Link, QColor(0, 0, 255));
-    p.setColor(QPalette::LinkVisited, QColor(255, 0, 255));
+    p.setColor(QPalette::LinkVisited, QColor(207, 0, 207));
     p.setColor(QPalette::PlaceholderText, QColor(96, 96, 96));
     // Disabled texts (the introductions are shown in disabled boxes with a colour of their own)
-    // keep a grey that can still be read: 5.2:1 on the window's colour.
+    // keep a grey that can still be read: 5.2:1 on the window's colour, and a disabled chosen
+    // row's white text 4.6:1 on its grey.
     for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, role, QColor(100, 100, 100));
     p.setColor(QPalette::Disabled, QPalette::Base, window);
-    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(145, 145, 145));
+    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(117, 117, 117));
     // Every colour is marked as set: colours a palette only inherits are resolved against the
     // theme's again whenever the theme speaks.
     for (int g = 0; g < QPalette::NColorGroups; ++g)

@@ -71,6 +71,7 @@ void TOptionsForm::showEvent(QShowEvent* e) {
         const int serveWidth = std::max(240, metrics_serve->sizeHint().width());
         metrics_serve->setGeometry(32, 168, serveWidth, 22);
         metrics_port->move(32 + serveWidth + 4, 168);
+        fitWindowToFont(this);
         centreOnScreen(this);
     }
     QWidget::showEvent(e);

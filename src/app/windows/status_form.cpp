@@ -22,6 +22,8 @@ TStatusForm::TStatusForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Win
     info->setObjectName("info");
     info->useDialogFonts();
     info->setGeometry(22, 40, 332, 172);
+    // A screen reader names the report after the running operation's title above it.
+    title->setBuddy(info);
 
     cancel = new TImgButton(this, "cancel");
     cancel->setCaption(tr("Cancel"));

@@ -23,8 +23,14 @@ void drawStretched(QPainter& p, const QImage& img, QRectF src, int l, int t, int
     if (img.isNull() || l == r || t == b)
         return;
     qreal d = img.devicePixelRatio() > 0 ? img.devicePixelRatio() : 1;
-    QRect srcPx(int(std::lround(src.x() * d)), int(std::lround(src.y() * d)),
-                int(std::lround(src.width() * d)), int(std::lround(src.height() * d)));
+    // The picture's pixels that cover the part. At a fractional density (1.5) the part's edges
+    // fall inside pixels; rounding them could reach past the picture's last row, and what is
+    // copied from outside a picture is black, stretched along a whole edge.
+    const int x0 = int(std::floor(src.left() * d)), y0 = int(std::floor(src.top() * d));
+    const int x1 = int(std::ceil(src.right() * d)), y1 = int(std::ceil(src.bottom() * d));
+    const QRect srcPx = QRect(x0, y0, x1 - x0, y1 - y0).intersected(img.rect());
+    if (srcPx.isEmpty())
+        return;
     QImage part = img.copy(srcPx);
     bool flipX = r < l, flipY = b < t;
     if (flipX || flipY)

@@ -2,9 +2,11 @@
 // logical size, so no picture is blurred on a dense screen and no image file can go missing.
 #include "app/windows/window_look.h"
 
+#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -254,6 +256,83 @@ QWidget* addFramedPanel(QWidget* window) {
     QWidget* panel = colouredBox(frame, PanelColor, QRect(1, 1, outer.width() - 2, outer.height() - 2));
     panel->setObjectName("panel");
     return panel;
+}
+
+namespace {
+
+// How much more room than it has a caption needs, 1 when it fits.
+qreal roomNeeded(QWidget* w) {
+    const QRect g = w->geometry();
+    if (g.width() <= 0 || g.height() <= 0)
+        return 1;
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        const int text = edit->fontMetrics().horizontalAdvance(edit->text()) + 8;
+        return std::max({1.0, qreal(text) / g.width(), qreal(edit->sizeHint().height()) / g.height()});
+    }
+    auto* label = qobject_cast<QLabel*>(w);
+    if (label && label->text().isEmpty())
+        return 1;
+    if (label && label->wordWrap())
+        return std::max(1.0, qreal(label->heightForWidth(g.width())) / g.height());
+    if (!label && !qobject_cast<QAbstractButton*>(w))
+        return 1;
+    const QSize hint = w->sizeHint();
+    return std::max({1.0, qreal(hint.width()) / g.width(), qreal(hint.height()) / g.height()});
+}
+
+bool fixedSize(QWidget* w) {
+    return w->minimumSize() == w->maximumSize();
+}
+
+} // namespace
+
+void fitWindowToFont(QWidget* window) {
+    QWidget* frame = window->findChild<QWidget*>("panelFrame", Qt::FindDirectChildrenOnly);
+    QList<QWidget*> controls;
+    for (QWidget* w : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != frame && !w->isWindow())
+            controls << w;
+    qreal f = 1;
+    for (QWidget* w : controls)
+        f = std::max(f, roomNeeded(w));
+    const int oldW = window->width();
+    int W = qCeil(oldW * f), H = qCeil(window->height() * f);
+    if (f > 1)
+        for (QWidget* w : controls) {
+            const QRect g = w->geometry();
+            QRect to(qRound(g.x() * f), qRound(g.y() * f), qCeil(g.width() * f), qCeil(g.height() * f));
+            if (fixedSize(w) || (qobject_cast<QLabel*>(w) && !qobject_cast<QLabel*>(w)->pixmap().isNull()))
+                // A picture button or a picture keeps its size, at its place's centre.
+                to = QRect(QPoint(to.center().x() - g.width() / 2, to.center().y() - g.height() / 2),
+                           g.size());
+            w->setGeometry(to);
+        }
+    // What still reaches past the panel (a caption and the box after it) widens the window.
+    // The title spans the window and follows its width.
+    int right = 0;
+    for (QWidget* w : controls)
+        if (w->objectName() != "title")
+            right = std::max(right, w->geometry().right() + 1);
+    const int grow = std::max(0, right - (W - 9));
+    if (grow > 0)
+        for (QWidget* w : controls) {
+            QRect g = w->geometry();
+            if (w->objectName() == "title")
+                g.setWidth(g.width() + grow);
+            else if (fixedSize(w))
+                // A button keeps its place along the window's width: centred, or at the right.
+                g.moveLeft(qRound((g.center().x() + 0.5) * (W + grow) / W) - g.width() / 2);
+            w->setGeometry(g);
+        }
+    W += grow;
+    if (W == oldW && H == window->height())
+        return;
+    window->setFixedSize(W, H);
+    if (frame) {
+        frame->setGeometry(9, 12, W - 18, H - 24);
+        if (QWidget* panel = frame->findChild<QWidget*>("panel"))
+            panel->setGeometry(1, 1, W - 20, H - 26);
+    }
 }
 
 QLabel* addWindowTitle(QWidget* window, const QString& text) {

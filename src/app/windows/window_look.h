@@ -12,8 +12,10 @@ class QObject;
 // The main window's colours.
 inline const QColor PanelColor(240, 240, 240);
 inline const QColor PanelFrameColor(225, 225, 225);
-inline const QColor MenuColor(64, 124, 196);
-inline const QColor MenuSelectedColor(121, 164, 211);
+// The side menu's white captions keep at least 4.5:1 on the menu (6.0:1) and on the open page's
+// bar (4.6:1), which stays the lighter of the two; the page title is large text, 3.4:1 on its bar.
+inline const QColor MenuColor(50, 100, 161);
+inline const QColor MenuSelectedColor(60, 119, 184);
 inline const QColor MenuBackColor(85, 141, 209);
 
 // The fonts of the link and picture buttons: bold 11-pixel sans, blue under the pointer.
@@ -44,6 +46,13 @@ QWidget* colouredBox(QWidget* parent, const QColor& colour, const QRect& r);
 // The grey panel with its 1-pixel frame inside a framed window's margin (9 pixels left and right,
 // 12 at the top and bottom). Made first, so controls made later on the window lie above it.
 QWidget* addFramedPanel(QWidget* window);
+
+// Makes a framed window written in the desktop's font (Options, About) big enough for its
+// captions in that font: where a caption needs more room than the design gives it (a desktop
+// font at 150 %), every control's place and the window grow by one factor, so the design's
+// arrangement is kept; controls of a fixed size (picture buttons) keep their size. Where a control
+// still reaches past the panel, the window widens and what sat at its right edge moves along.
+void fitWindowToFont(QWidget* window);
 
 class QLabel;
 // The bold maroon title across the top of a small framed window.
