@@ -234,6 +234,11 @@ private:
     bool managed(xcb_window_t w);
     // Maps w again should the window manager not have shown it within a moment.
     void awaitShown(xcb_window_t w);
+    // Unmaps w as ICCCM withdraws a window: the unmap, then a synthetic UnmapNotify.
+    void withdraw(xcb_window_t w);
+    // Withdraws w again should the window manager have mapped it back (it can, when our unmap
+    // meets its own unmap and map of the client while it takes the window).
+    void awaitHidden(xcb_window_t w);
     // Whether an EWMH window manager runs (it keeps the client list on the root).
     bool hasManager();
     // Sends the requests that read window w; their answers are taken by readWindow.
@@ -544,6 +549,42 @@ void XcbDesktopWindows::awaitShown(xcb_window_t w) {
     }
 }
 
+void XcbDesktopWindows::withdraw(xcb_window_t w) {
+    // The synthetic UnmapNotify is for the window manager, which may not see the real one of a
+    // window it has not reparented.
+    xcb_unmap_window(link_.c, w);
+    xcb_unmap_notify_event_t e{};
+    e.response_type = XCB_UNMAP_NOTIFY;
+    e.event = link_.root;
+    e.window = w;
+    sendToRoot(&e, sizeof e);
+}
+
+void XcbDesktopWindows::awaitHidden(xcb_window_t w) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        xcb_flush(link_.c);
+        bool mappedBack = false;
+        for (int i = 0; i < 30; ++i) {
+            auto a = take(link_.c, xcb_get_window_attributes_reply, xcb_get_window_attributes(link_.c, w));
+            if (!a)
+                return;
+            if (a->map_state == XCB_MAP_STATE_VIEWABLE) {
+                mappedBack = true;
+                break;
+            }
+            // Unmapped and let go of by the window manager: the hide holds.
+            if (!managed(w))
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!mappedBack)
+            return;
+        // Let the window manager finish taking it before withdrawing it again.
+        awaitManager(w, true);
+        withdraw(w);
+    }
+}
+
 bool XcbDesktopWindows::hasManager() {
     auto list =
         takeProperty(link_.c, askProperty(link_.c, link_.root, atoms_[NetClientList], XCB_ATOM_WINDOW, 0));
@@ -599,14 +640,9 @@ bool XcbDesktopWindows::ShowWindow(uint64_t handle, int cmd) {
         // A window just mapped is hidden once the window manager has taken it.
         if (attributes->map_state == XCB_MAP_STATE_VIEWABLE && hasManager())
             awaitManager(w, true);
-        // Withdrawing as ICCCM has it: the unmap, then a synthetic UnmapNotify for the window
-        // manager, which may not see the real one of a window it has not reparented.
-        xcb_unmap_window(link_.c, w);
-        xcb_unmap_notify_event_t e{};
-        e.response_type = XCB_UNMAP_NOTIFY;
-        e.event = link_.root;
-        e.window = w;
-        sendToRoot(&e, sizeof e);
+        withdraw(w);
+        if (hasManager())
+            awaitHidden(w);
         hidden_.insert(w);
         return finish();
     }
