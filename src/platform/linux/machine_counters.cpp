@@ -2,8 +2,6 @@
 // adapters' bytes, all since the machine started.
 #include "platform/linux/machine_counters.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <unistd.h>
 
 #include "platform/linux/file_text.h"
@@ -12,40 +10,18 @@
 
 namespace {
 
-bool readNumber(const char*& p, uint64_t& out) {
-    while (*p == ' ' || *p == '\t')
-        ++p;
-    if (*p < '0' || *p > '9')
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    unsigned long long v = std::strtoull(p, &end, 10);
-    if (errno == ERANGE)
-        return false;
-    out = v;
-    p = end;
-    return true;
-}
-
-// The first "cpu " line: user nice system idle iowait irq softirq steal, in clock ticks. The
-// guest times that may follow are already part of user and nice.
+// The processor time by mode, in seconds, from the ticks of /proc/stat's "cpu" line.
 std::optional<std::array<double, CpuModeCount>> cpuSeconds(const std::string& text) {
-    std::optional<std::array<double, CpuModeCount>> result;
+    const auto ticks = parseCpuModeTicks(text);
+    if (!ticks)
+        return std::nullopt;
+    static_assert(CpuModeCount == 8, "the cpu line's first eight figures, in mode order");
     const long hz = ::sysconf(_SC_CLK_TCK);
     const double tick = 1.0 / double(hz > 0 ? hz : 100);
-    forEachLine(text, [&](const std::string& line) {
-        if (result || line.rfind("cpu ", 0) != 0)
-            return;
-        const char* p = line.c_str() + 3;
-        std::array<double, CpuModeCount> s{};
-        int n = 0;
-        uint64_t v = 0;
-        while (n < CpuModeCount && readNumber(p, v))
-            s[size_t(n++)] = double(v) * tick;
-        if (n >= 4) // kernels before iowait, irq and steal give the first four only
-            result = s;
-    });
-    return result;
+    std::array<double, CpuModeCount> s{};
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = double((*ticks)[i]) * tick;
+    return s;
 }
 
 } // namespace
@@ -82,7 +58,7 @@ MachineCounters MachineCounterReader::read() {
             const char* p = line.c_str() + colon + 1;
             uint64_t f[9] = {};
             int n = 0;
-            while (n < 9 && readNumber(p, f[n]))
+            while (n < 9 && readDecimal(p, f[n]))
                 ++n;
             if (n < 9)
                 return;

@@ -16,8 +16,13 @@
 
 namespace {
 
-// Unsigned decimal at p; advances p. False when there is no number there.
-bool readNumber(const char*& p, uint64_t& out) {
+bool startsWith(const std::string& s, const char* prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+
+} // namespace
+
+bool readDecimal(const char*& p, uint64_t& out) {
     while (*p == ' ' || *p == '\t')
         ++p;
     if (*p < '0' || *p > '9')
@@ -32,34 +37,32 @@ bool readNumber(const char*& p, uint64_t& out) {
     return true;
 }
 
-bool startsWith(const std::string& s, const char* prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
-
-} // namespace
-
-std::optional<CpuTimes> parseCpuTimes(const std::string& text) {
-    std::optional<CpuTimes> result;
+std::optional<std::array<uint64_t, 8>> parseCpuModeTicks(const std::string& text) {
+    std::optional<std::array<uint64_t, 8>> result;
     forEachLine(text, [&](const std::string& line) {
         if (!startsWith(line, "cpu") || (line.size() > 3 && line[3] >= '0' && line[3] <= '9'))
             return;
         if (result || (line.size() > 3 && line[3] != ' ' && line[3] != '\t'))
             return;
-        // user nice system idle [iowait irq softirq steal [guest guest_nice]]; the guest times are
-        // already part of user and nice.
-        uint64_t f[8] = {};
+        std::array<uint64_t, 8> f{};
         const char* p = line.c_str() + 3;
-        int n = 0;
-        while (n < 8 && readNumber(p, f[n]))
+        size_t n = 0;
+        while (n < f.size() && readDecimal(p, f[n]))
             ++n;
-        if (n < 4)
-            return;
-        CpuTimes t;
-        t.idle = f[3] + f[4];
-        t.busy = f[0] + f[1] + f[2] + f[5] + f[6] + f[7];
-        result = t;
+        if (n >= 4)
+            result = f;
     });
     return result;
+}
+
+std::optional<CpuTimes> parseCpuTimes(const std::string& text) {
+    const auto f = parseCpuModeTicks(text);
+    if (!f)
+        return std::nullopt;
+    CpuTimes t;
+    t.idle = (*f)[3] + (*f)[4];
+    t.busy = (*f)[0] + (*f)[1] + (*f)[2] + (*f)[5] + (*f)[6] + (*f)[7];
+    return t;
 }
 
 std::vector<DiskCounts> parseDiskstats(const std::string& text) {
@@ -68,7 +71,7 @@ std::vector<DiskCounts> parseDiskstats(const std::string& text) {
         // major minor name reads merged sectors ms writes merged sectors ...
         const char* p = line.c_str();
         uint64_t major = 0, minor = 0;
-        if (!readNumber(p, major) || !readNumber(p, minor))
+        if (!readDecimal(p, major) || !readDecimal(p, minor))
             return;
         while (*p == ' ' || *p == '\t')
             ++p;
@@ -81,7 +84,7 @@ std::vector<DiskCounts> parseDiskstats(const std::string& text) {
         d.name.assign(nameStart, p);
         uint64_t f[7] = {};
         int n = 0;
-        while (n < 7 && readNumber(p, f[n]))
+        while (n < 7 && readDecimal(p, f[n]))
             ++n;
         if (n < 7)
             return;
