@@ -1,8 +1,8 @@
 #include "app/pages/internet_page.h"
 
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -66,27 +66,31 @@ void TInternetPage::NetSpeedTestClick() {
     const std::string appDir = run().CacheDir;
     const SpeedTestLinks links =
         readSpeedTestLinks(productWebHost(), run().ConfigDir, findDeliveredFile("links.ini"));
-    runLongOperation(form, speedTestBusy_,
-                     {QT_TRANSLATE_NOOP("Operations", "Detecting Internet Speed"), false, true},
-                     [&](ProgressReport& report) -> ResultLines {
-                         SpeedTestOutcome outcome = runSpeedTest(report, links, appDir);
-                         if (outcome.end == SpeedTestEnd::Cancelled)
-                             return {}; // nothing changes and the dialog closes at once
-                         // A failed test measured nothing: the speed, unit and type the person
-                         // entered stay as they are.
-                         if (outcome.end == SpeedTestEnd::Failed)
-                             return {{"Unable to Connect to Server", 3}};
-                         SpeedFigures f =
-                             speedFigures(double(outcome.bitsPerSecond), DescribeNetworkConnection(),
+    runLongOperation(
+        form, speedTestBusy_, {QT_TRANSLATE_NOOP("Operations", "Detecting Internet Speed"), false, true},
+        [&](ProgressReport& report) -> ResultLines {
+            SpeedTestOutcome outcome = runSpeedTest(report, links, appDir);
+            if (outcome.end == SpeedTestEnd::Cancelled)
+                return {}; // nothing changes and the dialog closes at once
+            // A failed test measured nothing: the speed, unit and type the person
+            // entered stay as they are.
+            if (outcome.end == SpeedTestEnd::Failed)
+                return {
+                    {QCoreApplication::translate("Operations", "Unable to Connect to Server").toStdString(),
+                     3}};
+            SpeedFigures f = speedFigures(double(outcome.bitsPerSecond), DescribeNetworkConnection(),
                                           con_speed->text().toStdString());
-                         if (f.fill) {
-                             con_speed->setText(QString::fromStdString(f.conSpeed));
-                             con_speed_unit->setCurrentIndex(f.unit);
-                             con_type->setCurrentIndex(f.type);
-                         }
-                         a_con_speed->setText(QString::fromStdString(f.shown));
-                         return {{"Current Bandwidth: " + f.shown, 3}};
-                     });
+            if (f.fill) {
+                con_speed->setText(QString::fromStdString(f.conSpeed));
+                con_speed_unit->setCurrentIndex(f.unit);
+                con_type->setCurrentIndex(f.type);
+            }
+            a_con_speed->setText(QString::fromStdString(f.shown));
+            return {{QCoreApplication::translate("Operations", "Current Bandwidth: %1")
+                         .arg(QString::fromStdString(f.shown))
+                         .toStdString(),
+                     3}};
+        });
 }
 
 void TInternetPage::showOptimizerCaptions() {
