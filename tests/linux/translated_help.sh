@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The terminal's help and --overview in the user's language: LANGUAGE=de and fr print the
-# translations the build delivers (compared with the translation files' entries), an unknown
-# language prints English, and the exit statuses do not change with the language.
+# The terminal's help, error messages and --overview in the user's language: LANGUAGE=de and fr
+# print the translations the build delivers (compared with the translation files' entries), an
+# unknown language prints English, and the exit statuses do not change with the language.
 set -euo pipefail
 exe=$1
 fail() { echo "FAIL: $*"; exit 1; }
@@ -72,6 +72,33 @@ PY
         [ "$translated" = "$english" ] || fail "$args: status $translated in $lang, $english in English"
     done
 done
+# An error message in the language, with what was given in its place.
+python3 - "$src/translations/velocitrone_de.ts" "$src/translations/velocitrone_fr.ts" >"$work/errors" <<'PY'
+import sys, xml.etree.ElementTree as ET
+for path in sys.argv[1:]:
+    for c in ET.parse(path).getroot().iter("context"):
+        if c.find("name").text == "Terminal":
+            for m in c.iter("message"):
+                if m.find("source").text in ("unknown option %1", "--action priority needs realtime, high, normal or low"):
+                    print(m.find("translation").text)
+PY
+[ "$(wc -l <"$work/errors")" = 4 ] || fail "the error messages' translations: $(cat "$work/errors")"
+i=0
+for lang in de de fr fr; do
+    i=$((i + 1))
+    expected=$(sed -n "${i}p" "$work/errors")
+    set +e
+    case $expected in
+    *%1*) LANGUAGE=$lang "$exe" --bogus 2>"$work/error" >/dev/null ;;
+    *) LANGUAGE=$lang "$exe" --action priority 1 weird 2>"$work/error" >/dev/null ;;
+    esac
+    set -e
+    [ "$(cat "$work/error")" = "velocitrone: ${expected//%1/--bogus}" ] ||
+        fail "the $lang error message: $(cat "$work/error"), not ${expected//%1/--bogus}"
+done
+LANGUAGE=xx "$exe" --bogus 2>"$work/error" >/dev/null || true
+[ "$(cat "$work/error")" = "velocitrone: unknown option --bogus" ] || fail "the English error: $(cat "$work/error")"
+
 # The Overview's report in the terminal: its labels translated, its status unchanged.
 set +e
 LANGUAGE=xx "$exe" --overview >"$work/overview.en"
