@@ -202,7 +202,7 @@
     </message>
     <message>
         <source>Scanning System for Spywares and Adwares</source>
-        <translation>System wird nach Spyware und Adware durchsucht</translation>
+        <translation>Suche nach Spyware und Adware</translation>
     </message>
     <message>
         <source>Optimizing Startup Settings</source>
@@ -405,19 +405,19 @@
     </message>
     <message>
         <source>Optimizing Internet Settings</source>
-        <translation>Interneteinstellungen werden optimiert</translation>
+        <translation>Interneteinstellungen optimieren</translation>
     </message>
     <message>
         <source>Restoring Internet Settings</source>
-        <translation>Interneteinstellungen werden wiederhergestellt</translation>
+        <translation>Interneteinstellungen wiederherstellen</translation>
     </message>
     <message>
         <source>Optimizing Browser Settings</source>
-        <translation>Browsereinstellungen werden optimiert</translation>
+        <translation>Browsereinstellungen optimieren</translation>
     </message>
     <message>
         <source>Restoring Browser Settings</source>
-        <translation>Browsereinstellungen werden wiederhergestellt</translation>
+        <translation>Browsereinstellungen wiederherstellen</translation>
     </message>
     <message>
         <source>The system refused to put back %1; the next restore tries again.</source>

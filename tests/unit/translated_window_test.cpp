@@ -169,6 +169,26 @@ TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
     };
     EXPECT_NE(shape(1), shape(2));
     EXPECT_EQ(shape(0), std::string(GetParam()) == "fr" ? shape(1) : shape(2));
+    // Every long operation's title fits the progress window's title line.
+    const char* titles[] = {"Automatic RAM Recovery",
+                            "Automatic Crash Recovery",
+                            "Testing Disk Performance",
+                            "Detecting Internet Speed",
+                            "Scanning System for Spywares and Adwares",
+                            "Optimizing Startup Settings",
+                            "Removing Spywares",
+                            "Security Threat Detected",
+                            "Optimizing Internet Settings",
+                            "Restoring Internet Settings",
+                            "Optimizing Browser Settings",
+                            "Restoring Browser Settings"};
+    for (const char* t : titles) {
+        const QString shown = entry(qm, "Operations", t);
+        EXPECT_NE(shown, QString::fromUtf8(t));
+        EXPECT_LE(status->title->fontMetrics().horizontalAdvance(shown),
+                  status->title->contentsRect().width())
+            << shown.toStdString() << " is cut";
+    }
     TAboutForm about;
     about.show();
     EXPECT_EQ(about.pname->text(), entry(qm, "TAboutForm", "Product Name: %1 version %2")
