@@ -488,8 +488,8 @@
     <message numerus="yes">
         <source>Unable to Remove %n Spywares</source>
         <translation>
-            <numerusform>%n Spionageprogramm konnte nicht entfernt werden</numerusform>
-            <numerusform>%n Spionageprogramme konnten nicht entfernt werden</numerusform>
+            <numerusform>Nicht entfernt: %n Spionageprogramm</numerusform>
+            <numerusform>Nicht entfernt: %n Spionageprogramme</numerusform>
         </translation>
     </message>
     <message>
@@ -534,8 +534,8 @@
     <message numerus="yes">
         <source>Unable to Switch Off %n Autostarted Applications</source>
         <translation>
-            <numerusform>%n Autostart-Programm konnte nicht ausgeschaltet werden</numerusform>
-            <numerusform>%n Autostart-Programme konnten nicht ausgeschaltet werden</numerusform>
+            <numerusform>Nicht ausgeschaltet: %n Autostart-Programm</numerusform>
+            <numerusform>Nicht ausgeschaltet: %n Autostart-Programme</numerusform>
         </translation>
     </message>
     <message>
