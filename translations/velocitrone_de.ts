@@ -542,6 +542,10 @@
         <source>Your Startup Settings have been Optimized</source>
         <translation>Ihr Systemstart ist jetzt optimiert</translation>
     </message>
+    <message>
+        <source>Close Firefox, then restore again: it runs on the profile %1 and would keep the optimized setting.</source>
+        <translation>Schließen Sie Firefox und starten Sie die Wiederherstellung erneut: Firefox nutzt das Profil %1 und würde die optimierte Einstellung behalten.</translation>
+    </message>
 </context>
 <context>
     <name>Overview</name>
@@ -952,6 +956,10 @@ Entscheidung, wie Sie seine Leistung verbessern können.</translation>
     <message>
         <source>Optimize Startup Settings</source>
         <translation>Autostart optimieren</translation>
+    </message>
+    <message>
+        <source>%1 Seconds</source>
+        <translation>%1 Sekunden</translation>
     </message>
 </context>
 <context>

@@ -542,6 +542,10 @@
         <source>Your Startup Settings have been Optimized</source>
         <translation>Votre démarrage est optimisé</translation>
     </message>
+    <message>
+        <source>Close Firefox, then restore again: it runs on the profile %1 and would keep the optimized setting.</source>
+        <translation>Fermez Firefox, puis relancez le rétablissement : il utilise le profil %1 et garderait le réglage optimisé.</translation>
+    </message>
 </context>
 <context>
     <name>Overview</name>
@@ -952,6 +956,10 @@ comment améliorer ses performances.</translation>
     <message>
         <source>Optimize Startup Settings</source>
         <translation>Optimiser le démarrage</translation>
+    </message>
+    <message>
+        <source>%1 Seconds</source>
+        <translation>%1 secondes</translation>
     </message>
 </context>
 <context>

@@ -121,7 +121,7 @@ std::vector<StartupRow> startupRows(const PComputer& root, const std::vector<std
         for (size_t i = 0; i + 1 < appsLines.size(); i += 2) {
             const std::string exe = lowerCase(getfile(appsLines[i]));
             if (!exe.empty() && exe == row.program)
-                row.times.push_back(appsLines[i + 1] + " Seconds");
+                row.times.push_back(withArgument(translatedText("Pages", "%1 Seconds"), appsLines[i + 1]));
         }
         rows.push_back(std::move(row));
     }
