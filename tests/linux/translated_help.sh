@@ -72,29 +72,30 @@ PY
         [ "$translated" = "$english" ] || fail "$args: status $translated in $lang, $english in English"
     done
 done
-# An error message in the language, with what was given in its place.
-python3 - "$src/translations/velocitrone_de.ts" "$src/translations/velocitrone_fr.ts" >"$work/errors" <<'PY'
+# Error messages in the language, with what was given in their places: the parser's, and a
+# mode's own.
+errors=("--bogus|unknown option %1|--bogus"
+    "--action priority 1 weird|--action priority needs realtime, high, normal or low|"
+    "--optimize nowhere|--optimize needs internet or browser|")
+for lang in de fr; do
+    for e in "${errors[@]}"; do
+        IFS='|' read -r args source value <<<"$e"
+        expected=$(python3 - "$src/translations/velocitrone_$lang.ts" "$source" <<'PY'
 import sys, xml.etree.ElementTree as ET
-for path in sys.argv[1:]:
-    for c in ET.parse(path).getroot().iter("context"):
-        if c.find("name").text == "Terminal":
-            for m in c.iter("message"):
-                if m.find("source").text in ("unknown option %1", "--action priority needs realtime, high, normal or low"):
-                    print(m.find("translation").text)
+for c in ET.parse(sys.argv[1]).getroot().iter("context"):
+    if c.find("name").text == "Terminal":
+        for m in c.iter("message"):
+            if m.find("source").text == sys.argv[2]:
+                print(m.find("translation").text)
 PY
-[ "$(wc -l <"$work/errors")" = 4 ] || fail "the error messages' translations: $(cat "$work/errors")"
-i=0
-for lang in de de fr fr; do
-    i=$((i + 1))
-    expected=$(sed -n "${i}p" "$work/errors")
-    set +e
-    case $expected in
-    *%1*) LANGUAGE=$lang "$exe" --bogus 2>"$work/error" >/dev/null ;;
-    *) LANGUAGE=$lang "$exe" --action priority 1 weird 2>"$work/error" >/dev/null ;;
-    esac
-    set -e
-    [ "$(cat "$work/error")" = "velocitrone: ${expected//%1/--bogus}" ] ||
-        fail "the $lang error message: $(cat "$work/error"), not ${expected//%1/--bogus}"
+        )
+        [ -n "$expected" ] && [ "$expected" != "$source" ] || fail "no $lang translation of '$source'"
+        set +e
+        LANGUAGE=$lang "$exe" $args >/dev/null 2>"$work/error"
+        set -e
+        [ "$(cat "$work/error")" = "velocitrone: ${expected//%1/$value}" ] ||
+            fail "$args in $lang: $(cat "$work/error"), not ${expected//%1/$value}"
+    done
 done
 LANGUAGE=xx "$exe" --bogus 2>"$work/error" >/dev/null || true
 [ "$(cat "$work/error")" = "velocitrone: unknown option --bogus" ] || fail "the English error: $(cat "$work/error")"
