@@ -1,6 +1,6 @@
 // What the program's Wayland window service sees and does, for the Wayland script tests:
 //   vt_wayland_windows list                   one line per window: HANDLE PID STATES APP_ID TITLE
-//                                             (STATES: visible, iconic, zoomed, foreground, kind)
+//                                             (STATES: visible, iconic, zoomed, foreground, kind u/n/d/o)
 //   vt_wayland_windows show|hide|min|max|close HANDLE
 // Exit status 0 when the service did it, 1 when it did not, 3 when no compositor's window list
 // can be reached.
@@ -11,7 +11,9 @@
 #include "platform/linux/wayland_windows.h"
 
 int main(int argc, char** argv) {
-    auto windows = makeWlrDesktopWindows();
+    auto windows = makePlasmaDesktopWindows();
+    if (!windows)
+        windows = makeWlrDesktopWindows();
     if (!windows) {
         std::fprintf(stderr, "vt_wayland_windows: no compositor's window list at WAYLAND_DISPLAY\n");
         return 3;
@@ -24,7 +26,11 @@ int main(int argc, char** argv) {
             states += w.iconic ? 'i' : '-';
             states += w.zoomed ? 'z' : '-';
             states += w.foreground ? 'f' : '-';
-            states += w.type == WindowType::Unknown ? 'u' : 'n'; // whether its kind is told
+            // Its kind: unknown, normal, dialog or other.
+            states += w.type == WindowType::Unknown  ? 'u'
+                      : w.type == WindowType::Dialog ? 'd'
+                      : w.type == WindowType::Other  ? 'o'
+                                                     : 'n';
             std::printf("%llu\t%d\t%s\t%s\t%s\n", static_cast<unsigned long long>(w.handle), w.pid,
                         states.c_str(), w.wmClass.c_str(), w.title.c_str());
         }

@@ -27,6 +27,9 @@ WindowSession windowSessionOf(const char* waylandDisplay, const char* sessionTyp
 std::unique_ptr<DesktopWindows> makeSessionDesktopWindows() {
     if (!waylandSession())
         return makeLinuxDesktopWindows();
+    // Plasma's list tells more (processes, sizes): taken where the compositor offers both.
+    if (auto plasma = makePlasmaDesktopWindows())
+        return plasma;
     if (auto wlr = makeWlrDesktopWindows())
         return wlr;
     return makeLinuxDesktopWindows(nullptr, true);

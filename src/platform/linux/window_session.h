@@ -14,7 +14,8 @@ enum class WindowSession { X11, Wayland };
 WindowSession windowSessionOf(const char* waylandDisplay, const char* sessionType);
 
 // The desktop-windows service of this session: on Wayland a compositor's window list where it
-// offers one, else the X display (under Wayland: only the X programs' windows).
+// offers one (KDE Plasma's before a wlroots one), else the X display (under Wayland: only the X programs'
+// windows).
 std::unique_ptr<DesktopWindows> makeSessionDesktopWindows();
 
 // The keyboard of this session: on Wayland the desktop portal's global shortcuts (no keyboard at
