@@ -1,5 +1,5 @@
 // What the program's Wayland window service sees and does, for the Wayland script tests:
-//   vt_wayland_windows list                   one line per window: HANDLE PID STATES APP_ID TITLE
+//   vt_wayland_windows list                   one line per window: HANDLE PID STATES GEOMETRY APP_ID TITLE
 //                                             (STATES: visible, iconic, zoomed, foreground, kind u/n/d/o)
 //   vt_wayland_windows show|hide|min|max|close HANDLE
 // Exit status 0 when the service did it, 1 when it did not, 3 when no compositor's window list
@@ -31,8 +31,16 @@ int main(int argc, char** argv) {
                       : w.type == WindowType::Dialog ? 'd'
                       : w.type == WindowType::Other  ? 'o'
                                                      : 'n';
-            std::printf("%llu\t%d\t%s\t%s\t%s\n", static_cast<unsigned long long>(w.handle), w.pid,
-                        states.c_str(), w.wmClass.c_str(), w.title.c_str());
+            // Its frame's size and place where the compositor tells them, else "-".
+            std::string geometry = "-";
+            if (w.window.right > w.window.left && w.window.bottom > w.window.top) {
+                char text[64];
+                std::snprintf(text, sizeof text, "%dx%d%+d%+d", w.window.right - w.window.left,
+                              w.window.bottom - w.window.top, w.window.left, w.window.top);
+                geometry = text;
+            }
+            std::printf("%llu\t%d\t%s\t%s\t%s\t%s\n", static_cast<unsigned long long>(w.handle), w.pid,
+                        states.c_str(), geometry.c_str(), w.wmClass.c_str(), w.title.c_str());
         }
         return 0;
     }
