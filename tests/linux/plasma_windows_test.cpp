@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/linux/joined_windows.h"
 #include "platform/linux/plasma_window_list.h"
 #include "platform/linux/wayland_windows.h"
 
@@ -176,6 +177,108 @@ TEST(PlasmaWindowList, AWindowGoneBetweenTwoLooksIsNoLongerFound) {
 
 TEST(PlasmaWindows, NoCompositorNoService) {
     EXPECT_EQ(makePlasmaDesktopWindows("/nonexistent/wayland-9"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+WindowInfo win(int32_t pid, const std::string& title, WindowRect frame = {}) {
+    WindowInfo w;
+    w.pid = pid;
+    w.title = title;
+    w.window = frame;
+    return w;
+}
+
+TEST(JoinedWindows, TheCompositorsTwinOfAnXWindow) {
+    const WindowRect frame{10, 20, 410, 320};
+    struct Case {
+        WindowInfo listed, x;
+        bool same;
+    };
+    const Case cases[] = {
+        {win(7, "Casino - Chromium"), win(7, "Casino - Chromium"), true},
+        {win(7, "Casino - Chromium <2>"), win(7, "Casino - Chromium"), true},
+        {win(7, "Casino - Chromium <12>"), win(7, "Casino - Chromium"), true},
+        {win(7, "Casino - Chromium <>"), win(7, "Casino - Chromium"), false},
+        {win(7, "Casino - Chromium <2a>"), win(7, "Casino - Chromium"), false},
+        {win(7, "Casino - Chromium 2"), win(7, "Casino - Chromium"), false},
+        // Retitled between the two looks: the same place and size still tell it.
+        {win(7, "new", frame), win(7, "old", frame), true},
+        {win(7, "new", frame), win(7, "old", {10, 20, 410, 321}), false},
+        {win(7, "new"), win(7, "old"), false}, // no size told on either side
+        // Another process, or one the X display cannot tell: never the same window.
+        {win(8, "Terminal"), win(7, "Terminal"), false},
+        {win(7, "Terminal"), win(0, "Terminal"), false},
+        {win(7, "t", frame), win(0, "u", frame), false},
+        {win(7, "t", frame), win(0, "t", frame), false},
+        // An X program that names no process of its own: title, place and size together.
+        {win(0, "Casino", frame), win(7, "Casino", frame), true},
+        {win(0, "Casino <2>", frame), win(7, "Casino", frame), true},
+        {win(0, "Casino"), win(7, "Casino"), false},
+        {win(0, "Casino", frame), win(7, "Casino", {0, 0, 400, 300}), false},
+        {win(0, "other", frame), win(7, "Casino", frame), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sameJoinedWindow(c.listed, c.x), c.same) << c.listed.title << " / " << c.x.title;
+}
+
+} // namespace
+
+namespace {
+
+// A service with a fixed list that records what it was asked to do.
+struct ListedWindows : DesktopWindows {
+    std::vector<WindowInfo> list;
+    std::vector<std::pair<uint64_t, int>> shown;
+    std::vector<uint64_t> closeRequests;
+    std::vector<WindowInfo> EnumWindows() override { return list; }
+    bool GetSmallIcon(uint64_t, IconImage&) override { return false; }
+    bool ShowWindow(uint64_t h, int cmd) override {
+        shown.emplace_back(h, cmd);
+        return true;
+    }
+    bool PostClose(uint64_t) override { return true; }
+    bool PostCloseRequest(uint64_t h) override {
+        closeRequests.push_back(h);
+        return true;
+    }
+};
+
+TEST(JoinedWindows, EachWindowOnceAndItsActionsToItsOwnService) {
+    auto compositor = std::make_unique<ListedWindows>();
+    auto x = std::make_unique<ListedWindows>();
+    ListedWindows* c = compositor.get();
+    ListedWindows* xs = x.get();
+    WindowInfo popup = win(7, "Casino - Chromium");
+    popup.handle = 0x800003;
+    popup.role = "pop-up";
+    xs->list = {popup};
+    WindowInfo twin = win(7, "Casino - Chromium");
+    twin.handle = 1234567;
+    WindowInfo native = win(9, "Kate");
+    native.handle = 7654321;
+    WindowInfo clash = win(11, "clash");
+    clash.handle = 0x800003; // a number the X window has
+    c->list = {twin, native, clash};
+    auto joined = joinWindows(std::move(compositor), std::move(x));
+    EXPECT_TRUE(joined->ShowWindow(7654321, SW_HIDE)) << "found before any listing";
+    const auto windows = joined->EnumWindows();
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_EQ(windows[0].handle, 7654321u);
+    EXPECT_EQ(windows[1].handle, 0x800003u);
+    EXPECT_EQ(windows[1].role, "pop-up") << "the X display's account of its window";
+    EXPECT_TRUE(joined->ShowWindow(0x800003, SW_HIDE));
+    EXPECT_TRUE(joined->PostCloseRequest(0x800003));
+    // A number on neither list (the twin's, a window another run withdrew): the X display's.
+    EXPECT_TRUE(joined->ShowWindow(1234567, SW_HIDE));
+    EXPECT_TRUE(joined->ShowWindow(42, SW_SHOW));
+    EXPECT_EQ(c->shown, (std::vector<std::pair<uint64_t, int>>{{7654321, SW_HIDE}}));
+    EXPECT_EQ(xs->shown, (std::vector<std::pair<uint64_t, int>>{
+                             {0x800003, SW_HIDE}, {1234567, SW_HIDE}, {42, SW_SHOW}}));
+    EXPECT_EQ(xs->closeRequests, std::vector<uint64_t>{0x800003});
+    EXPECT_TRUE(c->closeRequests.empty());
 }
 
 } // namespace

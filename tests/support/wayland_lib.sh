@@ -86,8 +86,19 @@ wait_until() {
 # the window management among them, offered to every program of its user, and exports
 # WAYLAND_DISPLAY for them; skipped (77) where KWin cannot start or offers no window management.
 # KWin lets only programs of its own user have these globals (it reads their executable), so the
-# program runs as the compositor's user here, as in a real session.
+# program runs as the compositor's user here, as in a real session. With "xwayland" as $1 KWin
+# runs XWayland too, where Debian's Xwayland is installed, and x_display names its display (empty
+# without); only the compositor's user may be its client.
 start_kwin() {
+    local xwayland=()
+    x_display=
+    if [ "${1:-}" = xwayland ] && command -v Xwayland >/dev/null; then
+        # A program KWin starts once XWayland runs, given its display.
+        printf '#!/bin/sh\necho "$DISPLAY" >"%s/xdisplay.new" && mv "%s/xdisplay.new" "%s/xdisplay"\nexec sleep 100000\n' \
+            "$work/run" "$work/run" "$work/run" >"$work/xdisplay.sh"
+        chmod 755 "$work/xdisplay.sh"
+        xwayland=(--xwayland "$work/xdisplay.sh")
+    fi
     command -v kwin_wayland >/dev/null || { echo "SKIP: kwin_wayland is not installed"; exit 77; }
     wayland_user
     wl_run="$work/run"
@@ -101,7 +112,7 @@ start_kwin() {
     chmod 755 "$wl_run/kwin_wayland"
     [ "$(id -u)" != 0 ] || chown "$wl_user" "$wl_run" "$wl_home"
     local run=(env -i HOME="$wl_home" XDG_RUNTIME_DIR="$wl_run" PATH="$PATH" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
-        "$wl_run/kwin_wayland" --virtual --no-lockscreen --socket wayland-vt --width 1024 --height 768)
+        "$wl_run/kwin_wayland" --virtual --no-lockscreen --socket wayland-vt --width 1024 --height 768 "${xwayland[@]}")
     if [ "$(id -u)" = 0 ]; then
         runuser -u "$wl_user" -- "${run[@]}" >"$work/kwin.log" 2>&1 &
     else
@@ -114,7 +125,11 @@ start_kwin() {
     while [ "$(now_ms)" -lt "$deadline" ]; do
         if [ -S "$wl_run/wayland-vt" ]; then
             # Listening: the window management is offered or it is not.
-            as_wl_user "$built/tests/vt_wayland_windows" list >/dev/null 2>&1 && return 0
+            if as_wl_user "$built/tests/vt_wayland_windows" list >/dev/null 2>&1; then
+                [ ${#xwayland[@]} = 0 ] || wait_until 20 test -s "$wl_run/xdisplay" || true
+                [ ! -s "$wl_run/xdisplay" ] || x_display=$(cat "$wl_run/xdisplay")
+                return 0
+            fi
         fi
         sleep 0.1
     done

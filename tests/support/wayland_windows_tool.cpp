@@ -8,12 +8,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/linux/wayland_windows.h"
+#include "platform/linux/window_session.h"
 
 int main(int argc, char** argv) {
-    auto windows = makePlasmaDesktopWindows();
-    if (!windows)
-        windows = makeWlrDesktopWindows();
+    auto windows = makeCompositorWindows();
     if (!windows) {
         std::fprintf(stderr, "vt_wayland_windows: no compositor's window list at WAYLAND_DISPLAY\n");
         return 3;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Native Wayland windows on a headless KWin (KDE Plasma's compositor): the processes named after
 # them through the process the compositor reports, the window actions from the terminal (hiding
-# is minimising there), and the low rule's hiding.
+# is minimising there), and the low rule's hiding; an X program's window on KWin's XWayland listed
+# once, as the X display tells it, and hidden by taking it off the screen.
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../support/x11_lib.sh"
@@ -12,7 +13,9 @@ tool="$built/tests/vt_wayland_windows"
 py=/usr/bin/python3
 "$py" -c 'import gi; gi.require_version("Gtk", "3.0"); from gi.repository import Gtk' 2>/dev/null ||
     { echo "SKIP: python3-gi with GTK 3 is not installed"; exit 77; }
-start_kwin
+start_kwin xwayland
+# The session's XWayland, as a Plasma session names it to its programs.
+[ -z "$x_display" ] || export DISPLAY="$x_display"
 # The program runs as the compositor's user: its folder and home are that user's.
 [ "$(id -u)" != 0 ] || chown -R "$wl_user" "$work/velocitrone" "$HOME"
 [ "$(id -u)" != 0 ] || chown "$wl_user" "$work"
@@ -89,4 +92,27 @@ as_wl_user "$exe" --action close "$handle" || fail "--action close: status $?"
 wait_exit "$gtk" 10 || fail "--action close did not close the window"
 as_wl_user "$tool" list | grep -q "Plasma test window" && fail "the closed window is still listed"
 echo "actions: close"
+
+if [ -z "$x_display" ]; then
+    echo "SKIP: no XWayland here (Xwayland is not installed or did not start): X programs' windows not checked"
+else
+    as_wl_user "$built/tests/vt_test_window" --class Chromium --title "Casino - Chromium" --size 400x300 \
+        --role pop-up >"$work/xwin" 2>"$work/xwin.log" &
+    pids+=("$!")
+    wait_until 10 test -s "$work/xwin" || fail "the X window was not made: $(cat "$work/xwin.log")"
+    xid=$(head -n1 "$work/xwin")
+    xline() { as_wl_user "$tool" list | grep -P "\tCasino - Chromium$"; }
+    wait_until 10 xline >/dev/null || fail "the X window is not listed: $(as_wl_user "$tool" list)"
+    listed_once() { [ "$(xline | wc -l)" = 1 ]; }
+    wait_until 5 listed_once || fail "the X window is listed other than once: $(xline)"
+    read -r xhandle _ xstates _ < <(xline)
+    [ "$xhandle" = "$xid" ] || fail "the X window is listed as $xhandle, not as its X id $xid: $(xline)"
+    xmapped() { as_wl_user xwininfo -id "$xid" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+    as_wl_user "$exe" --action hide "$xid" || fail "--action hide on the X window: status $?"
+    wait_until 5 bash -c "! DISPLAY=$x_display runuser -u $wl_user -- xwininfo -id $xid | grep -q IsViewable" ||
+        fail "--action hide left the X window on the screen"
+    as_wl_user "$exe" --action show "$xid" || fail "--action show on the X window: status $?"
+    wait_until 5 xmapped || fail "--action show did not bring the X window back"
+    echo "XWayland: the X window listed once under its X id ($xstates), hidden off the screen and shown"
+fi
 echo "1 passed, 0 failed"
