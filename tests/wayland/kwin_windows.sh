@@ -114,5 +114,45 @@ else
     as_wl_user "$exe" --action show "$xid" || fail "--action show on the X window: status $?"
     wait_until 5 xmapped || fail "--action show did not bring the X window back"
     echo "XWayland: the X window listed once under its X id ($xstates), hidden off the screen and shown"
+
+    # The pop-up blocker judges the X programs' windows as under X11, and leaves native windows
+    # alone: Plasma does not say which a browser opened as pop-ups. The native window here is
+    # named as a browser's, with the same title as the X pop-up (another process: not its twin).
+    cat >"$wl_run/gtk_plain.py" <<'PY'
+import sys
+import gi
+gi.require_version("Gtk", "3.0")
+from gi.repository import GLib, Gtk
+GLib.set_prgname(sys.argv[1])
+w = Gtk.Window(title=sys.argv[2])
+w.set_default_size(300, 200)
+w.connect("destroy", Gtk.main_quit)
+w.show_all()
+Gtk.main()
+PY
+    chmod 644 "$wl_run/gtk_plain.py"
+    as_wl_user env GDK_BACKEND=wayland NO_AT_BRIDGE=1 "$py" "$wl_run/gtk_plain.py" chromium "Win a Free Prize" \
+        >"$work/native.log" 2>&1 &
+    pids+=("$!")
+    native_line() { as_wl_user "$tool" list | grep -P "\tchromium\tWin a Free Prize$"; }
+    wait_until 15 native_line >/dev/null || fail "the native window is not listed: $(as_wl_user "$tool" list)"
+    native_pid=$(native_line | cut -f2)
+    printf 'show_tray=0,block_pops=1,allow_pops=0,\0' >"$work/settings.dat"
+    [ "$(id -u)" != 0 ] || chown "$wl_user" "$work/settings.dat"
+    as_wl_user env QT_QPA_PLATFORM=wayland "$exe" >"$work/gui2.log" 2>&1 &
+    prog=$!
+    pids+=("$prog")
+    wait_until 15 own >/dev/null || fail "the program's window did not come: $(tail -n5 "$work/gui2.log")"
+    as_wl_user "$built/tests/vt_test_window" --class chromium --title "Win a Free Prize" --size 400x300 \
+        --role pop-up >"$work/xpop" 2>&1 &
+    xpop=$!
+    pids+=("$xpop")
+    wait_exit "$xpop" 15 || fail "the X pop-up was not closed: $(as_wl_user "$tool" list)"
+    [ "$status" = 0 ] || fail "the X pop-up's program ended with $status, not by the close request"
+    native_line | cut -f3 | grep -q '^v-' || fail "the native window was hidden: $(native_line)"
+    kill -0 "$native_pid" || fail "the native window's program was ended"
+    kill -TERM "$(own | cut -f2 | head -n1)"
+    wait_exit "$prog" 10 || fail "SIGTERM did not end the program"
+    echo "pop-up blocker: the X pop-up closed, the native window of the same title left alone"
 fi
 echo "1 passed, 0 failed"
