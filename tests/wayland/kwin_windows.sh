@@ -128,6 +128,10 @@ w = Gtk.Window(title=sys.argv[2])
 w.set_default_size(300, 200)
 w.connect("destroy", Gtk.main_quit)
 w.show_all()
+# A dialog of the window, as programs make their settings windows.
+d = Gtk.Dialog(title="Prize settings", transient_for=w)
+d.set_default_size(200, 100)
+d.show_all()
 Gtk.main()
 PY
     chmod 644 "$wl_run/gtk_plain.py"
@@ -137,6 +141,10 @@ PY
     native_line() { as_wl_user "$tool" list | grep -P "\tchromium\tWin a Free Prize$"; }
     wait_until 15 native_line >/dev/null || fail "the native window is not listed: $(as_wl_user "$tool" list)"
     native_pid=$(native_line | cut -f2)
+    dialog_line() { as_wl_user "$tool" list | grep -P "\tchromium\tPrize settings$"; }
+    wait_until 10 dialog_line >/dev/null || fail "the dialog is not listed: $(as_wl_user "$tool" list)"
+    dialog_line | cut -f3 | grep -q '^....d' || fail "the dialog is not listed as one: $(dialog_line)"
+    native_line | cut -f3 | grep -q '^....n' || fail "the dialog's owner is not a plain window: $(native_line)"
     printf 'show_tray=0,block_pops=1,allow_pops=0,\0' >"$work/settings.dat"
     [ "$(id -u)" != 0 ] || chown "$wl_user" "$work/settings.dat"
     as_wl_user env QT_QPA_PLATFORM=wayland "$exe" >"$work/gui2.log" 2>&1 &
@@ -150,9 +158,10 @@ PY
     wait_exit "$xpop" 15 || fail "the X pop-up was not closed: $(as_wl_user "$tool" list)"
     [ "$status" = 0 ] || fail "the X pop-up's program ended with $status, not by the close request"
     native_line | cut -f3 | grep -q '^v-' || fail "the native window was hidden: $(native_line)"
+    dialog_line | cut -f3 | grep -q '^v-' || fail "the native dialog was hidden: $(dialog_line)"
     kill -0 "$native_pid" || fail "the native window's program was ended"
     kill -TERM "$(own | cut -f2 | head -n1)"
     wait_exit "$prog" 10 || fail "SIGTERM did not end the program"
-    echo "pop-up blocker: the X pop-up closed, the native window of the same title left alone"
+    echo "pop-up blocker: the X pop-up closed, the native window of the same title and its dialog left alone"
 fi
 echo "1 passed, 0 failed"
