@@ -5,11 +5,11 @@
 
 #include "platform/app_dir.h"
 #include "platform/linux/desktop_entry.h"
-#include "platform/linux/exec_line.h"
 #include "platform/linux/file_text.h"
 #include "platform/sim/sim_platform.h"
 #include "startup/startup_loader.h"
 #include "support/main_form_fixture.h"
+#include "text/exec_line.h"
 
 namespace {
 

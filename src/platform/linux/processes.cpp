@@ -19,12 +19,12 @@
 #include <unistd.h>
 #include <unordered_map>
 
-#include "platform/linux/exec_line.h"
 #include "platform/linux/file_text.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/priority_map.h"
 #include "platform/linux/proc_cgroup.h"
 #include "platform/linux/proc_stat.h"
+#include "text/exec_line.h"
 
 namespace {
 
