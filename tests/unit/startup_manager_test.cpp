@@ -289,17 +289,15 @@ TEST_F(StartupPage, MoreThanSevenRowsNarrowTheTimeColumnAndTheHeader) {
 }
 
 TEST_F(StartupPage, TheEntrysDesktopNameShowsBesideItsCommandLine) {
+    SimStartupShortcuts& shortcuts = sim.simStartupShortcuts();
     const std::string folder = *platform().startupShortcuts->StartupFolder("tester");
-    std::filesystem::create_directories(folder);
-    writeFileAtomically(folder + "/agent.desktop",
-                        "[Desktop Entry]\nType=Application\nName=Tray Agent\nExec=/opt/agent --tray\n");
+    shortcuts.put(folder, "agent.desktop", ShortcutTarget{"/opt/agent", "--tray", "Tray Agent"});
     entry(HKEY_CURRENT_USER, "agent", "/opt/agent --tray");
     entry(HKEY_CURRENT_USER, "../agent", "/opt/other");
-    // Entries whose file cannot tell a name: binary, without a Name, missing.
-    writeFileAtomically(folder + "/binary.desktop",
-                        std::string("[Desktop Entry]\nName=X\0\1\nExec=/opt/b\n", 37));
+    // Entries whose file cannot tell a name: unreadable, without a Name, missing.
+    shortcuts.put(folder, "binary.desktop", std::nullopt);
     entry(HKEY_CURRENT_USER, "binary", "/opt/b");
-    writeFileAtomically(folder + "/nameless.desktop", "[Desktop Entry]\nExec=/opt/n\n");
+    shortcuts.put(folder, "nameless.desktop", ShortcutTarget{"/opt/n", ""});
     entry(HKEY_CURRENT_USER, "nameless", "/opt/n");
     entry(HKEY_LOCAL_MACHINE, "missing", "/opt/m");
     entry(HKEY_CURRENT_USER, std::string(300, 'n'), "/opt/long"); // a name no file can have
@@ -315,6 +313,11 @@ void writePicture(const std::string& path, int side, const QColor& colour) {
     QImage img(side, side, QImage::Format_ARGB32);
     img.fill(colour);
     ASSERT_TRUE(img.save(QString::fromStdString(path)));
+}
+
+// A 16 x 16 picture of one colour (0xAARRGGBB), as an icon file gives it.
+IconImage square(uint32_t argb) {
+    return IconImage{16, 16, std::vector<uint32_t>(16 * 16, argb)};
 }
 
 TEST(AutostartIcons, TheFileOfAnIconIsFoundByNameSizeAndPlace) {
@@ -361,22 +364,19 @@ TEST(AutostartIcons, TheFileOfAnIconIsFoundByNameSizeAndPlace) {
 
 TEST_F(StartupPage, EachEntryShowsItsIconBesideItsSwitch) {
     ScopedSimFileVersionInfo versions;
-    const std::string share = sim.simStartupShortcuts().root() + "/share";
+    SimStartupShortcuts& shortcuts = sim.simStartupShortcuts();
     const std::string folder = *platform().startupShortcuts->StartupFolder("tester");
-    std::filesystem::create_directories(folder);
-    writePicture(share + "/icons/hicolor/16x16/apps/tray-agent.png", 16, Qt::red);
-    writePicture(share + "/icons/hicolor/48x48/apps/backup-tool.png", 48, Qt::blue);
-    writePicture(share + "/pixmaps/syncer.png", 16, Qt::green);
-    writePicture(share + "/elsewhere/own.png", 16, Qt::yellow);
+    shortcuts.icons["tray-agent"] = square(0xFFFF0000);
+    shortcuts.icons["backup-tool"] = square(0xFF0000FF);
+    shortcuts.icons["syncer"] = square(0xFF00FF00);
+    shortcuts.icons["/sim/share/elsewhere/own.png"] = square(0xFFFFFF00);
     // The icon the entry names, by name and by file.
-    writeFileAtomically(folder + "/agent.desktop",
-                        "[Desktop Entry]\nName=Agent\nIcon=tray-agent\nExec=/opt/agent\n");
+    shortcuts.put(folder, "agent.desktop", ShortcutTarget{"/opt/agent", "", "Agent", "tray-agent"});
     entry(HKEY_CURRENT_USER, "agent", "/opt/agent");
-    writeFileAtomically(folder + "/own.desktop",
-                        "[Desktop Entry]\nIcon=" + share + "/elsewhere/own.png\nExec=/opt/own\n");
+    shortcuts.put(folder, "own.desktop", ShortcutTarget{"/opt/own", "", "", "/sim/share/elsewhere/own.png"});
     entry(HKEY_CURRENT_USER, "own", "/opt/own");
     // None named: the program's own, from its desktop entry, else by its file name.
-    writeFileAtomically(folder + "/backup.desktop", "[Desktop Entry]\nIcon=no-such-icon\nExec=/opt/backup\n");
+    shortcuts.put(folder, "backup.desktop", ShortcutTarget{"/opt/backup", "", "", "no-such-icon"});
     entry(HKEY_CURRENT_USER, "backup", "/opt/backup");
     versions.sim.strings["/opt/backup"]["Icon"] = "backup-tool";
     entry(HKEY_CURRENT_USER, "sync", "syncer --quiet");
