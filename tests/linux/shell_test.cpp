@@ -107,7 +107,8 @@ TEST(LinuxShell, TheTrayIsAStatusNotifierOneWhenTheWatcherIsOnTheBusAtTheFirstQu
     // No bus to ask: an X11 tray, without an exception.
     FixtureTree t;
     bool sni = true;
-    EXPECT_NO_THROW(sni = makeLinuxShell(makeQtShellHost("unix:path=" + t.path("no-bus")))->statusNotifierTray());
+    EXPECT_NO_THROW(
+        sni = makeLinuxShell(makeQtShellHost("unix:path=" + t.path("no-bus")))->statusNotifierTray());
     EXPECT_FALSE(sni);
 }
 
