@@ -651,6 +651,14 @@ comment améliorer ses performances.</translation>
         <source>Optimize Startup Settings</source>
         <translation>Optimiser le démarrage</translation>
     </message>
+    <message>
+        <source>Switched on</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Switched off</source>
+        <translation>Désactivé</translation>
+    </message>
 </context>
 <context>
     <name>TAboutForm</name>
@@ -807,6 +815,10 @@ Disque : %5 %</translation>
     <message>
         <source>Disk: %1% (%2MB/s)</source>
         <translation>Disque : %1 % (%2 Mo/s)</translation>
+    </message>
+    <message>
+        <source>Velocitrone</source>
+        <translation>Velocitrone</translation>
     </message>
 </context>
 </TS>
