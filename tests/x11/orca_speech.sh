@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Orca, the desktop's screen reader, on the window: what it says for each control the keyboard
-# reaches names the control and its role (the frame's buttons, the top menu's links), and
-# pressing the Options link announces the Options window. Orca speaks through a speech
+# reaches names the control and its role (the frame's buttons, the top menu's links, the page
+# menu's open page and the page Down moves to), and pressing the Options link announces the
+# Options window. Orca speaks through a speech
 # dispatcher of the test's own with its dummy output on a silent audio driver; what it says is
 # read from the record Orca keeps of its speech (its debug file), so no sound device is needed.
 # It runs in a private PID namespace, as Orca refuses to start beside another user's running
