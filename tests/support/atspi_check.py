@@ -91,6 +91,11 @@ press(named(app, "link", "Options"))
 ok = wait(lambda: named(app, "push button", "OK", True), 10)
 check(ok is not None, "Options opens its window")
 if ok:
+    fields = [o for w in app if w is not None and showing(w) and named(w, "push button", "OK", True)
+              for o in nodes(w, True) if role(o) in ("text", "combo box", "push button", "check box", "radio button")]
+    check(fields and not [role(o) for o in fields if not (o.name or "").strip()],
+          "every control of the Options window is named: %s" % [(role(o), o.name) for o in fields])
+if ok:
     press(ok)
     check(wait(lambda: named(app, "push button", "OK", True) is None, 10), "OK closes the Options window")
 press(named(app, "link", "Options"))

@@ -1,6 +1,6 @@
 """The program's window driven by keys alone, with the focus read over AT-SPI: every page opened
 from the page menu by Up, Down and Enter, every control of each page reached by Tab in reading
-order (the table below), the Options window opened and closed, and Free RAM run to its result.
+order (the table below) and by Shift+Tab backwards, the Options window opened and closed, and Free RAM run to its result.
 
 Run by tests/x11/keyboard_only.sh with the program started on an accessibility bus; VT_PID is the
 program's process, VT_RAM_BOUND the most memory its recovery may claim (bytes). Each check
@@ -132,6 +132,10 @@ for i, page in enumerate(PAGES):
         check([s[:2] for s in own] == CONTROLS[page], "Tab reaches every control of the %s page in order: %s"
               % (page, [s[:2] for s in own]))
     check(wait(lambda: menu_row() == page, 5), "Tab comes back to the page menu at the open page %s" % page)
+    # Shift+Tab walks the same stops backwards, round to the page menu again.
+    back = [press_key("shift+Tab") for _ in range(len(stops) + 1)]
+    check(back == stops[::-1] + [("page tab list", "Pages", "")],
+          "Shift+Tab walks the %s page backwards: %s" % (page, back))
 
 # Up walks back to the first page.
 for _ in range(len(PAGES) - 1):
