@@ -2,10 +2,10 @@
 # The window driven by keys alone (xdotool key), the focus read over AT-SPI: every page opened
 # from the page menu, every control of each page reached by Tab in reading order and by
 # Shift+Tab backwards, the Options window opened and closed, Free RAM run to its result. The
-# recovery sizes itself from /proc/meminfo, so the program runs in a private mount namespace where that file shows at most
-# 1 GiB available of 2 GiB: the run really claims and touches its memory, and no more than that
-# on a shared machine. Skipped where the accessibility bus, pyatspi, a session bus or a private
-# mount namespace is not to be had.
+# recovery sizes itself from /proc/meminfo, so the program runs in a private mount namespace
+# where that file shows at most 1 GiB available of 2 GiB: the run really claims and touches its
+# memory, and no more than that on a shared machine. Skipped where the accessibility bus,
+# pyatspi, a session bus or a private mount namespace is not to be had.
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../support/x11_lib.sh"
