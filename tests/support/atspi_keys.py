@@ -1,6 +1,7 @@
 """The program's window driven by keys alone, with the focus read over AT-SPI: every page opened
 from the page menu by Up, Down and Enter, every control of each page reached by Tab in reading
-order (the table below) and by Shift+Tab backwards, the Options window opened and closed, and Free RAM run to its result.
+order (the table below) and by Shift+Tab backwards, the Options window opened and closed, and
+Free RAM run to its result.
 
 Run by tests/x11/keyboard_only.sh with the program started on an accessibility bus; VT_PID is the
 program's process, VT_RAM_BOUND the most memory its recovery may claim (bytes). Each check
