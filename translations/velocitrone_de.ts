@@ -961,6 +961,14 @@ Entscheidung, wie Sie seine Leistung verbessern können.</translation>
         <source>%1 Seconds</source>
         <translation>%1 Sekunden</translation>
     </message>
+    <message>
+        <source>Switched on</source>
+        <translation>Eingeschaltet</translation>
+    </message>
+    <message>
+        <source>Switched off</source>
+        <translation>Ausgeschaltet</translation>
+    </message>
 </context>
 <context>
     <name>TAboutForm</name>
@@ -1248,6 +1256,10 @@ Platte: %5 %</translation>
     <message>
         <source>Disk: %1% (%2MB/s)</source>
         <translation>Platte: %1 % (%2 MB/s)</translation>
+    </message>
+    <message>
+        <source>Velocitrone</source>
+        <translation>Velocitrone</translation>
     </message>
 </context>
 </TS>

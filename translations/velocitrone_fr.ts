@@ -961,6 +961,14 @@ comment améliorer ses performances.</translation>
         <source>%1 Seconds</source>
         <translation>%1 secondes</translation>
     </message>
+    <message>
+        <source>Switched on</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Switched off</source>
+        <translation>Désactivé</translation>
+    </message>
 </context>
 <context>
     <name>TAboutForm</name>
@@ -1248,6 +1256,10 @@ Disque : %5 %</translation>
     <message>
         <source>Disk: %1% (%2MB/s)</source>
         <translation>Disque : %1 % (%2 Mo/s)</translation>
+    </message>
+    <message>
+        <source>Velocitrone</source>
+        <translation>Velocitrone</translation>
     </message>
 </context>
 </TS>

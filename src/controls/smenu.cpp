@@ -1,10 +1,12 @@
 // The side menu: its properties, the mouse and the drawing into its back buffer.
 #include "controls/smenu.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -120,6 +122,7 @@ void TSMenu::keyPressEvent(QKeyEvent* e) {
     if (row != hoverRow_) {
         hoverRow_ = row;
         Paint();
+        announceKeyboardRow();
     }
 }
 
@@ -130,6 +133,16 @@ void TSMenu::focusInEvent(QFocusEvent* e) {
         hoverRow_ = std::clamp(itemIndex_ + 1, 1, int(items_.size()));
         Paint();
     }
+    // After the menu's own focus news, which the focus change sends once this returns.
+    QTimer::singleShot(0, this, &TSMenu::announceKeyboardRow);
+}
+
+void TSMenu::announceKeyboardRow() {
+    if (!hasFocus() || hoverRow_ < 1 || hoverRow_ > int(items_.size()))
+        return;
+    QAccessibleEvent e(this, QAccessible::Focus);
+    e.setChild(hoverRow_ - 1);
+    QAccessible::updateAccessibility(&e);
 }
 
 void TSMenu::focusOutEvent(QFocusEvent* e) {

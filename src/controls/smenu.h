@@ -71,6 +71,10 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
+    // Tells assistive technology the row the keyboard is on, as a list tells its current item,
+    // so a screen reader names the page, not only the menu.
+    void announceKeyboardRow();
+
     QPointer<TImageList> icons_;
     ColoredFont font_;
     QStringList items_;

@@ -1,113 +1,19 @@
-"""The program's window as a screen reader and a keyboard user meet it, over AT-SPI.
+"""The program's window as a screen reader meets it, over AT-SPI (the keyboard alone is
+atspi_keys.py's).
 
 Run by tests/x11/accessibility.sh with the program started on an accessibility bus. Each check
 prints one line; the last line counts them. Exit status 1 when any failed.
 """
 import re
-import subprocess
-import sys
 import time
 
 import pyatspi
 
-passed = failed = 0
-
-
-def check(ok, what):
-    global passed, failed
-    if ok:
-        passed += 1
-        print("ok  " + what)
-    else:
-        failed += 1
-        print("FAIL " + what)
-    return ok
-
-
-def wait(cond, seconds):
-    end = time.time() + seconds
-    while time.time() < end:
-        try:
-            v = cond()
-        except Exception:
-            v = None
-        if v:
-            return v
-        time.sleep(0.1)
-    return None
-
-
-def find_app():
-    for a in pyatspi.Registry.getDesktop(0):
-        if a is not None and (a.name or "").lower() == "velocitrone":
-            return a
-    return None
-
-
-def nodes(root, only_showing=False):
-    """Every object below root, in order; with only_showing, hidden subtrees (closed pages and
-    windows) are passed over, which keeps a walk quick enough to poll."""
-    out = []
-    stack = [root]
-    while stack:
-        o = stack.pop()
-        if only_showing and o is not root and not showing(o):
-            continue
-        try:
-            kids = list(o)
-        except Exception:
-            continue
-        out.append(o)
-        stack.extend(k for k in reversed(kids) if k is not None)
-    return out
-
-
-def role(o):
-    try:
-        return o.getRoleName()
-    except Exception:
-        return ""
-
-
-def showing(o):
-    try:
-        return o.getState().contains(pyatspi.STATE_SHOWING)
-    except Exception:
-        return False
-
-
-def named(app, r, name, only_showing=False):
-    for o in nodes(app, only_showing):
-        if role(o) == r and (o.name or "") == name and (showing(o) or not only_showing):
-            return o
-    return None
-
-
-def press(o):
-    act = o.queryAction()
-    names = [act.getName(i) for i in range(act.nActions)]
-    i = names.index("press") if "press" in names else 0
-    return act.doAction(i)
-
-
-def focused(app):
-    for o in nodes(app, True):
-        try:
-            if o.getState().contains(pyatspi.STATE_FOCUSED) and showing(o):
-                return o
-        except Exception:
-            pass
-    return None
-
-
-def key(*keys):
-    subprocess.run(["xdotool", "key", "--delay", "30"] + list(keys), check=False)
-
+from atspi_lib import check, finish, find_app, key, named, nodes, press, role, showing, wait
 
 app = wait(find_app, 30)
 if not check(app is not None, "the program is on the accessibility bus"):
-    print("%d passed, %d failed" % (passed, failed))
-    sys.exit(1)
+    finish()
 wait(lambda: named(app, "page tab", "Overview", True), 20)
 
 # Every control of every page, by role and name, whether its page is open or not.
@@ -185,6 +91,11 @@ press(named(app, "link", "Options"))
 ok = wait(lambda: named(app, "push button", "OK", True), 10)
 check(ok is not None, "Options opens its window")
 if ok:
+    fields = [o for w in app if w is not None and showing(w) and named(w, "push button", "OK", True)
+              for o in nodes(w, True) if role(o) in ("text", "combo box", "push button", "check box", "radio button")]
+    check(fields and not [role(o) for o in fields if not (o.name or "").strip()],
+          "every control of the Options window is named: %s" % [(role(o), o.name) for o in fields])
+if ok:
     press(ok)
     check(wait(lambda: named(app, "push button", "OK", True) is None, 10), "OK closes the Options window")
 press(named(app, "link", "Options"))
@@ -215,35 +126,4 @@ check(captions, "Scan System opens the progress dialog")
 check("Close" in captions, "the progress dialog's button says Close when done: %s" % captions)
 wait(lambda: named(app, "push button", "Close", True) is None, 20)
 
-# The keyboard alone: Tab reaches the top links and the page menu; the arrows and Enter open a
-# page; Tab then walks that page's controls.
-main = named(app, "link", "Exit")
-seen = []
-for _ in range(40):
-    key("Tab")
-    f = wait(lambda: focused(app), 2)
-    seen.append((role(f), f.name if f else None))
-    if seen[-1][0] in ("page tab", "page tab list"):
-        break
-roles = {r for r, _ in seen}
-check(("link", "Options") in seen, "Tab reaches the Options link")
-check(roles & {"page tab", "page tab list"}, "Tab reaches the page menu: %s" % seen)
-# The stay-on-top button that is parked out of sight is never reached.
-check(("push button", "Stop staying on top") not in seen, "Tab passes over the hidden frame button")
-key("Home")
-key("Down", "Down")
-key("Return")
-check(wait(lambda: named(app, "chart", "RAM Usage", True), 10) is not None,
-      "Home, Down, Down and Enter open the Memory page")
-names = []
-for _ in range(30):
-    key("Tab")
-    f = wait(lambda: focused(app), 2)
-    if f is not None:
-        names.append(f.name)
-    if "Free RAM" in names:
-        break
-check("Free RAM" in names, "Tab reaches Free RAM on the Memory page: %s" % names)
-
-print("%d passed, %d failed" % (passed, failed))
-sys.exit(1 if failed else 0)
+finish()

@@ -221,6 +221,39 @@ TEST_F(AccessibleControls, SideMenuIsAListOfPageTabs) {
     EXPECT_EQ(i->childCount(), 1);
 }
 
+// A reader on the side menu hears the row the keyboard is on: the menu gives it as its focused
+// child (and tells the bridge so, which the Orca test hears), from the open page on.
+TEST_F(AccessibleControls, SideMenuTellsTheRowTheKeyboardIsOn) {
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* menu = new TSMenu(&window);
+    menu->setGeometry(0, 30, 120, 3 * 30);
+    menu->setItemHeight(30);
+    menu->setMenuItems({"Overview", "CPU", "Memory"});
+    menu->setItemIndex(1);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    before->setFocus(Qt::OtherFocusReason);
+    QAccessibleInterface* i = ifaceOf(menu);
+    EXPECT_EQ(i->focusChild(), nullptr);
+    menu->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(menu->hasFocus());
+    EXPECT_EQ(i->focusChild(), i->child(1));
+    EXPECT_TRUE(i->child(1)->state().focused);
+    EXPECT_FALSE(i->child(0)->state().focused);
+    key(menu, Qt::Key_Down);
+    EXPECT_EQ(i->focusChild(), i->child(2));
+    key(menu, Qt::Key_Home);
+    EXPECT_EQ(i->focusChild(), i->child(0));
+    EXPECT_TRUE(i->child(1)->state().selected) << "moving the row opens nothing";
+    // Without the focus no row is focused, wherever the pointer is.
+    before->setFocus(Qt::OtherFocusReason);
+    menu->MyMouseMove(70);
+    EXPECT_EQ(i->focusChild(), nullptr);
+    EXPECT_FALSE(i->child(2)->state().focused);
+}
+
 TEST_F(AccessibleControls, GraphTellsItsValueAndLimit) {
     TLGraph graph;
     graph.setAccessibleName("CPU Usage");

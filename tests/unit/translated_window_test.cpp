@@ -9,8 +9,10 @@
 #include "app/pages/overview_page.h"
 #include "app/pages/page_table.h"
 #include "app/pages/spyware_page.h"
+#include "app/pages/startup_page.h"
 #include "app/translations.h"
 #include "app/tray/tray_bars.h"
+#include "app/tray/tray_info.h"
 #include "app/windows/about_form.h"
 #include "app/windows/status_form.h"
 #include "controls/aa_label.h"
@@ -194,6 +196,27 @@ TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
     EXPECT_EQ(about.pname->text(), entry(qm, "TAboutForm", "Product Name: %1 version %2")
                                        .arg(QStringLiteral("Velocitrone"), QStringLiteral("2.04")));
     about.hide();
+}
+
+// What a screen reader says besides the captions: a startup entry's switch and the title of the
+// tray's details window.
+TEST_P(TranslatedWindow, NamesTheStartupSwitchesAndTheTrayWindowInTheLanguage) {
+    sim.simRegistry()
+        .tree
+        .openKey(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Run", RegAccess::Full,
+                 true)
+        ->WriteString("agent", "/opt/agent");
+    auto& startup = form->page<TStartupPage>();
+    startup.showStartupPage();
+    ASSERT_EQ(startup.startup_apps->topLevelItemCount(), 1);
+    const QString on =
+        startup.startup_apps->topLevelItem(0)->data(0, Qt::AccessibleDescriptionRole).toString();
+    EXPECT_EQ(on, entry(qm, "Pages", "Switched on"));
+    EXPECT_NE(on, "Switched on");
+    EXPECT_NE(entry(qm, "Pages", "Switched off"), "Switched off");
+    TTrayInfo info;
+    EXPECT_EQ(info.windowTitle(), entry(qm, "Tray", "Velocitrone"));
+    EXPECT_FALSE(qm.translate("Tray", "Velocitrone").isEmpty()) << "the title has no entry";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedWindow, ::testing::Values("de", "fr"));

@@ -1,6 +1,7 @@
 // The tray's details window and the progress dialog as a screen reader meets them: named, their
-// texts readable and not announced as unavailable.
+// texts readable and not announced as unavailable; and the pages' Tab order, which follows their rows.
 #include <QAccessible>
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "app/tray/tray_info.h"
 #include "app/windows/status_form.h"
 #include "controls/htedit.h"
+#include "support/main_form_fixture.h"
 
 namespace {
 QAccessibleInterface* face(QObject* o) {
@@ -44,4 +46,31 @@ TEST(WindowAccessibility, ProgressReportIsNamedAfterTheRunningOperation) {
         ASSERT_TRUE(report);
         EXPECT_EQ(report->text(QAccessible::Name), title);
     }
+}
+
+namespace {
+// The page's controls in the order Tab reaches them, by object name, whether or not the choices
+// leave them enabled now; the introduction box, always disabled, is never a stop, and a list's
+// own text box is its list's stop.
+std::vector<std::string> tabStops(QWidget* page) {
+    std::vector<std::string> out;
+    QWidget* w = page;
+    do {
+        w = w->nextInFocusChain();
+        if (page->isAncestorOf(w) && w->objectName() != "intro" && (w->focusPolicy() & Qt::TabFocus) &&
+            !w->focusProxy() && !qobject_cast<QComboBox*>(w->parentWidget()) && !w->objectName().isEmpty())
+            out.push_back(w->objectName().toStdString());
+    } while (w != page);
+    return out;
+}
+} // namespace
+
+TEST_F(MainFormFixture, TabFollowsThePagesRowsInReadingOrder) {
+    EXPECT_EQ(tabStops(form->Pages->widget(1)),
+              (std::vector<std::string>{"c_pri_system", "cpu_limit", "c_high_app", "high_app", "c_low_app",
+                                        "low_app", "log_scale_cpu"}));
+    EXPECT_EQ(
+        tabStops(form->Pages->widget(2)),
+        (std::vector<std::string>{"free_ram_auto", "ram_limit", "alert_page", "page_limit", "use_ram_qk",
+                                  "ram_qk", "set_ram_qk", "log_scale_mem", "FreeRAM", "DeepFreeRam"}));
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The window over AT-SPI, as a screen reader sees it, and driven by keys alone: every page's
-# buttons, tabs, links, graphs and fields found by role and name, the CPU graph's value, Options
-# and a long operation opened through their actions, pages opened and controls reached by Tab,
-# arrows and Enter. Skipped where the accessibility bus or pyatspi is not installed.
+# The window over AT-SPI, as a screen reader sees it: every page's buttons, tabs, links, graphs
+# and fields found by role and name, the CPU graph's value, Options and a long operation opened
+# through their actions (keyboard_only.sh drives it by keys). Skipped where the accessibility bus
+# or pyatspi is not installed.
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../support/x11_lib.sh"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Orca, the desktop's screen reader, on the window: what it says for each control the keyboard
-# reaches names the control and its role (the frame's buttons, the top menu's links), and
-# pressing the Options link announces the Options window. Orca speaks through a speech
+# reaches names the control and its role (the frame's buttons, the top menu's links, the page
+# menu's open page and the page Down moves to), and pressing the Options link announces the
+# Options window. Orca speaks through a speech
 # dispatcher of the test's own with its dummy output on a silent audio driver; what it says is
 # read from the record Orca keeps of its speech (its debug file), so no sound device is needed.
 # It runs in a private PID namespace, as Orca refuses to start beside another user's running
@@ -94,6 +95,29 @@ for expected in "Minimize push button" "Stay on top push button" "Exit link" "Op
     xdotool key Tab
     wait_said "$expected" 30 "$mark" || { settle && xdotool key KP_Enter && wait_said "$expected" 40 "$mark"; } || fail "after Tab Orca said $(last_said "$mark"), not \"$expected\""
     echo "Orca says: $expected"
+done
+
+# On along the top menu to the page menu: Orca names the menu and the open page, the row the
+# arrows start from.
+for expected in "Update link" "Help link" "About link" "Overview page tab"; do
+    settle
+    mark=$(spoken)
+    xdotool key Tab
+    wait_said "$expected" 30 "$mark" || { settle && xdotool key KP_Enter && wait_said "$expected" 40 "$mark"; } || fail "after Tab Orca said $(last_said "$mark"), not \"$expected\""
+    echo "Orca says: $expected ($(last_said "$mark"))"
+done
+# Down moves to the next page's row, which Orca names.
+settle
+mark=$(spoken)
+xdotool key Down
+wait_said "CPU page tab" 30 "$mark" || fail "after Down Orca said $(last_said "$mark"), not \"CPU page tab\""
+echo "Orca says: CPU page tab"
+# Back to the Options link.
+for expected in "About link" "Help link" "Update link" "Options link"; do
+    settle
+    mark=$(spoken)
+    xdotool key shift+Tab
+    wait_said "$expected" 30 "$mark" || { settle && xdotool key KP_Enter && wait_said "$expected" 40 "$mark"; } || fail "after Shift+Tab Orca said $(last_said "$mark"), not \"$expected\""
 done
 
 # Enter on the Options link opens the Options window, which Orca announces by its name.

@@ -37,6 +37,8 @@ constexpr int SecurityEntry = 9;
 void TOverviewPage::build(PageBuilder& b) {
     system_info = new THTEdit(b.page);
     system_info->setObjectName("system_info");
+    // A screen reader names the report by its heading; Tab then steps through its links.
+    system_info->setAccessibleName(QCoreApplication::translate("Overview", "System Overview"));
     system_info->setFrameShape(QFrame::NoFrame);
     system_info->useOverviewFonts();
     // Labels end with a tab so their values line up at the first stop.

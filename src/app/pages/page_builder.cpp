@@ -1,7 +1,7 @@
 #include "app/pages/page_builder.h"
 
-#include <QCoreApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTextEdit>
@@ -48,7 +48,29 @@ TImgButton* PageBuilder::button(const char* name, const char* caption) {
     return b;
 }
 
+namespace {
+// The last control that takes Tab in the rows laid out so far.
+QWidget* lastTabStop(const QVBoxLayout* column) {
+    for (int i = column->count() - 1; i >= 0; --i)
+        if (const QLayout* l = column->itemAt(i)->layout())
+            for (int k = l->count() - 1; k >= 0; --k)
+                if (QWidget* w = l->itemAt(k)->widget(); w && (w->focusPolicy() & Qt::TabFocus))
+                    return w;
+    return nullptr;
+}
+} // namespace
+
 void PageBuilder::row(std::initializer_list<QWidget*> widgets) {
+    // Tab follows the rows as they are read, left to right and down, whatever order the
+    // controls were made in.
+    QWidget* before = lastTabStop(column);
+    for (QWidget* w : widgets) {
+        if (!w || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (before)
+            QWidget::setTabOrder(before, w);
+        before = w;
+    }
     auto* h = new QHBoxLayout;
     h->setSpacing(6);
     for (QWidget* w : widgets)

@@ -214,7 +214,9 @@ void TStartupPage::setPicture(QTreeWidgetItem* row, int pic) {
     row->setData(0, PictureRole, pic);
     row->setIcon(0, rowPicture(pic == 2 ? onIcon_ : offIcon_, row->data(0, OwnIconRole).value<QImage>()));
     // The picture's meaning, for a screen reader.
-    row->setData(0, Qt::AccessibleDescriptionRole, pic == 2 ? "Switched on" : "Switched off");
+    row->setData(0, Qt::AccessibleDescriptionRole,
+                 pic == 2 ? QCoreApplication::translate("Pages", "Switched on")
+                          : QCoreApplication::translate("Pages", "Switched off"));
 }
 
 void TStartupPage::showStartupPage() {

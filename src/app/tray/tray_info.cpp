@@ -1,5 +1,6 @@
 #include "app/tray/tray_info.h"
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QtMath>
@@ -14,7 +15,7 @@ TTrayInfo::TTrayInfo(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("TrayInfo");
     // The name a screen reader gives the window.
-    setWindowTitle("Velocitrone");
+    setWindowTitle(QCoreApplication::translate("Tray", "Velocitrone"));
     setFixedSize(DesignWidth, DesignHeight);
     setStyleSheet("background: black;");
     out = new QPlainTextEdit(this);

@@ -10,6 +10,7 @@
 
 #include "app/windows/window_frame.h"
 #include "app/windows/window_look.h"
+#include "controls/accessible_controls.h"
 #include "controls/design_fonts.h"
 #include "controls/img_button.h"
 #include "settings/setting_table.h"
@@ -36,6 +37,8 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
     metrics_port = new QLineEdit(QString::fromUtf8(designValue("metrics_port")), this);
     metrics_port->setGeometry(276, 168, 60, 22);
     metrics_port->setMaxLength(5);
+    // The port box is named for screen readers after the check box before it.
+    nameRowFields({metrics_serve, metrics_port});
     metrics_note = new QLabel(this);
     metrics_note->setObjectName("metrics_note");
     metrics_note->setGeometry(32, 190, 320, 18);
