@@ -37,6 +37,7 @@
 #include "platform/platform.h"
 #include "run/own_priority.h"
 #include "run/run_context.h"
+#include "watch/watcher.h"
 
 namespace {
 TMainForm* theMainForm = nullptr;
@@ -435,7 +436,7 @@ bool TMainForm::endProgram(bool interactive) {
     }
     closing_ = true;
     // Nothing the low-priority rule hid stays out of reach after the program ends.
-    showHiddenWindows();
+    run().watcher().showHiddenWindows();
     if (TrayIcon)
         TrayIcon->hide();
     hide();

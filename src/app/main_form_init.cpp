@@ -7,7 +7,6 @@
 
 #include "app/main_form.h"
 #include "app/pages/internet_page.h"
-#include "app/pages/spyware_page.h"
 #include "app/product.h"
 #include "app/settings.h"
 #include "app/windows/options_form.h"
@@ -22,6 +21,7 @@
 #include "protection/store_startup.h"
 #include "run/run_context.h"
 #include "startup/startup_log.h"
+#include "watch/watcher.h"
 
 void TMainForm::InitTimerTimer() {
     InitTimer->stop();
@@ -67,17 +67,17 @@ void TMainForm::restoreSequence() {
 // Steps of other subsystems. Each is connected when its subsystem is built; until then it
 // leaves the program as it is.
 void TMainForm::recordWindowsStartup() {
-    RecordWindowsStartup(run().AppDir);
+    RecordWindowsStartup(run().AppDir, run().watcher().probe());
 }
 // The spyware stop list of earlier runs; a file that cannot be read leaves it empty.
 void TMainForm::loadSpywareStopList() {
     try {
-        page<TSpywarePage>().loadStopList();
+        run().watcher().loadSpywareStopList();
     } catch (const std::exception&) {
     }
 }
 void TMainForm::enableDisabledAutostarts() {
-    switchOnDisabledAutostarts();
+    switchOnDisabledAutostarts(run().watcher().probe());
 }
 
 // The built-in addresses, each replaced by a non-empty value of links.ini: the program's folder
@@ -91,10 +91,7 @@ void TMainForm::readProductConstants() {
 
 void TMainForm::updateProbeAndMarkKnown() {
     // Processes present now are never taken for tasks started after the program.
-    sysProbe->update();
-    for (const auto& child : sysProbe->getRoot()->children)
-        if (child->type == P_PROCESS)
-            run().KnownProcesses[child->id] = true;
+    run().watcher().markRunningKnown();
 }
 void TMainForm::runRestoreOptimizers() {
     page<TInternetPage>().restoreOptimizedSettings();

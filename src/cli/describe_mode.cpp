@@ -6,6 +6,7 @@
 #include "protection/pdesc.h"
 #include "protection/store_startup.h"
 #include "run/run_context.h"
+#include "watch/watcher.h"
 
 std::string describeHeader() {
     return "FILE\tDESCRIPTION\tKEYWORDS";
@@ -28,8 +29,8 @@ int runDescribe(const std::vector<std::string>& names, std::FILE* out, std::FILE
         return 1;
     }
     // The running processes name the files whose own descriptions stand in for unknown names.
-    if (sysProbe)
-        sysProbe->update();
+    if (run().watching())
+        run().watcher().probe().update();
     if (!writeHeaderLine(out, describeHeader()))
         return 1;
     for (const auto& name : names)

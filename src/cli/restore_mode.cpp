@@ -14,11 +14,12 @@
 #include "probe/psys_probe.h"
 #include "run/run_context.h"
 #include "startup/startup_loader.h"
+#include "watch/watcher.h"
 
-std::vector<std::string> switchOnDisabledAutostarts() {
-    sysProbe->update();
+std::vector<std::string> switchOnDisabledAutostarts(PSysProbe& probe) {
+    probe.update();
     std::vector<std::pair<int32_t, std::string>> off;
-    for (const auto& child : sysProbe->getRoot()->children)
+    for (const auto& child : probe.getRoot()->children)
         if (child->type == P_AUTOSTART && !static_cast<const PAutostart&>(*child).enabled)
             off.push_back({child->id, static_cast<const PAutostart&>(*child).command});
     std::vector<std::string> stayed;
@@ -44,7 +45,7 @@ int runRestoreMode(const std::string& appDir, std::FILE* out, std::FILE* err) {
     if (!writeLine(out, "Switching On Autostart Entries"))
         return 1;
     try {
-        for (const std::string& command : switchOnDisabledAutostarts()) {
+        for (const std::string& command : switchOnDisabledAutostarts(run().watcher().probe())) {
             std::fprintf(err, "velocitrone: could not switch on %s\n", command.c_str());
             status = 1;
         }

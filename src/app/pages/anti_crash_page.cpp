@@ -18,6 +18,7 @@
 #include "monitors/sys_info.h"
 #include "optimizers/crash_recovery.h"
 #include "run/run_context.h"
+#include "watch/watcher.h"
 
 void TAntiCrashPage::run_crash_recoveryClick() {
     QSystemTrayIcon* tray = form.TrayIcon;
@@ -27,9 +28,12 @@ void TAntiCrashPage::run_crash_recoveryClick() {
     in.restartShell = restart_shell->isChecked();
     in.ownName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
     in.systemTasks = run().SystemTasks;
-    in.newTaskIds = &run().NewTaskIds;
-    in.newTaskNames = &run().NewTaskNames;
-    in.newTaskStarts = &run().NewTaskStarts;
+    Watcher& watcher = run().watcher();
+    in.probe = &watcher.probe();
+    in.counters = &watcher.counters();
+    in.newTaskIds = &watcher.newTasks().NewTaskIds;
+    in.newTaskNames = &watcher.newTasks().NewTaskNames;
+    in.newTaskStarts = &watcher.newTasks().NewTaskStarts;
     in.cpuLoad = [] { return GetCpuLoad(); };
     in.memoryLoad = [] { return GetMemoryLoad(); };
     // The icon comes back only if it was there: the shell restart must not show a hidden one.

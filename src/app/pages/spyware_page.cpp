@@ -12,14 +12,14 @@
 #include "app/pages/page_builder.h"
 #include "app/ui_support.h"
 #include "controls/img_button.h"
-#include "probe/psys_probe.h"
 #include "protection/pdesc.h"
 #include "run/run_context.h"
+#include "watch/watcher.h"
 
 namespace {
 
-QTreeWidget* findingsList(QWidget* page, const char* name, const QStringList& columns, const QList<int>& widths,
-                          int width, int rows) {
+QTreeWidget* findingsList(QWidget* page, const char* name, const QStringList& columns,
+                          const QList<int>& widths, int width, int rows) {
     auto* list = new QTreeWidget(page);
     list->setObjectName(name);
     list->setColumnCount(int(columns.size()));
@@ -71,28 +71,12 @@ void TSpywarePage::build(PageBuilder& b) {
     scan_spyware = b.button("scan_spyware", QT_TRANSLATE_NOOP("Pages", "Scan System"));
     remove_spyware = b.button("remove_spyware", QT_TRANSLATE_NOOP("Pages", "Remove Spywares"));
     b.row({scan_spyware, remove_spyware});
-    connect(scan_spyware, &TImgButton::OnClick, this, [this] { runGuarded([this] { scan_spywareClick(); }); });
-    connect(remove_spyware, &TImgButton::OnClick, this, [this] { runGuarded([this] { remove_spywareClick(); }); });
-    connect(spy_list, &QTreeWidget::itemSelectionChanged, this, [this] { runGuarded([this] { spy_listClick(); }); });
-}
-
-std::string TSpywarePage::stopListPath() const {
-    return run().ConfigDir + "spwl.dat";
-}
-
-void TSpywarePage::loadStopList() {
-    SpywareStopList_.load(stopListPath());
-}
-
-void TSpywarePage::refreshProbeForPasses(uint32_t ruleFlagsNow, bool watchingThreats) {
-    const bool rulesRan = ruleFlagsBefore_ != 0;
-    ruleFlagsBefore_ = ruleFlagsNow;
-    if ((watchingThreats || !SpywareStopList_.empty()) && !rulesRan && sysProbe)
-        sysProbe->update();
-}
-
-void TSpywarePage::StopListedSpyware() {
-    ::StopListedSpyware(SpywareStopList_);
+    connect(scan_spyware, &TImgButton::OnClick, this,
+            [this] { runGuarded([this] { scan_spywareClick(); }); });
+    connect(remove_spyware, &TImgButton::OnClick, this,
+            [this] { runGuarded([this] { remove_spywareClick(); }); });
+    connect(spy_list, &QTreeWidget::itemSelectionChanged, this,
+            [this] { runGuarded([this] { spy_listClick(); }); });
 }
 
 void TSpywarePage::scan_spywareClick() {
@@ -111,7 +95,9 @@ void TSpywarePage::scan_spywareClick() {
     findings.count = [this] { return size_t(spy_list->topLevelItemCount()); };
     runLongOperation(form, scanBusy_,
                      {QT_TRANSLATE_NOOP("Operations", "Scanning System for Spywares and Adwares")},
-                     [&findings](ProgressReport& report) { return scanForSpyware(report, findings); });
+                     [&findings](ProgressReport& report) {
+                         return scanForSpyware(report, findings, run().watcher().probe());
+                     });
 }
 
 void TSpywarePage::remove_spywareClick() {
@@ -120,9 +106,11 @@ void TSpywarePage::remove_spywareClick() {
     std::vector<std::string> paths;
     for (int r = 0; r < spy_list->topLevelItemCount(); ++r)
         paths.push_back(spy_list->topLevelItem(r)->text(0).toStdString());
-    const std::string listPath = stopListPath();
+    Watcher& watcher = run().watcher();
+    const std::string listPath = watcher.spywareStopListPath();
     const bool ran = runLongOperation(form, removeBusy_, {"Removing Spywares"}, [&](ProgressReport& report) {
-        return removeSpyware(report, paths, SpywareStopList_, listPath);
+        return removeSpyware(report, paths, watcher.spywareStopList(), listPath, watcher.probe(),
+                             watcher.counters());
     });
     if (ran)
         spy_list->clear();
