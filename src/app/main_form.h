@@ -1,7 +1,6 @@
 #pragma once
 #include <QWidget>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>

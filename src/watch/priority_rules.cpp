@@ -1,4 +1,5 @@
-// The process priority rules of the CPU page and the record of tasks started after the program.
+// The watcher's process priority rules (the CPU page's choices) and the record of tasks started after
+// the program.
 #include <algorithm>
 #include <cctype>
 #include <set>
