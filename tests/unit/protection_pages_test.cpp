@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTreeWidget>
-#include <set>
 
 #include "app/pages/popup_page.h"
 #include "app/pages/security_page.h"
@@ -22,28 +21,10 @@
 #include "protection/threats.h"
 #include "support/fixture_tree.h"
 #include "support/main_form_fixture.h"
+#include "support/refusing_processes.h"
 #include "watch/watcher.h"
 
 namespace {
-
-// Processes whose end this user may not ask for (another account's).
-struct RefusingProcesses : SimProcesses {
-    bool TerminateProcess(int32_t pid) override {
-        if (refused.count(pid)) {
-            terminated.push_back(pid);
-            return false;
-        }
-        return SimProcesses::TerminateProcess(pid);
-    }
-    bool TerminateIdentified(const ProcessIdentity& who) override {
-        if (refused.count(who.pid)) {
-            terminated.push_back(who.pid);
-            return false;
-        }
-        return SimProcesses::TerminateIdentified(who);
-    }
-    std::set<int32_t> refused;
-};
 
 const StorePassPhrases phrases{"ab12345678", "cde87654321"};
 
@@ -213,20 +194,6 @@ TEST_F(ProtectionPages, ACycleWithoutRulesStillSeesProgramsStartedSinceTheLastLo
     sec->det_sec->setChecked(true);
     form->cycle().tick();
     EXPECT_EQ(terminated(), (std::vector<int32_t>{730, 731}));
-}
-
-TEST_F(ProtectionPages, StopListLeavesTheSessionAlone) {
-    run().SystemTasks = ",explorer.exe,openbox,";
-    sim.simProcesses().ownParent = 700;
-    add(700, "bash");     // the program's parent
-    add(701, "openbox");  // the desktop's own task
-    add(1, "systemd", 0); // PID 1
-    add(702, "vt-spy-demo");
-    writeFileAtomically(watcher().spywareStopListPath(), "bash\r\nopenbox\r\nsystemd\r\nvt-spy-demo\r\n");
-    watcher().loadSpywareStopList();
-    watcher().probe().update();
-    watcher().stopListedSpyware();
-    EXPECT_EQ(terminated(), (std::vector<int32_t>{702}));
 }
 
 TEST_F(ProtectionPages, TheListHeaderNarrowsBesideAScrollBar) {
@@ -400,60 +367,6 @@ TEST_F(ProtectionPages, TheThreatLogKeepsAtMostItsRowsNewestFirst) {
     EXPECT_EQ(sec->sec_list->topLevelItem(ThreatLogRows - 1)->text(0).toStdString(), "old");
 }
 
-// Two threats seen in one update; while the first is handled the second ends and its id goes
-// to an innocent program: that program is left alone. Likewise for the stop list, between the
-// update that judged and the stop.
-TEST_F(ProtectionPages, AnIdGivenToAnotherProgramMeanwhileIsNeverStopped) {
-    add(940, "vt-threat-demo");
-    add(941, "miner");
-    watcher().probe().update();
-    refusing->onEnd = [&](int32_t pid) {
-        if (pid == 940) {
-            SimProcess innocent;
-            innocent.exeFile = "bash";
-            refusing->reuse(941, innocent);
-        }
-    };
-    sec->det_sec->setChecked(true);
-    sec->ask_sec->setChecked(false);
-    threatPass();
-    refusing->onEnd = nullptr;
-    ASSERT_TRUE(refusing->table.count(941));
-    EXPECT_EQ(refusing->table.at(941).exeFile, "bash");
-
-    writeFileAtomically(watcher().spywareStopListPath(), "vt-spy-demo\r\n");
-    watcher().loadSpywareStopList();
-    add(942, "vt-spy-demo");
-    watcher().probe().update();
-    SimProcess innocent;
-    innocent.exeFile = "bash";
-    refusing->reuse(942, innocent);
-    watcher().stopListedSpyware();
-    ASSERT_TRUE(refusing->table.count(942));
-    EXPECT_EQ(refusing->table.at(942).exeFile, "bash");
-}
-
-// A process the last update found gone is passed over by both passes, even were its id to
-// answer as the same process again.
-TEST_F(ProtectionPages, AProcessSeenGoneIsNeverStopped) {
-    writeFileAtomically(watcher().spywareStopListPath(), "vt-spy-demo\r\n");
-    watcher().loadSpywareStopList();
-    add(950, "vt-spy-demo");
-    add(951, "vt-threat-demo");
-    watcher().probe().update();
-    const SimProcess spyware = refusing->table.at(950), threat = refusing->table.at(951);
-    refusing->table.erase(950);
-    refusing->table.erase(951);
-    watcher().probe().update(); // both nodes gone for this update
-    refusing->table[950] = spyware;
-    refusing->table[951] = threat;
-    watcher().stopListedSpyware();
-    EXPECT_TRUE(findSecurityThreats(watcher().probe()).empty());
-    sec->det_sec->setChecked(true);
-    threatPass();
-    EXPECT_TRUE(terminated().empty());
-}
-
 // What the removal could not end is said so, and not counted as removed.
 TEST_F(ProtectionPages, SpywareThatStillRunsIsNotCountedAsRemoved) {
     sim.simProcesses().ownParent = 960;
@@ -538,29 +451,6 @@ TEST_F(ProtectionPages, ASelectedLogRowIsLookedUpByItsFileName) {
     sec->sec_list->setCurrentItem(unknown);
     EXPECT_EQ(sec->sec_name->text().toStdString(), "unknown-tool");
     EXPECT_EQ(sec->sec_desc->text().toStdString(), "No description available");
-}
-
-// The metrics count the stops that happened: a refused stop is logged but not counted.
-TEST_F(ProtectionPages, OnlyStopsThatHappenedAreCountedForTheMetrics) {
-    const uint64_t spyware = watcher().counters().spywareStopped,
-                   threats = watcher().counters().threatsStopped;
-    add(920, "vt-spy-demo");
-    add(921, "vt-spy-demo");
-    refusing->refused.insert(921);
-    writeFileAtomically(watcher().spywareStopListPath(), "vt-spy-demo\r\n");
-    watcher().loadSpywareStopList();
-    watcher().probe().update();
-    watcher().stopListedSpyware();
-    EXPECT_EQ(watcher().counters().spywareStopped, spyware + 1);
-
-    add(930, "vt-threat-demo");
-    add(931, "miner");
-    refusing->refused.insert(931);
-    watcher().probe().update();
-    sec->det_sec->setChecked(true);
-    sec->ask_sec->setChecked(false);
-    threatPass();
-    EXPECT_EQ(watcher().counters().threatsStopped, threats + 1);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "protection/process_store.h"
 #include "run/run_context.h"
 #include "support/quiet_report.h"
+#include "support/refusing_processes.h"
 #include "watch/watcher.h"
 
 namespace {
@@ -45,9 +46,15 @@ class WatcherPasses : public ::testing::Test {
 protected:
     void SetUp() override {
         startRun(dir.path().toStdString());
+        auto* procs = new RefusingProcesses;
+        procs->table = sim.simProcesses().table;
+        sim.processes.reset(procs);
+        refusing = procs;
         const std::string image = makeStoreImage({{"vt-spy-demo", "A test entry", "Spy"},
                                                   {"vt-threat-demo", "Threat test entry", "Security"},
-                                                  {"openbox", "A window manager", "Security Spy"}});
+                                                  {"miner", "A miner", "Security Spy"},
+                                                  {"openbox", "A window manager", "Security Spy"},
+                                                  {"bash", "The shell", ""}});
         writeFileAtomically(run().AppDir + "pld.dat", packStoreImage(image, phrases.unpack, 1000));
         ASSERT_TRUE(OpenProcessDatabase(run().AppDir, "", phrases).ready);
     }
@@ -56,17 +63,18 @@ protected:
         endRun();
     }
     Watcher& watcher() { return run().watcher(); }
-    void add(int32_t pid, const std::string& exe) {
+    void add(int32_t pid, const std::string& exe, int32_t parent = 1) {
         SimProcess p;
         p.exeFile = exe;
-        p.parentPid = 1;
-        sim.simProcesses().table[pid] = p;
+        p.parentPid = parent;
+        refusing->table[pid] = p;
     }
-    std::vector<int32_t>& terminated() { return sim.simProcesses().terminated; }
+    std::vector<int32_t>& terminated() { return refusing->terminated; }
 
     QTemporaryDir dir;
     ScopedSimPlatform plat;
     SimPlatform& sim = plat.sim;
+    RefusingProcesses* refusing = nullptr;
 };
 
 TEST_F(WatcherPasses, TheStopListStopsListedProgramsAndCountsEachStop) {
@@ -106,7 +114,7 @@ TEST_F(WatcherPasses, EachThreatIsRemovedAndLoggedOnceForTheLifeOfItsProcess) {
     add(701, "openbox"); // the desktop's own task is never a threat
     add(702, "bash");
     add(704, "vt-threat-demo");
-    sim.simProcesses().ownParent = 704; // the session stands on it: told, never stopped
+    refusing->ownParent = 704; // the session stands on it: told, never stopped
     watcher().probe().update();
     RecordingThreatView view;
     watcher().watchSecurityThreats(view);
@@ -155,6 +163,95 @@ TEST_F(WatcherPasses, TheThreatPassWaitsForTheViewAndNeverRunsTwiceAtOnce) {
     view.duringRemoval = nullptr;
     watcher().watchSecurityThreats(view);
     EXPECT_EQ(view.removals, 2) << "the end of the program cuts the pass short";
+}
+
+TEST_F(WatcherPasses, StopListLeavesTheSessionAlone) {
+    run().SystemTasks = ",explorer.exe,openbox,";
+    refusing->ownParent = 700;
+    add(700, "bash");     // the program's parent
+    add(701, "openbox");  // the desktop's own task
+    add(1, "systemd", 0); // PID 1
+    add(702, "vt-spy-demo");
+    writeFileAtomically(watcher().spywareStopListPath(), "bash\r\nopenbox\r\nsystemd\r\nvt-spy-demo\r\n");
+    watcher().loadSpywareStopList();
+    watcher().probe().update();
+    watcher().stopListedSpyware();
+    EXPECT_EQ(terminated(), (std::vector<int32_t>{702}));
+}
+
+// Two threats seen in one update; while the first is handled the second ends and its id goes
+// to an innocent program: that program is left alone. Likewise for the stop list, between the
+// update that judged and the stop.
+TEST_F(WatcherPasses, AnIdGivenToAnotherProgramMeanwhileIsNeverStopped) {
+    add(940, "vt-threat-demo");
+    add(941, "miner");
+    watcher().probe().update();
+    refusing->onEnd = [&](int32_t pid) {
+        if (pid == 940) {
+            SimProcess innocent;
+            innocent.exeFile = "bash";
+            refusing->reuse(941, innocent);
+        }
+    };
+    RecordingThreatView view;
+    watcher().watchSecurityThreats(view);
+    refusing->onEnd = nullptr;
+    ASSERT_TRUE(refusing->table.count(941));
+    EXPECT_EQ(refusing->table.at(941).exeFile, "bash");
+
+    writeFileAtomically(watcher().spywareStopListPath(), "vt-spy-demo\r\n");
+    watcher().loadSpywareStopList();
+    add(942, "vt-spy-demo");
+    watcher().probe().update();
+    SimProcess innocent;
+    innocent.exeFile = "bash";
+    refusing->reuse(942, innocent);
+    watcher().stopListedSpyware();
+    ASSERT_TRUE(refusing->table.count(942));
+    EXPECT_EQ(refusing->table.at(942).exeFile, "bash");
+}
+
+// A process the last update found gone is passed over by both passes, even were its id to
+// answer as the same process again.
+TEST_F(WatcherPasses, AProcessSeenGoneIsNeverStopped) {
+    writeFileAtomically(watcher().spywareStopListPath(), "vt-spy-demo\r\n");
+    watcher().loadSpywareStopList();
+    add(950, "vt-spy-demo");
+    add(951, "vt-threat-demo");
+    watcher().probe().update();
+    const SimProcess spyware = refusing->table.at(950), threat = refusing->table.at(951);
+    refusing->table.erase(950);
+    refusing->table.erase(951);
+    watcher().probe().update(); // both nodes gone for this update
+    refusing->table[950] = spyware;
+    refusing->table[951] = threat;
+    watcher().stopListedSpyware();
+    EXPECT_TRUE(findSecurityThreats(watcher().probe()).empty());
+    RecordingThreatView view;
+    watcher().watchSecurityThreats(view);
+    EXPECT_TRUE(terminated().empty());
+}
+
+// The metrics count the stops that happened: a refused stop is logged but not counted.
+TEST_F(WatcherPasses, OnlyStopsThatHappenedAreCountedForTheMetrics) {
+    const uint64_t spyware = watcher().counters().spywareStopped,
+                   threats = watcher().counters().threatsStopped;
+    add(920, "vt-spy-demo");
+    add(921, "vt-spy-demo");
+    refusing->refused.insert(921);
+    writeFileAtomically(watcher().spywareStopListPath(), "vt-spy-demo\r\n");
+    watcher().loadSpywareStopList();
+    watcher().probe().update();
+    watcher().stopListedSpyware();
+    EXPECT_EQ(watcher().counters().spywareStopped, spyware + 1);
+
+    add(930, "vt-threat-demo");
+    add(931, "miner");
+    refusing->refused.insert(931);
+    watcher().probe().update();
+    RecordingThreatView view;
+    watcher().watchSecurityThreats(view);
+    EXPECT_EQ(watcher().counters().threatsStopped, threats + 1);
 }
 
 WindowInfo popupWindow(uint64_t handle, const std::string& title) {
