@@ -106,7 +106,8 @@ TMainForm::TMainForm(const std::string& startArg, QWidget* parent) : QWidget(par
     setOwnPriority(HIGH_PRIORITY_CLASS);
     if (startArg_ == "traybar")
         clock.Sleep(10000);
-    loadSpywareStopList();
+    // The spyware stop list of earlier runs; a file that cannot be read leaves it empty.
+    run().watcher().loadSpywareStopList();
 }
 
 TMainForm::~TMainForm() {

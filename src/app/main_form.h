@@ -161,8 +161,6 @@ private:
     // Steps whose subsystems connect later; each does nothing until then.
     void readProductConstants();
     void recordWindowsStartup();
-    void loadSpywareStopList();
-    void updateProbeAndMarkKnown();
     void runRestoreOptimizers();
     void enableDisabledAutostarts();
     void openProcessDatabase();

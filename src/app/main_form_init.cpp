@@ -30,7 +30,8 @@ void TMainForm::InitTimerTimer() {
     if (fileExists(run().SettingsPath))
         LoadSettingsFile(*this);
     settingsRead_ = true;
-    updateProbeAndMarkKnown();
+    // Processes present now are never taken for tasks started after the program.
+    run().watcher().markRunningKnown();
     UpdateStartupShortcut();
     page<TInternetPage>().showOptimizerCaptions();
     PageMenu->setItemIndex(0);
@@ -69,13 +70,6 @@ void TMainForm::restoreSequence() {
 void TMainForm::recordWindowsStartup() {
     RecordWindowsStartup(run().AppDir, run().watcher().probe());
 }
-// The spyware stop list of earlier runs; a file that cannot be read leaves it empty.
-void TMainForm::loadSpywareStopList() {
-    try {
-        run().watcher().loadSpywareStopList();
-    } catch (const std::exception&) {
-    }
-}
 void TMainForm::enableDisabledAutostarts() {
     switchOnDisabledAutostarts(run().watcher().probe());
 }
@@ -89,10 +83,6 @@ void TMainForm::readProductConstants() {
     Links = readProductLinks(productWebHost(), ini);
 }
 
-void TMainForm::updateProbeAndMarkKnown() {
-    // Processes present now are never taken for tasks started after the program.
-    run().watcher().markRunningKnown();
-}
 void TMainForm::runRestoreOptimizers() {
     page<TInternetPage>().restoreOptimizedSettings();
 }

@@ -17,8 +17,13 @@ std::string Watcher::spywareStopListPath() const {
     return run().ConfigDir + "spwl.dat";
 }
 
-void Watcher::loadSpywareStopList() {
-    spywareStopList_.load(spywareStopListPath());
+bool Watcher::loadSpywareStopList() {
+    try {
+        spywareStopList_.load(spywareStopListPath());
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 void Watcher::refreshProbeForPasses(uint32_t ruleFlagsNow, bool watchingThreats) {

@@ -58,8 +58,9 @@ public:
     // The programs the spyware pass stops (spwl.dat of the user's folder).
     SpywareStopList& spywareStopList() { return spywareStopList_; }
     std::string spywareStopListPath() const;
-    // Reads the stop list of earlier runs; throws when the file cannot be read.
-    void loadSpywareStopList();
+    // Reads the stop list of earlier runs. A file that cannot be read leaves the list empty
+    // (false): the program starts all the same.
+    bool loadSpywareStopList();
     // Brings the probe up to date for the stop list and the threat pass when something is to
     // watch and the rules did not update it in this cycle (they ran when the flags the previous
     // call was given were set); ruleFlagsNow are this cycle's.
