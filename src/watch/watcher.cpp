@@ -33,6 +33,24 @@ void Watcher::refreshProbeForPasses(uint32_t ruleFlagsNow, bool watchingThreats)
         probe_->update();
 }
 
+ResultLines Watcher::scanForSpyware(ProgressReport& report, const SpywareFindings& findings) {
+    return ::scanForSpyware(report, findings, *probe_);
+}
+
+ResultLines Watcher::removeSpyware(ProgressReport& report, const std::vector<std::string>& findings) {
+    return ::removeSpyware(report, findings, spywareStopList_, spywareStopListPath(), *probe_, counters_);
+}
+
+ResultLines Watcher::recoverFromCrash(ProgressReport& report, CrashRecoveryInput in) {
+    in.systemTasks = run().SystemTasks;
+    in.probe = probe_.get();
+    in.counters = &counters_;
+    in.newTaskIds = &newTasks_.NewTaskIds;
+    in.newTaskNames = &newTasks_.NewTaskNames;
+    in.newTaskStarts = &newTasks_.NewTaskStarts;
+    return ::recoverFromCrash(report, in);
+}
+
 SpywareStops Watcher::stopListedSpyware() {
     return StopListedSpyware(*probe_, spywareStopList_, counters_);
 }

@@ -13,6 +13,7 @@
 
 #include "cycle/update_cycle.h"
 #include "metrics/remedy_counters.h"
+#include "optimizers/crash_recovery.h"
 #include "probe/psys_probe.h"
 #include "protection/popups.h"
 #include "protection/spyware.h"
@@ -61,12 +62,20 @@ public:
     // Reads the stop list of earlier runs. A file that cannot be read leaves the list empty
     // (false): the program starts all the same.
     bool loadSpywareStopList();
+    // The Spywares page's buttons: the scan, which shows its findings through findings, and the
+    // removal, which adds the findings' paths to the stop list, saves it and stops them.
+    ResultLines scanForSpyware(ProgressReport& report, const SpywareFindings& findings);
+    ResultLines removeSpyware(ProgressReport& report, const std::vector<std::string>& findings);
     // Brings the probe up to date for the stop list and the threat pass when something is to
     // watch and the rules did not update it in this cycle (they ran when the flags the previous
     // call was given were set); ruleFlagsNow are this cycle's.
     void refreshProbeForPasses(uint32_t ruleFlagsNow, bool watchingThreats);
     // Stops every process whose path is on the stop list.
     SpywareStops stopListedSpyware();
+
+    // Crash recovery from the page's options in `in`, on the run's probe and the tasks started
+    // after the program (which it consumes), counted with the other remedies.
+    ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput in);
 
     // Stops each security threat the probe sees and has the view log it, once for the life of
     // its process. A pass started while one runs (a cycle nested in its waits) passes at once.

@@ -295,7 +295,7 @@ TEST_F(WatcherPasses, TheBlockerRunsWhileOpenAndCountsWhatItBlocks) {
     EXPECT_EQ(again.allowed()[0].title, "Win a Free Prize");
 }
 
-TEST_F(WatcherPasses, ProcessesRunningAtTheStartAreNeverNewTasks) {
+TEST_F(WatcherPasses, TasksStartedAfterTheProgramAreRecordedForCrashRecovery) {
     add(800, "/usr/bin/editor");
     watcher().markRunningKnown();
     add(801, "/usr/bin/late");
@@ -304,6 +304,18 @@ TEST_F(WatcherPasses, ProcessesRunningAtTheStartAreNeverNewTasks) {
     watcher().runPriorityRules(choices, 0, RuleCrashRecovery);
     EXPECT_EQ(watcher().newTasks().NewTaskIds, std::vector<int32_t>{801});
     EXPECT_TRUE(watcher().newTasks().KnownProcesses[800]);
+
+    // Crash recovery stops the recorded tasks while the machine stays overloaded, and uses them up.
+    CrashRecoveryInput in;
+    in.ownName = "velocitrone";
+    in.cpuLoad = [] { return 81.0; };
+    in.memoryLoad = [] { return 10.0; };
+    QuietReport report;
+    watcher().recoverFromCrash(report, in);
+    EXPECT_EQ(terminated(), std::vector<int32_t>{801});
+    EXPECT_TRUE(watcher().newTasks().NewTaskIds.empty());
+    EXPECT_EQ(watcher().counters().crashRecoveries, 1u);
+    EXPECT_EQ(watcher().counters().crashStopped, 1u);
 }
 
 // A new run starts a new watcher: nothing of the run before carries over.

@@ -16,7 +16,6 @@
 #include "cycle/update_cycle.h"
 #include "monitors/mem_info.h"
 #include "monitors/sys_info.h"
-#include "optimizers/crash_recovery.h"
 #include "run/run_context.h"
 #include "watch/watcher.h"
 
@@ -27,13 +26,6 @@ void TAntiCrashPage::run_crash_recoveryClick() {
     in.terminateSuspicious = crash_recovery->isChecked();
     in.restartShell = restart_shell->isChecked();
     in.ownName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
-    in.systemTasks = run().SystemTasks;
-    Watcher& watcher = run().watcher();
-    in.probe = &watcher.probe();
-    in.counters = &watcher.counters();
-    in.newTaskIds = &watcher.newTasks().NewTaskIds;
-    in.newTaskNames = &watcher.newTasks().NewTaskNames;
-    in.newTaskStarts = &watcher.newTasks().NewTaskStarts;
     in.cpuLoad = [] { return GetCpuLoad(); };
     in.memoryLoad = [] { return GetMemoryLoad(); };
     // The icon comes back only if it was there: the shell restart must not show a hidden one.
@@ -42,7 +34,7 @@ void TAntiCrashPage::run_crash_recoveryClick() {
             tray->setVisible(on);
     };
     runLongOperation(form, crashRecoveryBusy_, {QT_TRANSLATE_NOOP("Operations", "Automatic Crash Recovery")},
-                     [&in](ProgressReport& report) { return recoverFromCrash(report, in); });
+                     [&in](ProgressReport& report) { return run().watcher().recoverFromCrash(report, in); });
 }
 
 void TAntiCrashPage::build(PageBuilder& b) {

@@ -93,11 +93,9 @@ void TSpywarePage::scan_spywareClick() {
             spy_list_title->setFixedWidth(NarrowTitleWidth);
     };
     findings.count = [this] { return size_t(spy_list->topLevelItemCount()); };
-    runLongOperation(form, scanBusy_,
-                     {QT_TRANSLATE_NOOP("Operations", "Scanning System for Spywares and Adwares")},
-                     [&findings](ProgressReport& report) {
-                         return scanForSpyware(report, findings, run().watcher().probe());
-                     });
+    runLongOperation(
+        form, scanBusy_, {QT_TRANSLATE_NOOP("Operations", "Scanning System for Spywares and Adwares")},
+        [&findings](ProgressReport& report) { return run().watcher().scanForSpyware(report, findings); });
 }
 
 void TSpywarePage::remove_spywareClick() {
@@ -106,11 +104,8 @@ void TSpywarePage::remove_spywareClick() {
     std::vector<std::string> paths;
     for (int r = 0; r < spy_list->topLevelItemCount(); ++r)
         paths.push_back(spy_list->topLevelItem(r)->text(0).toStdString());
-    Watcher& watcher = run().watcher();
-    const std::string listPath = watcher.spywareStopListPath();
     const bool ran = runLongOperation(form, removeBusy_, {"Removing Spywares"}, [&](ProgressReport& report) {
-        return removeSpyware(report, paths, watcher.spywareStopList(), listPath, watcher.probe(),
-                             watcher.counters());
+        return run().watcher().removeSpyware(report, paths);
     });
     if (ran)
         spy_list->clear();
