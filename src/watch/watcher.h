@@ -83,8 +83,9 @@ public:
     bool threatPassRunning() const { return threatPassRunning_; }
     const ReportedThreats& reportedThreats() const { return reportedThreats_; }
 
-    // The pop-up blocker, in service while a window shows its log: it reads the allowed list
-    // (apops.dat of the user's folder) when opened and writes it when closed.
+    // The pop-up blocker, in service while a window shows its log; it keeps the allowed list in
+    // apops.dat of the user's folder. Closing it writes the list (once it has been read) and shows
+    // again the pop-ups it hid and has not seen closed.
     PopupBlocker& openPopupBlocker();
     void closePopupBlocker();
     // The blocker, or null when none is in service.
