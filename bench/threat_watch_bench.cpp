@@ -1,11 +1,13 @@
 // What the threat watcher and the spyware stop list add to each update cycle: the keywords of
 // every running process (answered from the kept answers after the first cycle) and the stop
 // list's test, over 1000 processes of the simulated machine and a store of a few hundred records.
-// Run by hand: build/bench/threat_watch_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// Run by hand: build/bench/threat_watch_bench --benchmark_repetitions=5
+// --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
 
+#include "metrics/remedy_counters.h"
 #include "platform/atomic_file.h"
 #include "platform/sim/sim_platform.h"
 #include "probe/psys_probe.h"
@@ -35,18 +37,20 @@ void BM_WatchCycle(benchmark::State& state) {
         p.parentPid = 1;
         plat.sim.simProcesses().table[10000 + i] = p;
     }
-    sysProbe = std::make_unique<PSysProbe>();
-    sysProbe->update();
-    SpywareStopList list;
-    list.add("vt-spy-demo");
-    list.add("/opt/other/tool");
-    findSecurityThreats(); // the first cycle fills the kept answers
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(StopListedSpyware(list));
-        benchmark::DoNotOptimize(findSecurityThreats());
+    {
+        PSysProbe probe;
+        RemedyCounters counters;
+        probe.update();
+        SpywareStopList list;
+        list.add("vt-spy-demo");
+        list.add("/opt/other/tool");
+        findSecurityThreats(probe); // the first cycle fills the kept answers
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(StopListedSpyware(probe, list, counters));
+            benchmark::DoNotOptimize(findSecurityThreats(probe));
+        }
+        state.counters["processes"] = double(probe.getRoot()->children.size());
     }
-    state.counters["processes"] = double(sysProbe->getRoot()->children.size());
-    sysProbe.reset();
     P_SYS_ROOT = nullptr;
     CloseProcessDatabase();
 }

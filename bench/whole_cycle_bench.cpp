@@ -30,6 +30,7 @@
 #include "platform/platform.h"
 #include "probe/psys_probe.h"
 #include "run/run_context.h"
+#include "watch/watcher.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void BM_WholeCycle(benchmark::State& state) {
             state.SetIterationTime(cpuSeconds() - before);
         }
         size_t processes = 0;
-        for (const auto& child : sysProbe->getRoot()->children)
+        for (const auto& child : run().watcher().probe().getRoot()->children)
             processes += child->type == P_PROCESS ? 1 : 0;
         state.counters["processes"] = double(processes);
         state.counters["rss_MB"] = residentMB();

@@ -37,6 +37,7 @@
 #include "platform/platform.h"
 #include "run/own_priority.h"
 #include "run/run_context.h"
+#include "watch/watcher.h"
 
 namespace {
 TMainForm* theMainForm = nullptr;
@@ -105,7 +106,8 @@ TMainForm::TMainForm(const std::string& startArg, QWidget* parent) : QWidget(par
     setOwnPriority(HIGH_PRIORITY_CLASS);
     if (startArg_ == "traybar")
         clock.Sleep(10000);
-    loadSpywareStopList();
+    // The spyware stop list of earlier runs; a file that cannot be read leaves it empty.
+    run().watcher().loadSpywareStopList();
 }
 
 TMainForm::~TMainForm() {
@@ -435,7 +437,7 @@ bool TMainForm::endProgram(bool interactive) {
     }
     closing_ = true;
     // Nothing the low-priority rule hid stays out of reach after the program ends.
-    showHiddenWindows();
+    run().watcher().showHiddenWindows();
     if (TrayIcon)
         TrayIcon->hide();
     hide();

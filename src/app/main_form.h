@@ -1,7 +1,6 @@
 #pragma once
 #include <QWidget>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -55,9 +54,6 @@ public:
     // The settings as text: as settings.dat holds them, and the controls' design state.
     std::string SettingsText;
     std::string DefaultSettingsText;
-    // The windows the low-priority rule hid, and the program they were hidden for.
-    std::vector<unsigned long> HiddenWindows;
-    std::string HiddenForApp;
 
     // The secondary windows, created after this one (the entry point wires them).
     TOptionsForm* OptionsForm = nullptr;
@@ -128,11 +124,6 @@ public:
     void set_qkeysClick();
     void set_ram_qkClick();
     void UpdateStartupShortcut();
-    // The process priority rules, on the rule flags of the previous cycle and the choices now.
-    void runPriorityRules();
-    void runPriorityRules(const CycleChoices& choices) override;
-    // Shows again every window the low-priority rule hid.
-    void showHiddenWindows();
 
     // Makes f the options window and connects its choices to this window.
     void attachOptionsForm(TOptionsForm* f);
@@ -170,14 +161,9 @@ private:
     // Steps whose subsystems connect later; each does nothing until then.
     void readProductConstants();
     void recordWindowsStartup();
-    void loadSpywareStopList();
-    void updateProbeAndMarkKnown();
     void runRestoreOptimizers();
     void enableDisabledAutostarts();
     void openProcessDatabase();
-    void forgetGoneProcesses();
-    // The probe and its count of gone processes when the marks and records were last checked.
-    std::optional<std::pair<uint64_t, uint64_t>> forgotAtGone_;
     // What the window does for the update cycle.
     CycleChoices readChoices() override;
     void letMessagesRun() override;
@@ -188,9 +174,8 @@ private:
     void addMinutePoints(const MinutePoints& points) override;
     void recoverRamAutomatically() override;
     void warnPageFile(const std::string& warning) override;
-    void blockPopups(bool allowSelected) override;
-    void stopListedSpyware() override;
-    void watchSecurityThreats() override;
+    void showBlockedPopups() override;
+    ThreatView& threatView() override;
     void serveMetrics();
 
     const std::string startArg_;
@@ -200,8 +185,6 @@ private:
     WindowMetrics metrics_;
     // The shortcuts the desktop starts at log-on, the program's own among them.
     StartupLoader StartupList;
-    // The programs the spyware pass stops, read at the start.
-    std::vector<std::string> SpywareStopList;
 
     std::vector<QWidget*> designControls_;
     std::vector<std::unique_ptr<TPage>> pages_;

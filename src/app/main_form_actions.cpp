@@ -2,9 +2,11 @@
 // cycle's automatic rule all start.
 #include "app/long_operation.h"
 #include "app/main_form.h"
-#include "run/own_priority.h"
 #include "optimizers/ram_recovery.h"
 #include "platform/processes.h"
+#include "run/own_priority.h"
+#include "run/run_context.h"
+#include "watch/watcher.h"
 
 void TMainForm::FreeRAMClick(QObject* Sender) {
     const bool deep = Sender && Sender->objectName() == "DeepFreeRam";
@@ -16,7 +18,7 @@ void TMainForm::FreeRAMClick(QObject* Sender) {
         [&](ProgressReport& report) {
             setOwnPriority(NORMAL_PRIORITY_CLASS);
             lowered = true;
-            return recoverRam(report, deep);
+            return recoverRam(report, deep, run().watcher().counters());
         });
     if (ran && lowered)
         setOwnPriority(HIGH_PRIORITY_CLASS);

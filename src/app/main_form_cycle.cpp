@@ -8,12 +8,12 @@
 #include "app/main_form.h"
 #include "app/pages/popup_page.h"
 #include "app/pages/security_page.h"
-#include "app/pages/spyware_page.h"
 #include "app/tray/tray_info.h"
 #include "app/tray/tray_refresh.h"
 #include "app/ui_support.h"
 #include "app/windows/options_form.h"
-#include "probe/psys_probe.h"
+#include "run/run_context.h"
+#include "watch/watcher.h"
 
 void TMainForm::UpdateTimerTimer() {
     cycle_.tick();
@@ -29,7 +29,8 @@ void TMainForm::serveMetrics() {
     const QString note = QString::fromStdString(metrics_.status());
     if (OptionsForm->metrics_note->text() != note)
         OptionsForm->metrics_note->setText(note);
-    metrics_.cycleDone(cycle_.loads(), cycle_.state.connectionSpeed, sysProbe.get());
+    Watcher& watcher = run().watcher();
+    metrics_.cycleDone(cycle_.loads(), cycle_.state.connectionSpeed, &watcher.probe(), &watcher.counters());
 }
 
 CycleChoices TMainForm::readChoices() {
@@ -84,18 +85,11 @@ void TMainForm::warnPageFile(const std::string& warning) {
     showModalMessage(warning);
 }
 
-// The pop-up blocker and its log live on the Popup page.
-void TMainForm::blockPopups(bool allowSelected) {
-    page<TPopupPage>().blockPopups(allowSelected);
+// The blocker's log is on the Popup page, the threat log on the Security page.
+void TMainForm::showBlockedPopups() {
+    page<TPopupPage>().showBlockedPopups();
 }
 
-// Connected by the subsystems that own them; until then they change nothing.
-// The spyware stop list and the threat watcher live on their pages.
-void TMainForm::stopListedSpyware() {
-    auto& spyware = page<TSpywarePage>();
-    spyware.refreshProbeForPasses(cycle_.state.ruleFlags, page<TSecurityPage>().det_sec->isChecked());
-    spyware.StopListedSpyware();
-}
-void TMainForm::watchSecurityThreats() {
-    page<TSecurityPage>().WatchSecurityThreats();
+ThreatView& TMainForm::threatView() {
+    return page<TSecurityPage>();
 }

@@ -8,7 +8,6 @@
 
 #include "app/main_form.h"
 #include "app/pages/internet_page.h"
-#include "app/pages/spyware_page.h"
 #include "app/product.h"
 #include "app/settings.h"
 #include "app/ui_support.h"
@@ -24,6 +23,7 @@
 #include "protection/store_startup.h"
 #include "run/run_context.h"
 #include "startup/startup_log.h"
+#include "watch/watcher.h"
 
 void TMainForm::InitTimerTimer() {
     InitTimer->stop();
@@ -32,7 +32,8 @@ void TMainForm::InitTimerTimer() {
     if (fileExists(run().SettingsPath))
         LoadSettingsFile(*this);
     settingsRead_ = true;
-    updateProbeAndMarkKnown();
+    // Processes present now are never taken for tasks started after the program.
+    run().watcher().markRunningKnown();
     UpdateStartupShortcut();
     page<TInternetPage>().showOptimizerCaptions();
     PageMenu->setItemIndex(0);
@@ -69,17 +70,10 @@ void TMainForm::restoreSequence() {
 // Steps of other subsystems. Each is connected when its subsystem is built; until then it
 // leaves the program as it is.
 void TMainForm::recordWindowsStartup() {
-    RecordWindowsStartup(run().AppDir);
-}
-// The spyware stop list of earlier runs; a file that cannot be read leaves it empty.
-void TMainForm::loadSpywareStopList() {
-    try {
-        page<TSpywarePage>().loadStopList();
-    } catch (const std::exception&) {
-    }
+    RecordWindowsStartup(run().AppDir, run().watcher().probe());
 }
 void TMainForm::enableDisabledAutostarts() {
-    switchOnDisabledAutostarts();
+    switchOnDisabledAutostarts(run().watcher().probe());
 }
 
 // The built-in addresses, each replaced by a non-empty value of links.ini: the program's folder
@@ -91,13 +85,6 @@ void TMainForm::readProductConstants() {
     Links = readProductLinks(productWebHost(), ini);
 }
 
-void TMainForm::updateProbeAndMarkKnown() {
-    // Processes present now are never taken for tasks started after the program.
-    sysProbe->update();
-    for (const auto& child : sysProbe->getRoot()->children)
-        if (child->type == P_PROCESS)
-            run().KnownProcesses[child->id] = true;
-}
 void TMainForm::runRestoreOptimizers() {
     page<TInternetPage>().restoreOptimizedSettings();
 }

@@ -16,6 +16,7 @@
 #include "text/exec_line.h"
 #include "text/text_values.h"
 #include "text/translated_text.h"
+#include "watch/watcher.h"
 
 namespace {
 
@@ -84,15 +85,16 @@ template <class F> int onThisMachine(F&& f) {
 } // namespace
 
 int runAutostartList(std::FILE* out) {
+    PSysProbe& probe = run().watcher().probe();
     try {
-        sysProbe->update();
+        probe.update();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "velocitrone: %s\n", e.what());
         return 1;
     }
     if (!writeHeaderLine(out, tableLine({"ID", "ENABLED", "ROOT", "KEY", "VALUE", "COMMAND"})))
         return 1;
-    for (const auto& child : sysProbe->getRoot()->children) {
+    for (const auto& child : probe.getRoot()->children) {
         if (child->type != P_AUTOSTART)
             continue;
         const auto& e = static_cast<const PAutostart&>(*child);
@@ -144,7 +146,7 @@ int runAction(const std::vector<std::string>& args, std::FILE* err) {
         }
     }
     try {
-        sysProbe->update();
+        run().watcher().probe().update();
         if (!PAction(args[0], id, arg)) {
             if (word == "start" || word == "add")
                 std::fprintf(err, "velocitrone: %s\n",

@@ -7,6 +7,7 @@
 #include "protection/store_startup.h"
 #include "run/run_context.h"
 #include "text/translated_text.h"
+#include "watch/watcher.h"
 
 std::string describeHeader() {
     return "FILE\tDESCRIPTION\tKEYWORDS";
@@ -29,8 +30,8 @@ int runDescribe(const std::vector<std::string>& names, std::FILE* out, std::FILE
         return 1;
     }
     // The running processes name the files whose own descriptions stand in for unknown names.
-    if (sysProbe)
-        sysProbe->update();
+    if (run().watching())
+        run().watcher().probe().update();
     if (!writeHeaderLine(out, describeHeader()))
         return 1;
     for (const auto& name : names)

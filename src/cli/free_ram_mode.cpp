@@ -5,6 +5,7 @@
 
 #include "cli/linux_run.h"
 #include "cli/terminal_progress.h"
+#include "metrics/remedy_counters.h"
 #include "optimizers/ram_recovery.h"
 #include "platform/platform.h"
 #include "platform/termination_signals.h"
@@ -27,7 +28,9 @@ int freeRamMain(int argc, char** argv) {
     // Ctrl+C stops the touching; the blocks are still given back before the program ends.
     watchTerminationSignals();
     TerminalProgress report(stdout);
-    ResultLines lines = recoverRam(report, deep);
+    // A terminal run serves no metrics: what it counts goes with it.
+    RemedyCounters counters;
+    ResultLines lines = recoverRam(report, deep, counters);
     report.results(lines);
     if (!report.written())
         return 1;

@@ -15,6 +15,7 @@
 #include "run/run_context.h"
 #include "settings/saved_settings.h"
 #include "text/translated_text.h"
+#include "watch/watcher.h"
 
 namespace {
 
@@ -127,8 +128,8 @@ int runMetrics(const MetricsOptions& options, std::FILE* err) {
     Loads smoothed;
     sampleLoads(choices.connectionSpeed, smoothed);
     primeCpuLoad();
-    if (sysProbe)
-        sysProbe->update();
+    PSysProbe& probe = run().watcher().probe();
+    probe.update();
 
     try {
         if (options.serve) {
@@ -163,7 +164,7 @@ int runMetrics(const MetricsOptions& options, std::FILE* err) {
         LoadSample s = sampleLoads(choices.connectionSpeed, smoothed);
         if (n == 0)
             smoothed = s.values;
-        feed.cycleDone(smoothed, choices.connectionSpeed, sysProbe.get());
+        feed.cycleDone(smoothed, choices.connectionSpeed, &probe, nullptr);
         if (!options.textfile.empty()) {
             try {
                 writeFileAtomically(options.textfile, board.text());

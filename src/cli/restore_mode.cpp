@@ -15,11 +15,12 @@
 #include "run/run_context.h"
 #include "startup/startup_loader.h"
 #include "text/translated_text.h"
+#include "watch/watcher.h"
 
-std::vector<std::string> switchOnDisabledAutostarts() {
-    sysProbe->update();
+std::vector<std::string> switchOnDisabledAutostarts(PSysProbe& probe) {
+    probe.update();
     std::vector<std::pair<int32_t, std::string>> off;
-    for (const auto& child : sysProbe->getRoot()->children)
+    for (const auto& child : probe.getRoot()->children)
         if (child->type == P_AUTOSTART && !static_cast<const PAutostart&>(*child).enabled)
             off.push_back({child->id, static_cast<const PAutostart&>(*child).command});
     std::vector<std::string> stayed;
@@ -45,7 +46,7 @@ int runRestoreMode(const std::string& appDir, std::FILE* out, std::FILE* err) {
     if (!writeLine(out, translatedText("Operations", "Switching On Autostart Entries")))
         return 1;
     try {
-        for (const std::string& command : switchOnDisabledAutostarts()) {
+        for (const std::string& command : switchOnDisabledAutostarts(run().watcher().probe())) {
             std::fprintf(err, "velocitrone: %s\n",
                          withArgument(translatedText("Terminal", "could not switch on %1"), command).c_str());
             status = 1;

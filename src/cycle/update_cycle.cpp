@@ -8,6 +8,7 @@
 #include "run/run_context.h"
 #include "text/numbers.h"
 #include "text/text_values.h"
+#include "watch/watcher.h"
 
 double connectionSpeed(const std::string& conSpeedText, int unitIndex) {
     if (conSpeedText.empty())
@@ -39,10 +40,15 @@ void UpdateCycle::tick() {
         choices = window_.readChoices();
     if (warnWhenPageFileFull(choices))
         choices = window_.readChoices();
-    if (choices.blockPopups)
-        window_.blockPopups(choices.allowPopups);
-    window_.stopListedSpyware();
-    window_.watchSecurityThreats();
+    Watcher& watcher = run().watcher();
+    if (choices.blockPopups) {
+        watcher.blockPopups(choices.allowPopups);
+        window_.showBlockedPopups();
+    }
+    watcher.refreshProbeForPasses(state.ruleFlags, choices.detectThreats);
+    watcher.stopListedSpyware();
+    if (choices.detectThreats)
+        watcher.watchSecurityThreats(window_.threatView());
 }
 
 // A second start asks the running program to show itself by holding the show-request mutex.
@@ -76,8 +82,9 @@ void UpdateCycle::addGraphPoints(const Loads& v) {
         s.minuteSums[i] += truncInt32(minute[i]);
     if (++s.secondCount == 2) {
         s.secondCount = 0;
-        float* points[6] = {&s.lastSecondPoints.cpu,  &s.lastSecondPoints.ram,      &s.lastSecondPoints.page,
-                            &s.lastSecondPoints.net,  &s.lastSecondPoints.diskRead, &s.lastSecondPoints.diskWrite};
+        float* points[6] = {&s.lastSecondPoints.cpu,      &s.lastSecondPoints.ram,
+                            &s.lastSecondPoints.page,     &s.lastSecondPoints.net,
+                            &s.lastSecondPoints.diskRead, &s.lastSecondPoints.diskWrite};
         for (int i = 0; i < 6; ++i) {
             *points[i] = float(s.secondSums[i] / 2);
             s.secondSums[i] = 0;
@@ -98,7 +105,7 @@ void UpdateCycle::addGraphPoints(const Loads& v) {
 // The rules run on the flags of the previous cycle, so a rule switched off runs once more.
 void UpdateCycle::runRules(const CycleChoices& choices) {
     if (state.ruleFlags != 0)
-        window_.runPriorityRules(choices);
+        run().watcher().runPriorityRules(choices, state.smoothed.cpu, state.ruleFlags);
     state.ruleFlags = (choices.raiseHighApp ? RuleHighApp : 0u) | (choices.lowerLowApp ? RuleLowApp : 0u) |
                       (choices.prioritizeSystem ? RuleSystemTasks : 0u) |
                       (choices.crashRecovery ? RuleCrashRecovery : 0u);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "monitors/load_sampler.h"
+#include "watch/threat_view.h"
 
 // The user's choices one update cycle works from, read from the window's controls in one place.
 struct CycleChoices {
@@ -30,6 +31,7 @@ struct CycleChoices {
     bool pageLimitEditing = false;
     bool blockPopups = false;
     bool allowPopups = false;
+    bool detectThreats = false; // det_sec
 };
 
 // The rule flags: which rules the next cycle runs.
@@ -65,7 +67,8 @@ struct UpdateCycleState {
     uint32_t autoRecoveries = 0; // automatic RAM recoveries started in this run
 };
 
-// What the window does for the cycle.
+// What the window does for the cycle: it gives the user's choices and shows what the cycle and
+// the run's watcher did.
 class CycleWindow {
 public:
     virtual ~CycleWindow() = default;
@@ -81,16 +84,16 @@ public:
     virtual void showDiskMaxima(const std::array<std::string, 3>& shown) = 0;
     virtual void addSecondPoints(const SecondPoints& points) = 0;
     virtual void addMinutePoints(const MinutePoints& points) = 0;
-    virtual void runPriorityRules(const CycleChoices& choices) = 0;
     virtual void recoverRamAutomatically() = 0;
     virtual void warnPageFile(const std::string& warning) = 0;
-    virtual void blockPopups(bool allowSelected) = 0;
-    virtual void stopListedSpyware() = 0;
-    virtual void watchSecurityThreats() = 0;
+    // The pop-up blocker examined the windows: its log shows the pop-ups it blocked.
+    virtual void showBlockedPopups() = 0;
+    // Where the threat pass shows each removal and logs each threat.
+    virtual ThreatView& threatView() = 0;
 };
 
-// The 500 ms update cycle: show requests, sampling, smoothing, graph points, the automatic
-// rules and actions.
+// The 500 ms update cycle: show requests, sampling, smoothing, graph points, and the automatic
+// rules and passes, which the run's watcher runs.
 class UpdateCycle {
 public:
     explicit UpdateCycle(CycleWindow& window) : window_(window) {}

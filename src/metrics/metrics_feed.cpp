@@ -76,7 +76,7 @@ void takeProcessFigures(const PComputer& root, MetricsSnapshot& s) {
 }
 
 MetricsSnapshot takeSnapshot(const Loads& smoothed, double connectionSpeed, const PComputer* processes,
-                             bool withRemedies) {
+                             const RemedyCounters* remedies) {
     MetricsSnapshot s;
     s.loads = smoothed;
     const MemoryStatus m = platform().memory->GlobalMemoryStatus();
@@ -91,8 +91,8 @@ MetricsSnapshot takeSnapshot(const Loads& smoothed, double connectionSpeed, cons
     s.connectionBitsPerSecond = connectionSpeed;
     if (processes)
         takeProcessFigures(*processes, s);
-    if (withRemedies) {
-        const RemedyCounters& c = remedyCounters();
+    if (remedies) {
+        const RemedyCounters& c = *remedies;
         s.remedies =
             RemedyCounts{c.ramRecoveries,       c.ramRecoveredBytes, c.crashRecoveries, c.crashStopped,
                          c.rulePriorityChanges, c.spywareStopped,    c.threatsStopped,  c.popupsBlocked};
@@ -116,7 +116,8 @@ MetricsFeed::MetricsFeed(MetricsBoard& board, bool withRemedies, uint32_t probeR
       probeRefreshMs_(probeRefreshMs), givenPeaks_{RaiseDiskReadPeak(0), RaiseDiskWritePeak(0),
                                                    RaiseDiskTotalPeak(0)} {}
 
-void MetricsFeed::cycleDone(const Loads& smoothed, double connectionSpeed, PSysProbe* probe) {
+void MetricsFeed::cycleDone(const Loads& smoothed, double connectionSpeed, PSysProbe* probe,
+                            const RemedyCounters* remedies) {
     const uint32_t now = platform().clock->GetTickCount();
     if (!started_) {
         started_ = true;
@@ -129,8 +130,8 @@ void MetricsFeed::cycleDone(const Loads& smoothed, double connectionSpeed, PSysP
         if (!(age >= 0 && age * 86400000.0 < double(probeRefreshMs_)) || probeRefreshMs_ == 0)
             probe->update();
     }
-    MetricsSnapshot s =
-        takeSnapshot(smoothed, connectionSpeed, probe ? probe->getRoot() : nullptr, withRemedies_);
+    MetricsSnapshot s = takeSnapshot(smoothed, connectionSpeed, probe ? probe->getRoot() : nullptr,
+                                     withRemedies_ ? remedies : nullptr);
     // Once settled, for good: the millisecond tick wraps after 49 days.
     if (now - startTick_ >= DiskPeakSettleMs)
         settled_ = true;

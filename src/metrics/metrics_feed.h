@@ -10,6 +10,7 @@
 
 class PComputer;
 class PSysProbe;
+struct RemedyCounters;
 
 // The latest published snapshot.
 class MetricsBoard {
@@ -30,9 +31,9 @@ void takeProcessFigures(const PComputer& root, MetricsSnapshot& s);
 
 // The snapshot of one cycle from its smoothed loads and connection speed (bits per second), the
 // installed platform's memory and disk peaks, the probe's tree (none: no process figures) and,
-// where the remedies run in this program, their counters.
+// where the remedies run in this program, their counters (none: no remedy figures).
 MetricsSnapshot takeSnapshot(const Loads& smoothed, double connectionSpeed, const PComputer* processes,
-                             bool withRemedies);
+                             const RemedyCounters* remedies);
 
 // The disk loads are measured against the highest rate seen, so the first readings of a run set
 // the peak and read as a full disk. A disk load is exported once its peak is at least
@@ -50,7 +51,9 @@ class MetricsFeed {
 public:
     // The disk peaks standing when the feed is made count as given.
     MetricsFeed(MetricsBoard& board, bool withRemedies, uint32_t probeRefreshMs);
-    void cycleDone(const Loads& smoothed, double connectionSpeed, PSysProbe* probe);
+    // remedies: the run's counters, shown when the feed was made withRemedies.
+    void cycleDone(const Loads& smoothed, double connectionSpeed, PSysProbe* probe,
+                   const RemedyCounters* remedies);
 
 private:
     MetricsBoard& board_;

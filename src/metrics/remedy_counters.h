@@ -2,8 +2,9 @@
 #include <atomic>
 #include <cstdint>
 
-// What the program's remedies did since it started, counted where each one acts, for the
-// metrics a fleet's monitoring reads. Counted on the thread that runs the remedy; read from any.
+// What the program's remedies did since the run started, counted where each one acts, for the
+// metrics a fleet's monitoring reads. The run's watcher keeps them. Counted on the thread that
+// runs the remedy; read from any.
 struct RemedyCounters {
     std::atomic<uint64_t> ramRecoveries{0};       // RAM recoveries run (each pass set, any start)
     std::atomic<uint64_t> ramRecoveredBytes{0};   // physical memory they gained, never negative
@@ -14,6 +15,3 @@ struct RemedyCounters {
     std::atomic<uint64_t> threatsStopped{0};      // security threats stopped
     std::atomic<uint64_t> popupsBlocked{0};       // pop-ups closed and logged
 };
-
-// The counters of this run.
-RemedyCounters& remedyCounters();

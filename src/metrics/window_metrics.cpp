@@ -53,7 +53,8 @@ std::string WindowMetrics::choose(bool serve, const std::string& portText) {
     return "";
 }
 
-void WindowMetrics::cycleDone(const Loads& smoothed, double connectionSpeed, PSysProbe* probe) {
+void WindowMetrics::cycleDone(const Loads& smoothed, double connectionSpeed, PSysProbe* probe,
+                              const RemedyCounters* remedies) {
     if (server_)
-        feed_.cycleDone(smoothed, connectionSpeed, probe);
+        feed_.cycleDone(smoothed, connectionSpeed, probe, remedies);
 }

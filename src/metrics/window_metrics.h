@@ -25,7 +25,8 @@ public:
     // same choice is not tried again until it changes), else empty.
     std::string choose(bool serve, const std::string& portText);
     // After each cycle while serving: the snapshot of its figures is published.
-    void cycleDone(const Loads& smoothed, double connectionSpeed, PSysProbe* probe);
+    void cycleDone(const Loads& smoothed, double connectionSpeed, PSysProbe* probe,
+                   const RemedyCounters* remedies);
 
     bool serving() const { return server_ != nullptr; }
     // Where it serves, or why the chosen endpoint could not start; empty while off.

@@ -20,9 +20,9 @@ struct Candidate {
 
 // The processes as the last probe update saw them. Copied, because letting messages run
 // between the processes may let something else update the probe's tree.
-std::vector<Candidate> processesNow() {
+std::vector<Candidate> processesNow(PSysProbe& probe) {
     std::vector<Candidate> out;
-    for (const auto& child : sysProbe->getRoot()->children)
+    for (const auto& child : probe.getRoot()->children)
         if (child->type == P_PROCESS) {
             const auto& p = static_cast<const PProcess&>(*child);
             // A process the last update found gone keeps its node for one update only.
@@ -36,12 +36,12 @@ std::vector<Candidate> processesNow() {
 
 bool leftAlone(const CrashRecoveryInput& in, int32_t id, const std::string& path) {
     return path == in.ownName || in.systemTasks.find("," + lowerCase(path) + ",") != std::string::npos ||
-           sysProbe->isSessionProtected(id);
+           in.probe->isSessionProtected(id);
 }
 
 // The running node of the very process who names, or null.
-const PProcess* runningProcess(const ProcessIdentity& who) {
-    for (const auto& child : sysProbe->getRoot()->children)
+const PProcess* runningProcess(PSysProbe& probe, const ProcessIdentity& who) {
+    for (const auto& child : probe.getRoot()->children)
         if (child->type == P_PROCESS && child->id == who.pid && child->state != P_GONE) {
             const auto& p = static_cast<const PProcess&>(*child);
             if (p.startSecsSinceBoot == who.startSecsSinceBoot)
@@ -88,18 +88,20 @@ std::string percentText(const std::string& step, size_t done, size_t of) {
 
 ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput& in) {
     Clock& clock = *platform().clock;
+    PSysProbe& probe = *in.probe;
+    RemedyCounters& counters = *in.counters;
     Named stopped, notStopped;
     // A stop that failed on a process still running (not this user's to end): named as such.
     auto stop = [&](const ProcessIdentity& who, const std::string& name) {
         if (PActionOnProcess("stop", who, "")) {
             stopped.push_back({name, who.pid});
-            ++remedyCounters().crashStopped;
-        } else if (runningProcess(who)) {
+            ++counters.crashStopped;
+        } else if (runningProcess(probe, who)) {
             notStopped.push_back({name, who.pid});
         }
     };
     std::string shellLine;
-    ++remedyCounters().crashRecoveries;
+    ++counters.crashRecoveries;
     report.status();
     if (in.terminateSuspicious) {
         // A process's first sample only sets its baseline: three updates give every process a
@@ -108,14 +110,14 @@ ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput& in) {
         for (int i = 0; i < 3; ++i) {
             if (i > 0)
                 clock.Sleep(200);
-            sysProbe->update();
+            probe.update();
         }
         report.stepDone();
 
         report.beginStep(translatedText("Operations", "Terminating Suspicious Processes"));
         const std::string terminating = translatedText("Operations", "Terminating Suspicious Processes %1%");
         const double memoryLimit = 0.8 * GetTotalPhys();
-        const std::vector<Candidate> all = processesNow();
+        const std::vector<Candidate> all = processesNow(probe);
         for (size_t i = 0; i < all.size() && !report.cancelled(); ++i) {
             const Candidate& p = all[i];
             if (p.who.pid > 0 && !leftAlone(in, p.who.pid, p.path)) {
@@ -146,7 +148,7 @@ ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput& in) {
             names.pop_back();
             starts.pop_back();
             // The process may have gone, its id perhaps taken by another program.
-            const PProcess* node = runningProcess(who);
+            const PProcess* node = runningProcess(probe, who);
             if (node && node->path == name && !leftAlone(in, who.pid, name)) {
                 stop(who, name);
                 clock.Sleep(500);
@@ -162,7 +164,7 @@ ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput& in) {
             in.showTray(false);
         report.beginStep(translatedText("Operations", "Restarting System Shell"));
         report.letMessagesRun();
-        sysProbe->update();
+        probe.update();
         shellLine = shellNotRestarted(platform().desktopShell->RestartShell());
         if (shellLine.empty())
             clock.Sleep(1000);

@@ -6,6 +6,9 @@
 
 #include "progress/progress_report.h"
 
+class PSysProbe;
+struct RemedyCounters;
+
 // What one crash recovery works with: the page's two options and the state the program keeps.
 struct CrashRecoveryInput {
     bool terminateSuspicious = true; // "Terminate Suspicious Tasks"
@@ -14,6 +17,9 @@ struct CrashRecoveryInput {
     std::string ownName;
     // ",name,name," of the desktop's own processes: never touched.
     std::string systemTasks;
+    // The run's probe, which recovery updates and acts through, and the counters it adds to.
+    PSysProbe* probe = nullptr;
+    RemedyCounters* counters = nullptr;
     // The processes first seen while the program ran, newest at the back; recovery consumes them.
     std::vector<int32_t>* newTaskIds = nullptr;
     std::vector<std::string>* newTaskNames = nullptr;

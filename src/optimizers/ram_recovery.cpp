@@ -67,7 +67,7 @@ RamRecoveryPlan planRamRecovery(const MemoryStatus& memory, double share) {
     return plan;
 }
 
-ResultLines recoverRam(ProgressReport& report, bool deep) {
+ResultLines recoverRam(ProgressReport& report, bool deep, RemedyCounters& counted) {
     Platform& sys = platform();
     Clock& clock = *sys.clock;
     Heap& heap = *sys.heap;
@@ -130,7 +130,6 @@ ResultLines recoverRam(ProgressReport& report, bool deep) {
     // on a busy machine), and without swap there is nothing the run can move out at all.
     const int64_t gainBytes =
         std::max<int64_t>(swapInUse(sys.memory->GlobalMemoryStatus()) - swapInUse(before), 0);
-    RemedyCounters& counted = remedyCounters();
     ++counted.ramRecoveries;
     counted.ramRecoveredBytes += uint64_t(std::max<int64_t>(gainBytes, 0));
     int64_t gain = gainBytes / 1048576;

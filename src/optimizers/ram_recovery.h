@@ -4,6 +4,8 @@
 #include "platform/memory.h"
 #include "progress/progress_report.h"
 
+struct RemedyCounters;
+
 // The amounts of one RAM recovery, measured once at its start, in bytes.
 struct RamRecoveryPlan {
     int64_t freeBefore = 0; // available physical memory at the start
@@ -30,5 +32,6 @@ constexpr uint64_t RamRecoveryTouchStride = 4095; // below a page, so every page
 // pass, or three with deep. Stops touching at once when the report is cancelled; the blocks are
 // always released. Returns the result line with the memory gained: the other programs' memory
 // the run moved out to swap (the rise of swap in use over the run), never negative, so other
-// programs' activity meanwhile does not show; without swap, 0 MB.
-ResultLines recoverRam(ProgressReport& report, bool deep);
+// programs' activity meanwhile does not show; without swap, 0 MB. The run and its gain are added
+// to counters.
+ResultLines recoverRam(ProgressReport& report, bool deep, RemedyCounters& counters);

@@ -6,7 +6,6 @@
 #include "platform/platform.h"
 #include "probe/pautostart.h"
 
-std::unique_ptr<PSysProbe> sysProbe;
 PComputer* P_SYS_ROOT = nullptr;
 
 namespace {

@@ -4,10 +4,10 @@
 #include "run/run_context.h"
 #include "text/text_values.h"
 
-bool leftAloneByProtection(int32_t id, const std::string& path) {
+bool leftAloneByProtection(const PSysProbe& probe, int32_t id, const std::string& path) {
     if (id <= 0)
         return true;
     if (run().SystemTasks.find("," + lowerCase(getfile(path)) + ",") != std::string::npos)
         return true;
-    return sysProbe && sysProbe->isSessionProtected(id);
+    return probe.isSessionProtected(id);
 }

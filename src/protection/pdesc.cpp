@@ -9,7 +9,9 @@
 #include "probe/psys_probe.h"
 #include "protection/packing.h"
 #include "protection/process_store.h"
+#include "run/run_context.h"
 #include "text/text_values.h"
+#include "watch/watcher.h"
 
 #ifndef VT_STORE_UNPACK_PHRASE
 #define VT_STORE_UNPACK_PHRASE "vt58203174"
@@ -22,6 +24,12 @@ const char* const ProcessDatabaseUnavailable = "Unable to Access Process Databas
 const char* const ProcessDatabaseMissing = "The process database is missing.";
 
 namespace {
+
+// The processes the run's probe saw last, to find a program's file by its name; null before the
+// probe's first update or outside a run.
+const PComputer* runningProcesses() {
+    return run().watching() ? run().watcher().probe().getRoot() : nullptr;
+}
 
 struct ProcessDatabase {
     ProcessStore store;
@@ -61,8 +69,8 @@ std::string versionKey(const std::string& field) {
 std::string executableFile(const std::string& name) {
     if (name.find('/') != std::string::npos)
         return name;
-    if (sysProbe && sysProbe->getRoot())
-        for (const auto& child : sysProbe->getRoot()->children)
+    if (const PComputer* root = runningProcesses())
+        for (const auto& child : root->children)
             if (child->type == P_PROCESS && child->state != P_GONE) {
                 const auto& p = static_cast<const PProcess&>(*child);
                 if (getfile(lowerCase(trimBlanks(p.path))) == name) {
@@ -181,9 +189,10 @@ std::string ReadVersionInfoField(const std::string& name, const std::string& fie
 }
 
 std::string ResolveProcessPath(const std::string& name) {
-    if (name.find_first_of("/\\") != std::string::npos || !sysProbe || !sysProbe->getRoot())
+    const PComputer* root = runningProcesses();
+    if (name.find_first_of("/\\") != std::string::npos || !root)
         return name;
-    for (const auto& child : sysProbe->getRoot()->children)
+    for (const auto& child : root->children)
         if (child->type == P_PROCESS) {
             const std::string path = lowerCase(trimBlanks(static_cast<const PProcess&>(*child).path));
             if (getfile(path) == name)

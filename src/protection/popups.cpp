@@ -6,7 +6,6 @@
 #include <exception>
 #include <stdexcept>
 
-#include "metrics/remedy_counters.h"
 #include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -332,6 +331,5 @@ int PopupBlocker::BlockPopups(bool allowSelected) {
             ++count;
         }
     }
-    remedyCounters().popupsBlocked += uint64_t(count);
     return count;
 }

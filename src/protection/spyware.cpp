@@ -44,13 +44,13 @@ bool SpywareStopList::lists(const std::string& path) const {
     return !path.empty() && set_.count(path) != 0;
 }
 
-SpywareStops StopListedSpyware(const SpywareStopList& list) {
+SpywareStops StopListedSpyware(PSysProbe& probe, const SpywareStopList& list, RemedyCounters& counters) {
     SpywareStops stops;
-    if (list.empty() || !sysProbe || !sysProbe->getRoot())
+    if (list.empty() || !probe.getRoot())
         return stops;
     // The ids first: a stop may change nothing of the tree now, but the walk stays on a copy.
     std::vector<std::pair<ProcessIdentity, std::string>> listed;
-    for (const auto& child : sysProbe->getRoot()->children)
+    for (const auto& child : probe.getRoot()->children)
         // A process the last update found gone keeps its node for one update: its id may
         // already belong to another program.
         if (child->type == P_PROCESS && child->state != P_GONE) {
@@ -59,8 +59,8 @@ SpywareStops StopListedSpyware(const SpywareStopList& list) {
                 listed.push_back({p.identity(), p.path});
         }
     for (const auto& [who, path] : listed) {
-        if (!leftAloneByProtection(who.pid, path) && PActionOnProcess("stop", who, "")) {
-            ++remedyCounters().spywareStopped;
+        if (!leftAloneByProtection(probe, who.pid, path) && PActionOnProcess("stop", who, "")) {
+            ++counters.spywareStopped;
             stops.stopped.push_back(who.pid);
         } else {
             stops.notStopped.push_back(who.pid);
@@ -69,14 +69,14 @@ SpywareStops StopListedSpyware(const SpywareStopList& list) {
     return stops;
 }
 
-ResultLines scanForSpyware(ProgressReport& report, const SpywareFindings& findings) {
+ResultLines scanForSpyware(ProgressReport& report, const SpywareFindings& findings, PSysProbe& probe) {
     Clock& clock = *platform().clock;
     report.status();
     report.beginStep(translatedText("Operations", "Gathering Information"));
     for (int i = 0; i < 3; ++i) {
         if (i > 0)
             clock.Sleep(200);
-        sysProbe->update();
+        probe.update();
     }
     report.stepDone();
     report.beginStep(translatedText("Operations", "Identifying Spywares"));
@@ -89,7 +89,7 @@ ResultLines scanForSpyware(ProgressReport& report, const SpywareFindings& findin
         int32_t id;
     };
     std::vector<Seen> seen;
-    for (const auto& child : sysProbe->getRoot()->children) {
+    for (const auto& child : probe.getRoot()->children) {
         const bool running = child->type == P_PROCESS && child->state != P_GONE;
         seen.push_back(
             {running, running ? static_cast<const PProcess&>(*child).path : std::string(), child->id});
@@ -107,7 +107,8 @@ ResultLines scanForSpyware(ProgressReport& report, const SpywareFindings& findin
 }
 
 ResultLines removeSpyware(ProgressReport& report, const std::vector<std::string>& findings,
-                          SpywareStopList& list, const std::string& listPath) {
+                          SpywareStopList& list, const std::string& listPath, PSysProbe& probe,
+                          RemedyCounters& counters) {
     Clock& clock = *platform().clock;
     report.status();
     report.beginStep(translatedText("Operations", "Terminating Spyware Processes"));
@@ -121,8 +122,8 @@ ResultLines removeSpyware(ProgressReport& report, const std::vector<std::string>
     }
     // Removed means ended now, not merely listed: the listed processes running now are stopped
     // here, and what still runs is said so.
-    sysProbe->update();
-    const SpywareStops stops = StopListedSpyware(list);
+    probe.update();
+    const SpywareStops stops = StopListedSpyware(probe, list, counters);
     report.stepDone();
     report.beginStep(translatedText("Operations", "Updating Spyware Database"));
     // Saved at once: the list must outlive a crash or a power cut right after the removal.

@@ -10,6 +10,9 @@
 
 #include "progress/progress_report.h"
 
+class PSysProbe;
+struct RemedyCounters;
+
 // The stop list kept in spwl.dat: one executable path per line, in the order added, duplicates
 // kept, nothing ever removed by the program.
 class SpywareStopList {
@@ -40,7 +43,7 @@ struct SpywareStops {
 
 // The update's step: each running process whose path the list holds is stopped, unless the
 // session or the system stands on it. Every stop acts on the very process the probe saw.
-SpywareStops StopListedSpyware(const SpywareStopList& list);
+SpywareStops StopListedSpyware(PSysProbe& probe, const SpywareStopList& list, RemedyCounters& counters);
 
 // What the scan tells its page: the list is emptied, a finding is added (the process's path).
 struct SpywareFindings {
@@ -53,14 +56,15 @@ struct SpywareFindings {
 // The scan: three probe updates 200 ms apart, then each running process's keywords, with the
 // progress in percent and a 50 ms pause after each; stops early when the report is cancelled.
 // Results: "N Spywares Found".
-ResultLines scanForSpyware(ProgressReport& report, const SpywareFindings& findings);
+ResultLines scanForSpyware(ProgressReport& report, const SpywareFindings& findings, PSysProbe& probe);
 
 // The removal: each finding's path joins the list (with a 50 ms pause after each), the list is
 // saved to listPath, and the listed processes running now are stopped. Results: "N Spywares
 // Removed", N the processes really ended, and "Unable to Remove N Spywares" standing out for
 // those still running.
 ResultLines removeSpyware(ProgressReport& report, const std::vector<std::string>& findings,
-                          SpywareStopList& list, const std::string& listPath);
+                          SpywareStopList& list, const std::string& listPath, PSysProbe& probe,
+                          RemedyCounters& counters);
 
 // The file name a selected row stands for: its path's part after the last folder, in lower case.
 std::string selectedProgramName(const std::string& path);

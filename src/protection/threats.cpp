@@ -13,10 +13,10 @@
 namespace {
 
 // Whether the probe's last update still sees the very process running.
-bool stillRunning(int32_t id, double startSecsSinceBoot) {
-    if (!sysProbe || !sysProbe->getRoot())
+bool stillRunning(const PSysProbe& probe, int32_t id, double startSecsSinceBoot) {
+    if (!probe.root)
         return false;
-    for (const auto& child : sysProbe->getRoot()->children)
+    for (const auto& child : probe.root->children)
         if (child->type == P_PROCESS && child->id == id && child->state != P_GONE &&
             static_cast<const PProcess&>(*child).startSecsSinceBoot == startSecsSinceBoot)
             return true;
@@ -25,11 +25,11 @@ bool stillRunning(int32_t id, double startSecsSinceBoot) {
 
 } // namespace
 
-std::vector<SecurityThreat> findSecurityThreats() {
+std::vector<SecurityThreat> findSecurityThreats(PSysProbe& probe) {
     std::vector<SecurityThreat> found;
-    if (!sysProbe || !sysProbe->getRoot())
+    if (!probe.getRoot())
         return found;
-    for (const auto& child : sysProbe->getRoot()->children) {
+    for (const auto& child : probe.getRoot()->children) {
         // A process the last update found gone keeps its node for one update: its id may
         // already belong to another program.
         if (child->type != P_PROCESS || child->state == P_GONE)
@@ -40,7 +40,7 @@ std::vector<SecurityThreat> findSecurityThreats() {
         // A wrong record of the desktop's own tasks is no threat to tell the person about.
         if (p.id <= 0 || run().SystemTasks.find("," + lowerCase(getfile(p.path)) + ",") != std::string::npos)
             continue;
-        found.push_back({p.id, p.path, p.startSecsSinceBoot, leftAloneByProtection(p.id, p.path)});
+        found.push_back({p.id, p.path, p.startSecsSinceBoot, leftAloneByProtection(probe, p.id, p.path)});
     }
     return found;
 }
@@ -49,11 +49,12 @@ bool ReportedThreats::firstReport(const SecurityThreat& threat) {
     return seen_.insert({threat.id, threat.startSecsSinceBoot}).second;
 }
 
-void ReportedThreats::forgetGone() {
-    std::erase_if(seen_, [](const auto& who) { return !stillRunning(who.first, who.second); });
+void ReportedThreats::forgetGone(const PSysProbe& probe) {
+    std::erase_if(seen_, [&probe](const auto& who) { return !stillRunning(probe, who.first, who.second); });
 }
 
-ResultLines removeSecurityThreat(ProgressReport& report, const SecurityThreat& threat) {
+ResultLines removeSecurityThreat(ProgressReport& report, const SecurityThreat& threat, PSysProbe& probe,
+                                 RemedyCounters& counters) {
     Clock& clock = *platform().clock;
     report.status();
     report.beginStep(
@@ -63,19 +64,19 @@ ResultLines removeSecurityThreat(ProgressReport& report, const SecurityThreat& t
     const bool stopped =
         !threat.leftAlone && PActionOnProcess("stop", {threat.id, threat.startSecsSinceBoot}, "");
     if (stopped)
-        ++remedyCounters().threatsStopped;
-    sysProbe->update();
+        ++counters.threatsStopped;
+    probe.update();
     clock.Sleep(300);
-    sysProbe->update();
+    probe.update();
     clock.Sleep(300);
-    sysProbe->update();
+    probe.update();
     report.stepDone();
     if (stopped)
         return {{translatedText("Operations", "Security Threat Removed"), 3}};
     const char* reason =
         threat.leftAlone
             ? VT_TRANSLATE_NOOP("Operations", "The Session or the System Depends on this Program")
-        : stillRunning(threat.id, threat.startSecsSinceBoot)
+        : stillRunning(probe, threat.id, threat.startSecsSinceBoot)
             ? VT_TRANSLATE_NOOP("Operations", "Not Allowed to End this Program")
             : VT_TRANSLATE_NOOP("Operations", "The Program Ended before it could be Stopped");
     return {{translatedText("Operations", "Security Threat could not be Removed"), 2},

@@ -9,6 +9,9 @@
 
 #include "progress/progress_report.h"
 
+class PSysProbe;
+struct RemedyCounters;
+
 struct SecurityThreat {
     int32_t id = 0;
     std::string path;              // as the probe reports it
@@ -21,7 +24,7 @@ struct SecurityThreat {
 // The running processes the records mark as threats, in the probe's order. The desktop's own
 // tasks and the program itself are never among them; processes the session or the system stands
 // on are, marked leftAlone.
-std::vector<SecurityThreat> findSecurityThreats();
+std::vector<SecurityThreat> findSecurityThreats(PSysProbe& probe);
 
 // The threats already reported, by process identity: a threat is reported once for the life of
 // its process, and again only when it runs as a new process.
@@ -30,7 +33,7 @@ public:
     // True the first time a process is offered, false after.
     bool firstReport(const SecurityThreat& threat);
     // Forgets the processes the probe no longer sees running, so the memory stays small.
-    void forgetGone();
+    void forgetGone(const PSysProbe& probe);
     size_t size() const { return seen_.size(); }
 
 private:
@@ -41,7 +44,8 @@ private:
 // (the stop, then three probe updates 300 ms apart), and "Security Threat Removed", or
 // "Security Threat could not be Removed" standing out when it was not stopped, followed by the
 // reason, standing out too.
-ResultLines removeSecurityThreat(ProgressReport& report, const SecurityThreat& threat);
+ResultLines removeSecurityThreat(ProgressReport& report, const SecurityThreat& threat, PSysProbe& probe,
+                                 RemedyCounters& counters);
 
 // The most rows the threat log keeps; the oldest go first.
 constexpr int ThreatLogRows = 300;

@@ -2,6 +2,9 @@
 
 #include "probe/pautostart.h"
 #include "probe/psys_probe.h"
+#include "watch/watcher.h"
+
+#include <stdexcept>
 
 const char* const InstanceMutexName = "VelocitroneMutex_6c178ac212f";
 const char* const ShowRequestMutexName = "VelocitroneMutex_89ef7a3893a";
@@ -10,6 +13,17 @@ const char* const RestoreModeMutexName = "VelocitroneMutex_12617f7c91b";
 RunContext& run() {
     static RunContext context;
     return context;
+}
+
+RunContext::RunContext() = default;
+RunContext::~RunContext() = default;
+RunContext::RunContext(RunContext&&) noexcept = default;
+RunContext& RunContext::operator=(RunContext&&) noexcept = default;
+
+Watcher& RunContext::watcher() const {
+    if (!watcher_)
+        throw std::logic_error("no run has started");
+    return *watcher_;
 }
 
 namespace {
@@ -33,6 +47,8 @@ std::string settingsFileFor(const std::string& appDir) {
 
 void startRun(const std::string& stateDir, const std::string& configDir, const std::string& cacheDir) {
     RunContext& r = run();
+    // The watcher of the run before goes first, with its probe.
+    r.watcher_.reset();
     r = RunContext{};
     r.AppDir = folder(stateDir);
     r.ConfigDir = folder(configDir);
@@ -50,10 +66,10 @@ void startRun(const std::string& stateDir, const std::string& configDir, const s
                     "gnome-system-monitor,plasma-systemmonitor,ksysguard,xfce4-taskmanager,lxtask,";
     ProgramFolder = r.AppDir;
     P_SYS_ROOT = nullptr;
-    sysProbe = std::make_unique<PSysProbe>();
+    r.watcher_ = std::make_unique<Watcher>();
 }
 
 void endRun() {
-    sysProbe.reset();
+    run().watcher_.reset();
     P_SYS_ROOT = nullptr;
 }

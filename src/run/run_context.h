@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <map>
+#include <memory>
 #include <string>
-#include <vector>
+
+class Watcher;
 
 // The names under which the program's instances in one session find each other: the running
 // program, a second start asking it to show itself, and a restore in progress.
@@ -19,24 +20,33 @@ struct RunContext {
     std::string SettingsPath;
     // ",name,name,": the desktop's own tasks, which the rules favour and never lower or stop.
     std::string SystemTasks;
-    // The tasks started after the program, newest last, as crash recovery offers them; and the
-    // processes the program found at its start, which never count as new.
-    std::vector<std::string> NewTaskNames;
-    std::vector<int32_t> NewTaskIds;
-    std::vector<double> NewTaskStarts; // their start times, with the ids what names each process
-    std::map<int32_t, bool> KnownProcesses;
+
+    RunContext();
+    ~RunContext();
+    RunContext(RunContext&&) noexcept;
+    RunContext& operator=(RunContext&&) noexcept;
+    // The run's watcher: the probe, the rules and passes, the new-task record, the counters.
+    // Throws std::logic_error before the run has started and after it ended.
+    Watcher& watcher() const;
+    // Whether the run has a watcher (between startRun and endRun).
+    bool watching() const { return watcher_ != nullptr; }
+
+private:
+    friend void startRun(const std::string&, const std::string&, const std::string&);
+    friend void endRun();
+    std::unique_ptr<Watcher> watcher_;
 };
 
 // The run now going on.
 RunContext& run();
 
 // Starts a run of the program found in appDir: the context afresh, the probe's folder and the
-// system probe (sysProbe) on the installed platform.
+// watcher with its system probe on the installed platform.
 void startRun(const std::string& appDir);
 // The same with the files kept in three folders (each with or without its trailing separator).
 void startRun(const std::string& stateDir, const std::string& configDir, const std::string& cacheDir);
 // The settings file that goes with the records of appDir: the run's own for the run's folder,
 // else the one in appDir (a folder of one's own, as tests use).
 std::string settingsFileFor(const std::string& appDir);
-// Drops the system probe and its process tree.
+// Drops the watcher with the system probe and its process tree.
 void endRun();

@@ -139,7 +139,7 @@ int autostartEntryState(const PComputer& root, int32_t id) {
     return -1;
 }
 
-ResultLines optimizeStartup(ProgressReport& report, const StartupListAccess& list) {
+ResultLines optimizeStartup(ProgressReport& report, const StartupListAccess& list, PSysProbe& probe) {
     Clock& clock = *platform().clock;
     report.status();
     report.beginStep(translatedText("Operations", "Gathering Information"));
@@ -176,10 +176,10 @@ ResultLines optimizeStartup(ProgressReport& report, const StartupListAccess& lis
             // Told apart below by what the system shows afterwards.
         }
     }
-    sysProbe->update();
+    probe.update();
     int switchedOff = 0, refused = 0;
     for (int32_t id : tried) {
-        const int state = autostartEntryState(*sysProbe->getRoot(), id);
+        const int state = autostartEntryState(*probe.getRoot(), id);
         if (state == 0)
             ++switchedOff;
         else if (state == 1)

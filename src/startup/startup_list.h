@@ -9,6 +9,8 @@
 #include "platform/desktop_windows.h"
 #include "progress/progress_report.h"
 
+class PSysProbe;
+
 class PAutostart;
 class PComputer;
 
@@ -68,5 +70,5 @@ struct StartupListAccess {
 // ends only the animation), "Updating Autostart Entries" switching off every row that is on and
 // whose program MayDisableAtStartup allows, through the action commands, then a probe update.
 // Results: how many were switched off (and how many could not be), then
-// "Your Startup Settings have been Optimized".
-ResultLines optimizeStartup(ProgressReport& report, const StartupListAccess& list);
+// "Your Startup Settings have been Optimized". probe: the run's, which the entries are read from.
+ResultLines optimizeStartup(ProgressReport& report, const StartupListAccess& list, PSysProbe& probe);

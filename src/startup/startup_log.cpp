@@ -31,8 +31,8 @@ bool keepsProcessorTimes() {
     return os == "2000" || os == "XP" || os == "Linux";
 }
 
-void writeStartupApps(const std::string& path) {
-    sysProbe->update();
+void writeStartupApps(const std::string& path, PSysProbe& probe) {
+    probe.update();
     // The processor time of each process now: the probe samples a process only from its second
     // look on, and at start-up it sees every process for the first time.
     Processes& procs = *platform().processes;
@@ -44,7 +44,7 @@ void writeStartupApps(const std::string& path) {
     std::vector<std::string> lines;
     const int32_t ownPid = procs.GetCurrentProcessId();
     bool ownListed = false;
-    for (const auto& child : sysProbe->getRoot()->children) {
+    for (const auto& child : probe.getRoot()->children) {
         if (child->type != P_PROCESS || child->state == P_GONE)
             continue;
         const auto& p = static_cast<const PProcess&>(*child);
@@ -97,7 +97,7 @@ std::string startupSecondsText(double seconds) {
     return buf;
 }
 
-void RecordWindowsStartup(const std::string& appDir) {
+void RecordWindowsStartup(const std::string& appDir, PSysProbe& probe) {
     Clock& clock = *platform().clock;
     const std::string logPath = appDir + "startup_log.txt";
     try {
@@ -122,8 +122,8 @@ void RecordWindowsStartup(const std::string& appDir) {
     if (terminationRequested())
         return;
     try {
-        if (keepsProcessorTimes() && sysProbe)
-            writeStartupApps(appDir + "startup_apps.txt");
+        if (keepsProcessorTimes())
+            writeStartupApps(appDir + "startup_apps.txt", probe);
     } catch (const std::exception&) {
     }
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class PSysProbe;
+
 // The lines of one of the program's text files, ended by CR LF or LF (other bytes, NULs too, kept
 // as they are); none when it is missing or cannot be read.
 std::vector<std::string> readStartupFileLines(const std::string& path);
@@ -20,10 +22,10 @@ std::string startupSecondsText(double seconds);
 // Records this start-up in appDir (with its trailing "/"): the line at the top of
 // startup_log.txt, a wait of 10 s so the programs started with the session get going, then, on
 // systems that keep processor times (2000, XP and Linux), startup_apps.txt afresh from a probe
-// update. A termination signal cuts the wait short and nothing more is written. A log that
-// exists but cannot be read is left alone rather than replaced by one line; files that cannot be
-// written are passed over. Never throws.
-void RecordWindowsStartup(const std::string& appDir);
+// update of probe. A termination signal cuts the wait short and nothing more is written. A log
+// that exists but cannot be read is left alone rather than replaced by one line; files that
+// cannot be written are passed over. Never throws.
+void RecordWindowsStartup(const std::string& appDir, PSysProbe& probe);
 
 // One line of the Recent Startup Times list: the moment before the line's first "=", and the
 // text after it followed by " Seconds" (a line without "=" is all time).

@@ -12,6 +12,7 @@
 #include "monitors/sys_info.h"
 #include "platform/sim/sim_platform.h"
 #include "run/run_context.h"
+#include "support/quiet_report.h"
 #include "support/sim_loads.h"
 
 // A window that records what the cycle asks of it, with the choices a test sets.
@@ -35,7 +36,6 @@ public:
     void showDiskMaxima(const std::array<std::string, 3>& shown) override { choices.diskMaxima = shown; }
     void addSecondPoints(const SecondPoints& p) override { seconds.push_back(p); }
     void addMinutePoints(const MinutePoints& p) override { minutes.push_back(p); }
-    void runPriorityRules(const CycleChoices&) override { ++rulePasses; }
     void recoverRamAutomatically() override {
         recoveriesWhileActive += cycle && cycle->state.autoRecoveryActive;
         if (duringRecovery)
@@ -46,18 +46,26 @@ public:
         if (duringWarning)
             duringWarning();
     }
-    void blockPopups(bool allowSelected) override { popupPasses.push_back(allowSelected); }
-    void stopListedSpyware() override {}
-    void watchSecurityThreats() override {}
+    void showBlockedPopups() override { ++popupShows; }
+    // Threats are removed without a report and logged nowhere.
+    struct QuietThreats : ThreatView {
+        bool threatPassMayRun() override { return true; }
+        bool endingProgram() override { return false; }
+        ResultLines removeThreat(const std::function<ResultLines(ProgressReport&)>& removal) override {
+            QuietReport report;
+            return removal(report);
+        }
+        void threatLogged(const SecurityThreat&, const ResultLines&) override {}
+    } threats;
+    ThreatView& threatView() override { return threats; }
 
     CycleChoices choices;
     UpdateCycle* cycle = nullptr;
-    int choiceReads = 0, messageRuns = 0, shows = 0, trayRefreshes = 0, rulePasses = 0;
+    int choiceReads = 0, messageRuns = 0, shows = 0, trayRefreshes = 0, popupShows = 0;
     int recoveriesWhileActive = 0;
     std::vector<SecondPoints> seconds;
     std::vector<MinutePoints> minutes;
     std::vector<std::string> warnings;
-    std::vector<bool> popupPasses;
     std::function<void()> duringRecovery, duringWarning;
 };
 

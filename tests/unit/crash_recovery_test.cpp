@@ -7,6 +7,7 @@
 #include "optimizers/crash_recovery.h"
 #include "probe/psys_probe.h"
 #include "support/main_form_fixture.h"
+#include "watch/watcher.h"
 
 namespace {
 
@@ -191,6 +192,8 @@ struct CrashRecoverySteps : CrashRecovery {
             add(ids[i], names[i].c_str());
         in.ownName = "velocitrone";
         in.systemTasks = run().SystemTasks;
+        in.probe = &run().watcher().probe();
+        in.counters = &run().watcher().counters();
         in.newTaskIds = &ids;
         in.newTaskNames = &names;
         starts.assign(ids.size(), 0.0);

@@ -7,6 +7,7 @@
 
 #include "probe/psys_probe.h"
 #include "support/main_form_fixture.h"
+#include "watch/watcher.h"
 
 namespace {
 
@@ -41,8 +42,8 @@ TEST_F(StartUp, ProcessesPresentAtInitialisationAreKnown) {
     sim.simProcesses().table[700] = p;
     form->InitTimerTimer();
     form->hide();
-    EXPECT_TRUE(run().KnownProcesses[700]);
-    EXPECT_EQ(run().KnownProcesses.count(sim.simProcesses().ownPid), 0u);
+    EXPECT_TRUE(run().watcher().newTasks().KnownProcesses[700]);
+    EXPECT_EQ(run().watcher().newTasks().KnownProcesses.count(sim.simProcesses().ownPid), 0u);
     ASSERT_NE(P_SYS_ROOT, nullptr);
     EXPECT_EQ(P_SYS_ROOT->getChild(700)->name, "editor");
 }

@@ -224,7 +224,7 @@ TEST(MetricsExposition, TheFeedHoldsBackDiskLoadsUntilTheirPeakMeansSomething) {
     MetricsBoard board;
     MetricsFeed feed(board, false, 0);
     const Loads full{0, 0, 0, 0, 100, 100, 100};
-    feed.cycleDone(full, 0, nullptr);
+    feed.cycleDone(full, 0, nullptr, nullptr);
     auto s = board.current();
     ASSERT_TRUE(s);
     EXPECT_FALSE(s->diskLoadShown[0] || s->diskLoadShown[1] || s->diskLoadShown[2]);
@@ -232,21 +232,21 @@ TEST(MetricsExposition, TheFeedHoldsBackDiskLoadsUntilTheirPeakMeansSomething) {
 
     RaiseDiskWritePeak(MeaningfulDiskPeak);
     plat.sim.simClock().advance(DiskPeakSettleMs - 1);
-    feed.cycleDone(full, 0, nullptr);
+    feed.cycleDone(full, 0, nullptr, nullptr);
     EXPECT_FALSE(board.current()->diskLoadShown[1]);
     plat.sim.simClock().advance(1);
-    feed.cycleDone(full, 0, nullptr);
+    feed.cycleDone(full, 0, nullptr, nullptr);
     EXPECT_TRUE(board.current()->diskLoadShown[1]);
     EXPECT_FALSE(board.current()->diskLoadShown[0]) << "the read peak is still the small one";
     plat.sim.simClock().advance(0x100000000ull - DiskPeakSettleMs + 1000); // the tick wraps to 1 s
-    feed.cycleDone(full, 0, nullptr);
+    feed.cycleDone(full, 0, nullptr, nullptr);
     EXPECT_TRUE(board.current()->diskLoadShown[1]) << "settled once, for good";
 
     resetDiskSamplers();
     RaiseDiskReadPeak(MeaningfulDiskPeak * 2); // as a saved maximum raises it
     MetricsBoard other;
     MetricsFeed given(other, false, 0);
-    given.cycleDone(full, 0, nullptr);
+    given.cycleDone(full, 0, nullptr, nullptr);
     EXPECT_TRUE(other.current()->diskLoadShown[0]);
     EXPECT_FALSE(other.current()->diskLoadShown[1]);
     resetDiskSamplers();

@@ -6,6 +6,7 @@
 #include "metrics/remedy_counters.h"
 #include "platform/metrics_server.h"
 #include "support/main_form_fixture.h"
+#include "watch/watcher.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST_F(MetricsWiring, TheCyclesFiguresReachTheServedText) {
     EXPECT_NE(text.find("velocitrone_load_ratio{resource=\"ram\"} " + ram + "\n"), std::string::npos) << text;
     EXPECT_NE(text.find("velocitrone_processes "), std::string::npos) << "the probe's figures";
 
-    const uint64_t before = remedyCounters().ramRecoveries;
+    const uint64_t before = run().watcher().counters().ramRecoveries;
     form->FreeRAMClick();
     cycles(1);
     EXPECT_NE(served().find("velocitrone_ram_recoveries_total " + std::to_string(before + 1) + "\n"),

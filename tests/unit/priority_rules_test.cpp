@@ -3,21 +3,31 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <algorithm>
 
+#include "cycle/update_cycle.h"
+#include "platform/sim/sim_platform.h"
 #include "probe/psys_probe.h"
+#include "run/run_context.h"
 #include "support/main_form_fixture.h"
+#include "watch/watcher.h"
 
 namespace {
 
-class Rules : public MainFormFixture {
+// The watcher's priority rules on the simulated machine, without any window.
+class Rules : public ::testing::Test {
 protected:
     void SetUp() override {
-        MainFormFixture::SetUp();
-        form->InitTimerTimer(); // the processes present now are known
-        form->hide();
-        form->UpdateTimer->stop();
+        startRun(dir.path().toStdString());
+        watcher().markRunningKnown(); // the processes present now are known
+        // The design's state of the CPU page's and the Anti-Crash page's boxes.
+        choices.prioritizeSystem = true;
+        choices.cpuLimit = "80";
+        choices.crashRecovery = true;
     }
+    void TearDown() override { endRun(); }
+    Watcher& watcher() { return run().watcher(); }
     void add(int32_t pid, const std::string& exe, uint32_t cls = NORMAL_PRIORITY_CLASS) {
         SimProcess p;
         p.exeFile = exe;
@@ -27,32 +37,17 @@ protected:
     }
     // One pass with these rule flags and this smoothed CPU load; the priority changes asked for.
     std::vector<std::pair<int32_t, uint32_t>> pass(uint32_t flags, float cpu = 0) {
-        form->cycle().state.ruleFlags = flags;
-        form->cycle().state.smoothed.cpu = cpu;
         sim.simProcesses().priorityLog.clear();
-        form->runPriorityRules();
+        watcher().runPriorityRules(choices, cpu, flags);
         return sim.simProcesses().priorityLog;
     }
     using Changes = std::vector<std::pair<int32_t, uint32_t>>;
-};
 
-TEST_F(Rules, TheLowRuleReadsAsOneSentence) {
-    TCpuPage& page = form->page<TCpuPage>();
-    QLabel* end = nullptr;
-    for (QLabel* l : page.low_app->parentWidget()->findChildren<QLabel*>())
-        if (l->text() == "quietly in the background")
-            end = l;
-    ASSERT_NE(end, nullptr) << "the caption's closing words";
-    EXPECT_EQ(page.c_low_app->text(), "Always run ");
-    // In the rule's row, right after the program's list.
-    QLayout* row = nullptr;
-    for (QLayout* l : page.low_app->parentWidget()->findChildren<QLayout*>())
-        if (l->indexOf(page.low_app) >= 0)
-            row = l;
-    ASSERT_NE(row, nullptr);
-    EXPECT_EQ(row->indexOf(page.c_low_app) + 1, row->indexOf(page.low_app));
-    EXPECT_EQ(row->indexOf(end), row->indexOf(page.low_app) + 1);
-}
+    QTemporaryDir dir;
+    ScopedSimPlatform plat;
+    SimPlatform& sim = plat.sim;
+    CycleChoices choices;
+};
 
 TEST_F(Rules, TheChosenProgramIsFavouredAndTheOthersKeptNormal) {
     add(10, "notepad.exe");
@@ -60,14 +55,14 @@ TEST_F(Rules, TheChosenProgramIsFavouredAndTheOthersKeptNormal) {
     add(12, "busy", HIGH_PRIORITY_CLASS);
     add(13, "idle", IDLE_PRIORITY_CLASS);
     add(14, "calm");
-    form->page<TCpuPage>().c_pri_system->setChecked(false);
-    form->page<TAntiCrashPage>().crash_recovery->setChecked(false);
-    form->page<TCpuPage>().c_high_app->setChecked(true);
-    form->page<TCpuPage>().high_app->setEditText("notepad.exe (Untitled - Notepad)");
+    choices.prioritizeSystem = false;
+    choices.crashRecovery = false;
+    choices.raiseHighApp = true;
+    choices.highApp = "notepad.exe (Untitled - Notepad)";
     EXPECT_EQ(pass(1),
               (Changes{{10, HIGH_PRIORITY_CLASS}, {12, NORMAL_PRIORITY_CLASS}, {13, NORMAL_PRIORITY_CLASS}}));
     // The probe reads the priorities again: what the last pass asked for shows now.
-    form->page<TCpuPage>().high_app->setEditText("abc(1)");
+    choices.highApp = "abc(1)";
     EXPECT_EQ(pass(1), (Changes{{10, NORMAL_PRIORITY_CLASS}, {11, NORMAL_PRIORITY_CLASS}}))
         << "a \"(\" without a blank before it names nothing";
 }
@@ -79,22 +74,22 @@ TEST_F(Rules, SystemTasksAreRaisedWhenTheMachineIsBusy) {
         add(22, "c:\\windows\\explorer.exe");
     };
     desktop();
-    form->page<TCpuPage>().cpu_limit->setText("80");
+    choices.cpuLimit = "80";
     EXPECT_EQ(pass(2, 80.0f), (Changes{{20, HIGH_PRIORITY_CLASS}})) << "at exactly the limit";
     desktop();
     EXPECT_EQ(pass(2, 79.9f), (Changes{{21, NORMAL_PRIORITY_CLASS}}));
     desktop();
-    form->page<TCpuPage>().c_pri_system->setChecked(false);
+    choices.prioritizeSystem = false;
     EXPECT_EQ(pass(4, 79.9f), (Changes{{21, NORMAL_PRIORITY_CLASS}})) << "also with the rule off";
     desktop();
-    form->page<TCpuPage>().cpu_limit->setText("");
-    form->page<TCpuPage>().c_pri_system->setChecked(true);
+    choices.cpuLimit = "";
+    choices.prioritizeSystem = true;
     EXPECT_EQ(pass(2, 99.9f), (Changes{{21, NORMAL_PRIORITY_CLASS}})) << "an empty limit counts as 100";
     // The desktop's own processes are not lowered by the program rules.
     desktop();
-    form->page<TCpuPage>().c_high_app->setChecked(true);
-    form->page<TCpuPage>().high_app->setEditText("notepad.exe");
-    form->page<TCpuPage>().cpu_limit->setText("80");
+    choices.raiseHighApp = true;
+    choices.highApp = "notepad.exe";
+    choices.cpuLimit = "80";
     EXPECT_EQ(pass(1 | 2, 90.0f), (Changes{{20, HIGH_PRIORITY_CLASS}}));
 }
 
@@ -107,56 +102,31 @@ TEST_F(Rules, TheLowRuleHidesItsWindowsUntilItIsSwitchedOff) {
     w.visible = true;
     w.window = {10, 10, 410, 310};
     sim.simWindows().windows = {w};
-    form->page<TCpuPage>().c_low_app->setChecked(true);
-    form->page<TCpuPage>().low_app->setEditText("player (Music)");
+    choices.lowerLowApp = true;
+    choices.lowApp = "player (Music)";
     EXPECT_EQ(pass(8), (Changes{{30, IDLE_PRIORITY_CLASS}}));
     EXPECT_FALSE(sim.simWindows().windows[0].visible);
-    EXPECT_EQ(form->HiddenWindows, (std::vector<unsigned long>{0x500001}));
-    EXPECT_EQ(form->HiddenForApp, "player");
-    form->page<TCpuPage>().c_low_app->setChecked(false);
+    EXPECT_EQ(watcher().hiddenWindows(), (std::vector<unsigned long>{0x500001}));
+    EXPECT_EQ(watcher().hiddenFor(), "player");
+    choices.lowerLowApp = false;
     pass(8);
     EXPECT_TRUE(sim.simWindows().windows[0].visible) << "shown again in the pass after the switch";
-    EXPECT_TRUE(form->HiddenWindows.empty());
-
-    // The windows it hid are shown when the program ends.
-    form->page<TCpuPage>().c_low_app->setChecked(true);
-    pass(8);
-    EXPECT_FALSE(sim.simWindows().windows[0].visible);
-    form->endSession();
-    EXPECT_TRUE(sim.simWindows().windows[0].visible);
+    EXPECT_TRUE(watcher().hiddenWindows().empty());
 }
 
 TEST_F(Rules, NewTasksAreRecordedAndForgottenWhenGone) {
     add(40, "/usr/bin/late");
     pass(4);
-    EXPECT_EQ(run().NewTaskIds, (std::vector<int32_t>{40}));
-    EXPECT_EQ(run().NewTaskNames, (std::vector<std::string>{"/usr/bin/late"}));
+    EXPECT_EQ(watcher().newTasks().NewTaskIds, (std::vector<int32_t>{40}));
+    EXPECT_EQ(watcher().newTasks().NewTaskNames, (std::vector<std::string>{"/usr/bin/late"}));
     pass(4);
-    EXPECT_EQ(run().NewTaskIds.size(), 1u) << "recorded once";
+    EXPECT_EQ(watcher().newTasks().NewTaskIds.size(), 1u) << "recorded once";
     sim.simProcesses().table.erase(40);
     pass(4);
     pass(4);
-    EXPECT_TRUE(run().NewTaskIds.empty());
-    EXPECT_TRUE(run().NewTaskNames.empty());
-    EXPECT_EQ(run().KnownProcesses.count(40), 0u);
-}
-
-TEST_F(Rules, TheListsOfferTheProgramsWithAWindow) {
-    add(50, "/usr/bin/Gedit");
-    add(51, "daemon");
-    WindowInfo w;
-    w.handle = 0x500002;
-    w.pid = 50;
-    w.title = "Notes";
-    w.visible = true;
-    w.window = {10, 10, 410, 310};
-    sim.simWindows().windows = {w};
-    form->page<TCpuPage>().low_app->setEditText("kept");
-    form->page<TCpuPage>().fillProgramLists();
-    ASSERT_EQ(form->page<TCpuPage>().high_app->count(), 1);
-    EXPECT_EQ(form->page<TCpuPage>().high_app->itemText(0), "/usr/bin/gedit (Notes)");
-    EXPECT_EQ(form->page<TCpuPage>().low_app->itemText(0), "/usr/bin/gedit (Notes)");
-    EXPECT_EQ(form->page<TCpuPage>().low_app->currentText(), "kept");
+    EXPECT_TRUE(watcher().newTasks().NewTaskIds.empty());
+    EXPECT_TRUE(watcher().newTasks().NewTaskNames.empty());
+    EXPECT_EQ(watcher().newTasks().KnownProcesses.count(40), 0u);
 }
 
 TEST_F(Rules, TheSessionsOwnProcessesAreLeftAlone) {
@@ -169,8 +139,8 @@ TEST_F(Rules, TheSessionsOwnProcessesAreLeftAlone) {
     procs.table[62].uid = 105;
     add(63, "app", HIGH_PRIORITY_CLASS);
     add(1, "init", HIGH_PRIORITY_CLASS);
-    form->page<TCpuPage>().c_high_app->setChecked(true);
-    form->page<TCpuPage>().high_app->setEditText("nothing");
+    choices.raiseHighApp = true;
+    choices.highApp = "nothing";
     // As an ordinary user, a system account's process is out of reach anyway; the ancestors and
     // PID 1 are left alone always.
     EXPECT_EQ(pass(1), (Changes{{62, NORMAL_PRIORITY_CLASS}, {63, NORMAL_PRIORITY_CLASS}}));
@@ -222,8 +192,8 @@ TEST_F(Rules, AsTheAdministratorTheSystemsServicesAreLeftAlone) {
             procs.servicePlaces[c.pid] = c.place;
         }
     };
-    form->page<TCpuPage>().c_high_app->setChecked(true);
-    form->page<TCpuPage>().high_app->setEditText("nothing");
+    choices.raiseHighApp = true;
+    choices.highApp = "nothing";
 
     setUpProcesses();
     pass(1);
@@ -258,6 +228,83 @@ TEST_F(Rules, AsTheAdministratorTheSystemsServicesAreLeftAlone) {
     EXPECT_NE(std::find(afterReuse.begin(), afterReuse.end(), Changes::value_type{80, NORMAL_PRIORITY_CLASS}),
               afterReuse.end());
     EXPECT_EQ(procs.servicePlaceReads, std::vector<int32_t>{80});
+}
+
+// The CPU page's rule boxes and lists, as the window shows them and hands them to the rules.
+class RulesWindow : public MainFormFixture {
+protected:
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        form->InitTimerTimer(); // the processes present now are known
+        form->hide();
+        form->UpdateTimer->stop();
+    }
+    void add(int32_t pid, const std::string& exe) {
+        SimProcess p;
+        p.exeFile = exe;
+        sim.simProcesses().table[pid] = p;
+    }
+};
+
+TEST_F(RulesWindow, TheLowRuleReadsAsOneSentence) {
+    TCpuPage& page = form->page<TCpuPage>();
+    QLabel* end = nullptr;
+    for (QLabel* l : page.low_app->parentWidget()->findChildren<QLabel*>())
+        if (l->text() == "quietly in the background")
+            end = l;
+    ASSERT_NE(end, nullptr) << "the caption's closing words";
+    EXPECT_EQ(page.c_low_app->text(), "Always run ");
+    // In the rule's row, right after the program's list.
+    QLayout* row = nullptr;
+    for (QLayout* l : page.low_app->parentWidget()->findChildren<QLayout*>())
+        if (l->indexOf(page.low_app) >= 0)
+            row = l;
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->indexOf(page.c_low_app) + 1, row->indexOf(page.low_app));
+    EXPECT_EQ(row->indexOf(end), row->indexOf(page.low_app) + 1);
+}
+
+TEST_F(RulesWindow, TheListsOfferTheProgramsWithAWindow) {
+    add(50, "/usr/bin/Gedit");
+    add(51, "daemon");
+    WindowInfo w;
+    w.handle = 0x500002;
+    w.pid = 50;
+    w.title = "Notes";
+    w.visible = true;
+    w.window = {10, 10, 410, 310};
+    sim.simWindows().windows = {w};
+    form->page<TCpuPage>().low_app->setEditText("kept");
+    form->page<TCpuPage>().fillProgramLists();
+    ASSERT_EQ(form->page<TCpuPage>().high_app->count(), 1);
+    EXPECT_EQ(form->page<TCpuPage>().high_app->itemText(0), "/usr/bin/gedit (Notes)");
+    EXPECT_EQ(form->page<TCpuPage>().low_app->itemText(0), "/usr/bin/gedit (Notes)");
+    EXPECT_EQ(form->page<TCpuPage>().low_app->currentText(), "kept");
+}
+
+// The boxes reach the rules through the cycle, from the cycle after the one that saw them ticked,
+// and what the low rule hid is shown again when the program ends.
+TEST_F(RulesWindow, TheBoxesDriveTheRulesAndTheEndShowsWhatTheyHid) {
+    SimProcess p;
+    p.exeFile = "player";
+    sim.simProcesses().table[30] = p;
+    WindowInfo w;
+    w.handle = 0x500001;
+    w.pid = 30;
+    w.title = "Music";
+    w.visible = true;
+    w.window = {10, 10, 410, 310};
+    sim.simWindows().windows = {w};
+    form->page<TCpuPage>().c_low_app->setChecked(true);
+    form->page<TCpuPage>().low_app->setEditText("player (Music)");
+    form->cycle().tick();
+    form->cycle().tick();
+    EXPECT_EQ(sim.simProcesses().table[30].priorityClass, uint32_t(IDLE_PRIORITY_CLASS));
+    EXPECT_FALSE(sim.simWindows().windows[0].visible);
+    EXPECT_EQ(run().watcher().hiddenFor(), "player");
+    form->endSession();
+    EXPECT_TRUE(sim.simWindows().windows[0].visible);
+    EXPECT_TRUE(run().watcher().hiddenWindows().empty());
 }
 
 } // namespace

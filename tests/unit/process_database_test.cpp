@@ -12,7 +12,9 @@
 #include "protection/packing.h"
 #include "protection/pdesc.h"
 #include "protection/process_store.h"
+#include "run/run_context.h"
 #include "support/fixture_tree.h"
+#include "watch/watcher.h"
 
 namespace {
 
@@ -28,16 +30,16 @@ std::string sampleImage() {
                            {"o'brien\"; DROP TABLE qx_exe_lib; --", "Hostile name", "Spy"}});
 }
 
-// A folder with the program's files and the simulated machine with a probe over its processes.
+// A folder with the program's files and the simulated machine with a run whose probe watches its
+// processes.
 struct ProcessDatabaseTest : ::testing::Test {
     void SetUp() override {
         appDir = tree.root() + "/";
-        sysProbe = std::make_unique<PSysProbe>();
+        startRun(appDir);
     }
     void TearDown() override {
         CloseProcessDatabase();
-        sysProbe.reset();
-        P_SYS_ROOT = nullptr;
+        endRun();
     }
     void deliver(const std::string& image, const std::string& phrase = phrases.unpack) {
         writeFileAtomically(appDir + "pld.dat", packStoreImage(image, phrase, quickRounds));
@@ -49,7 +51,7 @@ struct ProcessDatabaseTest : ::testing::Test {
         SimProcess p;
         p.exeFile = exe;
         plat.sim.simProcesses().table[pid] = p;
-        sysProbe->update();
+        run().watcher().probe().update();
     }
 
     FixtureTree tree;

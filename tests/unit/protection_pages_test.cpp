@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QTreeWidget>
-#include <set>
 
 #include "app/pages/popup_page.h"
 #include "app/pages/security_page.h"
@@ -22,27 +21,10 @@
 #include "protection/threats.h"
 #include "support/fixture_tree.h"
 #include "support/main_form_fixture.h"
+#include "support/refusing_processes.h"
+#include "watch/watcher.h"
 
 namespace {
-
-// Processes whose end this user may not ask for (another account's).
-struct RefusingProcesses : SimProcesses {
-    bool TerminateProcess(int32_t pid) override {
-        if (refused.count(pid)) {
-            terminated.push_back(pid);
-            return false;
-        }
-        return SimProcesses::TerminateProcess(pid);
-    }
-    bool TerminateIdentified(const ProcessIdentity& who) override {
-        if (refused.count(who.pid)) {
-            terminated.push_back(who.pid);
-            return false;
-        }
-        return SimProcesses::TerminateIdentified(who);
-    }
-    std::set<int32_t> refused;
-};
 
 const StorePassPhrases phrases{"ab12345678", "cde87654321"};
 
@@ -65,6 +47,9 @@ struct ProtectionPages : MainFormFixture {
         spy = &form->page<TSpywarePage>();
         sec = &form->page<TSecurityPage>();
     }
+    Watcher& watcher() { return run().watcher(); }
+    // The threat pass as the cycle runs it while det_sec is ticked, shown on the Security page.
+    void threatPass() { watcher().watchSecurityThreats(*sec); }
     void TearDown() override {
         CloseProcessDatabase();
         MainFormFixture::TearDown();
@@ -155,11 +140,11 @@ TEST_F(ProtectionPages, ScanFindsSpyRecordsAndRemovalStopsThemInEveryCycleAndAft
     EXPECT_EQ(spy->spy_desc->text().toStdString(), "A miner");
 
     // A line already there stays and the same path is added again.
-    writeFileAtomically(spy->stopListPath(), "miner\r\n");
-    spy->loadStopList();
+    writeFileAtomically(watcher().spywareStopListPath(), "miner\r\n");
+    watcher().loadSpywareStopList();
     spy->remove_spywareClick();
     EXPECT_EQ(spy->spy_list->topLevelItemCount(), 0);
-    EXPECT_EQ(readWholeFile(spy->stopListPath()), "miner\r\nvt-spy-demo\r\nminer\r\n");
+    EXPECT_EQ(readWholeFile(watcher().spywareStopListPath()), "miner\r\nvt-spy-demo\r\nminer\r\n");
     EXPECT_EQ(dialogLines().back(), "2 Spywares Removed");
     EXPECT_EQ(terminated(), (std::vector<int32_t>{500, 504})) << "removed means ended now";
     terminated().clear();
@@ -168,9 +153,9 @@ TEST_F(ProtectionPages, ScanFindsSpyRecordsAndRemovalStopsThemInEveryCycleAndAft
 
     // An empty list: the removal does nothing.
     spy->remove_spywareClick();
-    EXPECT_EQ(readWholeFile(spy->stopListPath()), "miner\r\nvt-spy-demo\r\nminer\r\n");
+    EXPECT_EQ(readWholeFile(watcher().spywareStopListPath()), "miner\r\nvt-spy-demo\r\nminer\r\n");
 
-    sysProbe->update();
+    watcher().probe().update();
     form->cycle().tick();
     EXPECT_EQ(terminated(), (std::vector<int32_t>{505, 506})) << "and the cycles stop new copies";
 
@@ -178,12 +163,14 @@ TEST_F(ProtectionPages, ScanFindsSpyRecordsAndRemovalStopsThemInEveryCycleAndAft
     terminated().clear();
     add(600, "vt-spy-demo");
     form.reset();
+    startRun(dir.path().toStdString()); // a new run: the list is only in its file now
+    EXPECT_TRUE(watcher().spywareStopList().empty());
     form = std::make_unique<TMainForm>();
     form->attachOptionsForm(options.get());
     form->StatusForm = status.get();
     form->InitTimer->stop();
     form->TrapTimer->stop();
-    sysProbe->update();
+    watcher().probe().update();
     form->cycle().tick();
     EXPECT_EQ(terminated(), (std::vector<int32_t>{600}));
 }
@@ -193,34 +180,20 @@ TEST_F(ProtectionPages, ACycleWithoutRulesStillSeesProgramsStartedSinceTheLastLo
     form->page<TCpuPage>().c_pri_system->setChecked(false);
     form->cycle().tick();
     ASSERT_EQ(form->cycle().state.ruleFlags, 0u); // no rule refreshes the probe from now on
-    writeFileAtomically(spy->stopListPath(), "vt-spy-demo\r\n");
-    spy->loadStopList();
+    writeFileAtomically(watcher().spywareStopListPath(), "vt-spy-demo\r\n");
+    watcher().loadSpywareStopList();
     form->cycle().tick();
     add(730, "vt-spy-demo");
     form->cycle().tick();
     EXPECT_EQ(terminated(), (std::vector<int32_t>{730}));
 
-    spy->loadStopList(); // an empty list and no watcher: the probe is left as it is
-    writeFileAtomically(spy->stopListPath(), "");
-    spy->loadStopList();
+    watcher().loadSpywareStopList(); // an empty list and no watcher: the probe is left as it is
+    writeFileAtomically(watcher().spywareStopListPath(), "");
+    watcher().loadSpywareStopList();
     add(731, "vt-threat-demo");
     sec->det_sec->setChecked(true);
     form->cycle().tick();
     EXPECT_EQ(terminated(), (std::vector<int32_t>{730, 731}));
-}
-
-TEST_F(ProtectionPages, StopListLeavesTheSessionAlone) {
-    run().SystemTasks = ",explorer.exe,openbox,";
-    sim.simProcesses().ownParent = 700;
-    add(700, "bash");     // the program's parent
-    add(701, "openbox");  // the desktop's own task
-    add(1, "systemd", 0); // PID 1
-    add(702, "vt-spy-demo");
-    writeFileAtomically(spy->stopListPath(), "bash\r\nopenbox\r\nsystemd\r\nvt-spy-demo\r\n");
-    spy->loadStopList();
-    sysProbe->update();
-    spy->StopListedSpyware();
-    EXPECT_EQ(terminated(), (std::vector<int32_t>{702}));
 }
 
 TEST_F(ProtectionPages, TheListHeaderNarrowsBesideAScrollBar) {
@@ -301,15 +274,16 @@ TEST_F(ProtectionPages, WatcherStopsAndLogsThreatsNewestFirst) {
     add(901, "lowcase");
     add(902, "miner");
     add(903, "openbox"); // the desktop's window manager, wrongly recorded as a threat
-    sysProbe->update();
+    watcher().probe().update();
 
+    // The cycle runs the pass only while det_sec is ticked.
     sec->det_sec->setChecked(false);
-    sec->WatchSecurityThreats();
+    form->cycle().tick();
     EXPECT_TRUE(terminated().empty());
 
     sec->det_sec->setChecked(true);
     sec->ask_sec->setChecked(false);
-    sec->WatchSecurityThreats();
+    threatPass();
     EXPECT_EQ(terminated(), (std::vector<int32_t>{900, 902}));
     EXPECT_EQ(column(sec->sec_list, 0), (std::vector<std::string>{"miner", "vt-threat-demo"}));
     EXPECT_EQ(column(sec->sec_list, 2), (std::vector<std::string>{"miner", "vt-threat-demo"}));
@@ -318,7 +292,7 @@ TEST_F(ProtectionPages, WatcherStopsAndLogsThreatsNewestFirst) {
                                                        "Results", "Security Threat Removed"}));
     EXPECT_EQ(status->title->text().toStdString(), "Security Threat Detected");
     EXPECT_FALSE(status->isVisible());
-    EXPECT_FALSE(sec->ThreatPassRunning);
+    EXPECT_FALSE(watcher().threatPassRunning());
 
     sec->sec_list->setCurrentItem(sec->sec_list->topLevelItem(1));
     EXPECT_EQ(sec->sec_name->text().toStdString(), "vt-threat-demo");
@@ -328,10 +302,10 @@ TEST_F(ProtectionPages, WatcherStopsAndLogsThreatsNewestFirst) {
 TEST_F(ProtectionPages, AStopThatFailsIsSaidSoAndStillLogged) {
     add(910, "vt-threat-demo");
     refusing->refused.insert(910);
-    sysProbe->update();
+    watcher().probe().update();
     sec->det_sec->setChecked(true);
     sec->ask_sec->setChecked(true);
-    sec->WatchSecurityThreats();
+    threatPass();
     EXPECT_EQ(terminated(), (std::vector<int32_t>{910}));
     const std::vector<std::string> told{"Security Threat could not be Removed",
                                         "Not Allowed to End this Program"};
@@ -344,18 +318,18 @@ TEST_F(ProtectionPages, AStopThatFailsIsSaidSoAndStillLogged) {
     // Still running at the next passes: told once, not every few seconds.
     status->info->Clear();
     for (int pass = 0; pass < 5; ++pass) {
-        sysProbe->update();
-        sec->WatchSecurityThreats();
+        watcher().probe().update();
+        threatPass();
     }
     EXPECT_EQ(sec->sec_list->topLevelItemCount(), 1);
     EXPECT_EQ(status->info->lineCount(), 0) << "no dialog again";
     EXPECT_EQ(terminated().size(), 1u);
     // A new process of that program is a new threat, told again.
     refusing->reuse(910, refusing->table.at(910));
-    sysProbe->update();
-    sec->WatchSecurityThreats();
+    watcher().probe().update();
+    threatPass();
     EXPECT_EQ(sec->sec_list->topLevelItemCount(), 2);
-    EXPECT_EQ(sec->Reported.size(), 1u) << "the ended process is forgotten";
+    EXPECT_EQ(watcher().reportedThreats().size(), 1u) << "the ended process is forgotten";
 }
 
 // As the administrator, a threat the system stands on is left running, and the person is told
@@ -365,12 +339,12 @@ TEST_F(ProtectionPages, AThreatTheSystemStandsOnIsToldOnceAndLeftRunning) {
     add(915, "vt-threat-demo");
     refusing->table.at(915).uid = 105; // a system account's
     refusing->administrator = true;
-    sysProbe->update();
+    watcher().probe().update();
     sec->det_sec->setChecked(true);
     sec->ask_sec->setChecked(false);
-    sec->WatchSecurityThreats();
-    sysProbe->update();
-    sec->WatchSecurityThreats();
+    threatPass();
+    watcher().probe().update();
+    threatPass();
     EXPECT_TRUE(terminated().empty());
     EXPECT_EQ(sec->sec_list->topLevelItemCount(), 1);
     const std::vector<std::string> lines = dialogLines();
@@ -384,67 +358,13 @@ TEST_F(ProtectionPages, TheThreatLogKeepsAtMostItsRowsNewestFirst) {
     for (int i = 0; i < ThreatLogRows; ++i)
         sec->sec_list->addTopLevelItem(new QTreeWidgetItem({"old", "", "old"}));
     add(916, "vt-threat-demo");
-    sysProbe->update();
+    watcher().probe().update();
     sec->det_sec->setChecked(true);
     sec->ask_sec->setChecked(false);
-    sec->WatchSecurityThreats();
+    threatPass();
     ASSERT_EQ(sec->sec_list->topLevelItemCount(), ThreatLogRows);
     EXPECT_EQ(sec->sec_list->topLevelItem(0)->text(0).toStdString(), "vt-threat-demo");
     EXPECT_EQ(sec->sec_list->topLevelItem(ThreatLogRows - 1)->text(0).toStdString(), "old");
-}
-
-// Two threats seen in one update; while the first is handled the second ends and its id goes
-// to an innocent program: that program is left alone. Likewise for the stop list, between the
-// update that judged and the stop.
-TEST_F(ProtectionPages, AnIdGivenToAnotherProgramMeanwhileIsNeverStopped) {
-    add(940, "vt-threat-demo");
-    add(941, "miner");
-    sysProbe->update();
-    refusing->onEnd = [&](int32_t pid) {
-        if (pid == 940) {
-            SimProcess innocent;
-            innocent.exeFile = "bash";
-            refusing->reuse(941, innocent);
-        }
-    };
-    sec->det_sec->setChecked(true);
-    sec->ask_sec->setChecked(false);
-    sec->WatchSecurityThreats();
-    refusing->onEnd = nullptr;
-    ASSERT_TRUE(refusing->table.count(941));
-    EXPECT_EQ(refusing->table.at(941).exeFile, "bash");
-
-    writeFileAtomically(spy->stopListPath(), "vt-spy-demo\r\n");
-    spy->loadStopList();
-    add(942, "vt-spy-demo");
-    sysProbe->update();
-    SimProcess innocent;
-    innocent.exeFile = "bash";
-    refusing->reuse(942, innocent);
-    spy->StopListedSpyware();
-    ASSERT_TRUE(refusing->table.count(942));
-    EXPECT_EQ(refusing->table.at(942).exeFile, "bash");
-}
-
-// A process the last update found gone is passed over by both passes, even were its id to
-// answer as the same process again.
-TEST_F(ProtectionPages, AProcessSeenGoneIsNeverStopped) {
-    writeFileAtomically(spy->stopListPath(), "vt-spy-demo\r\n");
-    spy->loadStopList();
-    add(950, "vt-spy-demo");
-    add(951, "vt-threat-demo");
-    sysProbe->update();
-    const SimProcess spyware = refusing->table.at(950), threat = refusing->table.at(951);
-    refusing->table.erase(950);
-    refusing->table.erase(951);
-    sysProbe->update(); // both nodes gone for this update
-    refusing->table[950] = spyware;
-    refusing->table[951] = threat;
-    spy->StopListedSpyware();
-    EXPECT_TRUE(findSecurityThreats().empty());
-    sec->det_sec->setChecked(true);
-    sec->WatchSecurityThreats();
-    EXPECT_TRUE(terminated().empty());
 }
 
 // What the removal could not end is said so, and not counted as removed.
@@ -473,7 +393,8 @@ TEST_F(ProtectionPages, SpywareThatStillRunsIsNotCountedAsRemoved) {
     } quiet;
     add(964, "vt-spy-demo");
     SpywareStopList list;
-    const ResultLines result = removeSpyware(quiet, {"vt-spy-demo"}, list, spy->stopListPath());
+    const ResultLines result = removeSpyware(quiet, {"vt-spy-demo"}, list, watcher().spywareStopListPath(),
+                                             watcher().probe(), watcher().counters());
     ASSERT_EQ(result.size(), 2u);
     EXPECT_EQ(result[0].text, "1 Spywares Removed");
     EXPECT_EQ(result[1].text, "Unable to Remove 1 Spywares");
@@ -483,17 +404,38 @@ TEST_F(ProtectionPages, SpywareThatStillRunsIsNotCountedAsRemoved) {
 TEST_F(ProtectionPages, APassNeverRunsTwiceAtOnceAndEndsWithTheProgram) {
     add(920, "vt-threat-demo");
     add(921, "miner");
-    sysProbe->update();
+    watcher().probe().update();
     sec->det_sec->setChecked(true);
-    sec->ThreatPassRunning = true;
-    sec->WatchSecurityThreats();
-    EXPECT_TRUE(terminated().empty());
-    sec->ThreatPassRunning = false;
+    sec->ask_sec->setChecked(false);
+    // A cycle nested in a removal's waits starts the pass again: that pass passes at once.
+    struct Nesting : ThreatView {
+        TSecurityPage& page;
+        Watcher& watcher;
+        std::vector<int32_t>& terminated;
+        Nesting(TSecurityPage& p, Watcher& w, std::vector<int32_t>& t) : page(p), watcher(w), terminated(t) {}
+        bool threatPassMayRun() override { return page.threatPassMayRun(); }
+        bool endingProgram() override { return page.endingProgram(); }
+        ResultLines removeThreat(const std::function<ResultLines(ProgressReport&)>& removal) override {
+            EXPECT_TRUE(watcher.threatPassRunning());
+            const size_t before = terminated.size();
+            watcher.watchSecurityThreats(page);
+            EXPECT_EQ(terminated.size(), before) << "the nested pass stopped nothing";
+            return page.removeThreat(removal);
+        }
+        void threatLogged(const SecurityThreat& t, const ResultLines& r) override { page.threatLogged(t, r); }
+    } nesting{*sec, watcher(), terminated()};
+    watcher().watchSecurityThreats(nesting);
+    EXPECT_EQ(terminated(), (std::vector<int32_t>{920, 921}));
+    EXPECT_EQ(sec->sec_list->topLevelItemCount(), 2);
+    EXPECT_FALSE(watcher().threatPassRunning());
 
+    terminated().clear();
+    add(922, "vt-threat-demo");
+    watcher().probe().update();
     form->endSession();
-    sec->WatchSecurityThreats();
+    threatPass();
     EXPECT_TRUE(terminated().empty());
-    EXPECT_FALSE(sec->ThreatPassRunning);
+    EXPECT_FALSE(watcher().threatPassRunning());
 }
 
 TEST_F(ProtectionPages, ASelectedLogRowIsLookedUpByItsFileName) {
@@ -509,28 +451,6 @@ TEST_F(ProtectionPages, ASelectedLogRowIsLookedUpByItsFileName) {
     sec->sec_list->setCurrentItem(unknown);
     EXPECT_EQ(sec->sec_name->text().toStdString(), "unknown-tool");
     EXPECT_EQ(sec->sec_desc->text().toStdString(), "No description available");
-}
-
-// The metrics count the stops that happened: a refused stop is logged but not counted.
-TEST_F(ProtectionPages, OnlyStopsThatHappenedAreCountedForTheMetrics) {
-    const uint64_t spyware = remedyCounters().spywareStopped, threats = remedyCounters().threatsStopped;
-    add(920, "vt-spy-demo");
-    add(921, "vt-spy-demo");
-    refusing->refused.insert(921);
-    writeFileAtomically(spy->stopListPath(), "vt-spy-demo\r\n");
-    spy->loadStopList();
-    sysProbe->update();
-    spy->StopListedSpyware();
-    EXPECT_EQ(remedyCounters().spywareStopped, spyware + 1);
-
-    add(930, "vt-threat-demo");
-    add(931, "miner");
-    refusing->refused.insert(931);
-    sysProbe->update();
-    sec->det_sec->setChecked(true);
-    sec->ask_sec->setChecked(false);
-    sec->WatchSecurityThreats();
-    EXPECT_EQ(remedyCounters().threatsStopped, threats + 1);
 }
 
 } // namespace

@@ -72,11 +72,12 @@ struct RamRecoveryRun : ::testing::Test {
     SimPlatform& sim = plat.sim;
     SimHeap& heap = sim.simHeap();
     RecordingReport report;
+    RemedyCounters counters;
 };
 
 TEST_F(RamRecoveryRun, NormalRunStepsProgressTouchesAndReleasesEverything) {
     uint32_t start = sim.simClock().GetTickCount();
-    ResultLines r = recoverRam(report, false);
+    ResultLines r = recoverRam(report, false, counters);
 
     std::vector<std::string> progress = entries("progress:");
     ASSERT_EQ(progress.size(), 20u);
@@ -106,7 +107,7 @@ TEST_F(RamRecoveryRun, NormalRunStepsProgressTouchesAndReleasesEverything) {
 }
 
 TEST_F(RamRecoveryRun, DeepRunHasThreePassesEachStartingAFreshStatus) {
-    recoverRam(report, true);
+    recoverRam(report, true, counters);
     EXPECT_EQ(entries("status"),
               (std::vector<std::string>{"status (Pass 1/3)", "status (Pass 2/3)", "status (Pass 3/3)"}));
     EXPECT_EQ(heap.allocations.size(), 303u);
@@ -117,7 +118,7 @@ TEST_F(RamRecoveryRun, DeepRunHasThreePassesEachStartingAFreshStatus) {
 TEST_F(RamRecoveryRun, CancelStopsTouchingAtOnceSkipsTheRestAndStillReleasesAndReports) {
     // Cancel while the fourth small block is being touched, in the first of three passes.
     heap.onTouch = [this](size_t n) { report.cancel = report.cancel || n == 1 + 2 * 3 + 1; };
-    ResultLines r = recoverRam(report, true);
+    ResultLines r = recoverRam(report, true, counters);
     EXPECT_EQ(heap.touches.size(), 8u); // nothing touched after the cancel
     EXPECT_EQ(entries("status").size(), 1u);
     EXPECT_EQ(entries("progress:").size(), 0u);
@@ -131,7 +132,7 @@ TEST_F(RamRecoveryRun, RefusedBlocksAreSkippedWithoutWaitingAndNeverReleased) {
     // The big block and every tenth small block are refused.
     heap.refuse = [](size_t i, uint64_t) { return i == 0 || (i >= 1 && (i - 1) % 10 == 0); };
     uint32_t start = sim.simClock().GetTickCount();
-    recoverRam(report, false);
+    recoverRam(report, false, counters);
     EXPECT_EQ(heap.touches.size(), 90u); // small blocks only
     EXPECT_EQ(heap.released.size(), 90u);
     EXPECT_EQ(sim.simClock().GetTickCount() - start, 2400u);
@@ -170,9 +171,9 @@ TEST_F(RamRecoveryRun, GainIsWhatTheRunMovedOutToSwapNeverALoss) {
             if (n == 1)
                 set(8 * GiB + c.freeChange, c.swapUsedAfter);
         };
-        const uint64_t counted = remedyCounters().ramRecoveredBytes;
-        EXPECT_EQ(recoverRam(report, false).at(0).text, c.text);
-        EXPECT_EQ(remedyCounters().ramRecoveredBytes - counted,
+        const uint64_t counted = counters.ramRecoveredBytes;
+        EXPECT_EQ(recoverRam(report, false, counters).at(0).text, c.text);
+        EXPECT_EQ(counters.ramRecoveredBytes - counted,
                   uint64_t(std::max<int64_t>(c.swapUsedAfter - c.swapUsedBefore, 0)));
     }
 }

@@ -25,6 +25,7 @@
 #include "support/main_form_fixture.h"
 #include "support/refusing_registry.h"
 #include "text/text_values.h"
+#include "watch/watcher.h"
 
 namespace {
 
@@ -431,8 +432,8 @@ TEST_F(StartupPage, APictureFollowsTheEntryWhenTheSwitchFailsOrTheEntryVanished)
     // The entry vanished and the probe has let it go: the click does nothing and breaks nothing.
     refusing->refuse = false;
     key(HKEY_LOCAL_MACHINE)->DeleteValue("gone");
-    sysProbe->update();
-    sysProbe->update();
+    run().watcher().probe().update();
+    run().watcher().probe().update();
     clickPicture(row("/opt/gone"));
     EXPECT_EQ(TStartupPage::picture(row("/opt/gone")), 2);
     EXPECT_TRUE(messages.empty());
@@ -476,8 +477,8 @@ TEST_F(StartupPage, TheOptimizerSaysWhatItCouldNotSwitchOffAndLeavesTheProgramRu
     page->showStartupPage();
     // One entry's file vanished and the probe let it go; the other cannot be written.
     key(HKEY_LOCAL_MACHINE)->DeleteValue("gone");
-    sysProbe->update();
-    sysProbe->update();
+    run().watcher().probe().update();
+    run().watcher().probe().update();
     refuseRunKeys();
     page->OptStartupClick();
     const std::vector<std::string> lines = dialogLines();

@@ -19,6 +19,7 @@
 #include "run/run_context.h"
 #include "support/cycle_fixture.h"
 #include "support/main_form_fixture.h"
+#include "watch/watcher.h"
 
 namespace {
 
@@ -159,16 +160,23 @@ TEST_F(Cycle, GraphPointsReachTheWindowEverySecondAndMinute) {
 // The rules run on the flags of the previous cycle: not in the first, once more after the last
 // rule went off, then no more.
 TEST_F(Cycle, RulesRunOnThePreviousCyclesFlags) {
-    tick();
-    EXPECT_EQ(window.rulePasses, 0);
+    // Only the watcher's rules bring the probe up to date here: a process started just before a
+    // cycle is in the probe's tree exactly when the rules ran in it.
+    int32_t pid = 900;
+    auto rulesRanInTick = [&] {
+        SimProcess p;
+        p.exeFile = "started" + std::to_string(pid);
+        sim.simProcesses().table[pid] = p;
+        tick();
+        PComputer* root = run().watcher().probe().getRoot();
+        return root && root->getChild(pid++) != nullptr;
+    };
+    EXPECT_FALSE(rulesRanInTick());
     EXPECT_EQ(cycle.state.ruleFlags, uint32_t(RuleSystemTasks | RuleCrashRecovery));
-    tick();
-    EXPECT_EQ(window.rulePasses, 1);
+    EXPECT_TRUE(rulesRanInTick());
     window.choices.prioritizeSystem = window.choices.crashRecovery = false;
-    tick();
-    EXPECT_EQ(window.rulePasses, 2);
-    tick();
-    EXPECT_EQ(window.rulePasses, 2);
+    EXPECT_TRUE(rulesRanInTick());
+    EXPECT_FALSE(rulesRanInTick());
     window.choices.raiseHighApp = window.choices.lowerLowApp = true;
     tick();
     EXPECT_EQ(cycle.state.ruleFlags, uint32_t(RuleHighApp | RuleLowApp));
@@ -213,7 +221,7 @@ TEST_F(Cycle, ChoicesAreReadAgainAfterRecovery) {
     };
     tick(60001);
     EXPECT_EQ(window.warnings.size(), 1u);
-    EXPECT_EQ(window.popupPasses.size(), 1u);
+    EXPECT_EQ(window.popupShows, 1);
 }
 
 TEST_F(Cycle, AFailingRecoveryLeavesTheQuietFlagClear) {
@@ -271,9 +279,6 @@ TEST_F(WindowCycle, TheMemoryPageStartsRecoveryAndThePageFileWarning) {
     EXPECT_EQ(pageWarnings(), 1);
 }
 
-
-
-
 TEST_F(WindowCycle, AutomaticRecoveryWaitsWhileTheLimitBoxHasFocusAndClearsTheLatch) {
     form->show();
     QApplication::setActiveWindow(form.get());
@@ -294,8 +299,6 @@ TEST_F(WindowCycle, AutomaticRecoveryWaitsWhileTheLimitBoxHasFocusAndClearsTheLa
     EXPECT_EQ(form->cycle().state.autoRecoveries, 1u);
     form->hide();
 }
-
-
 
 // The warning waits in its own message loop inside a cycle the timer started; later cycles must
 // still run meanwhile (the tray bars, the graphs, automatic recovery), and no second warning.
@@ -353,11 +356,12 @@ TEST_F(WindowCycle, TheProbeIsUpdatedWhileARuleIsOn) {
     p.exeFile = "editor";
     sim.simProcesses().table[700] = p;
     auto probeState = [] {
-        PInfo* n = sysProbe->getRoot() ? sysProbe->getRoot()->getChild(700) : nullptr;
+        PComputer* root = run().watcher().probe().getRoot();
+        PInfo* n = root ? root->getChild(700) : nullptr;
         return n ? n->state : -99;
     };
     cycle(); // flags were 0 at start: no update yet
-    EXPECT_EQ(sysProbe->getRoot(), nullptr);
+    EXPECT_EQ(run().watcher().probe().getRoot(), nullptr);
     cycle();
     EXPECT_EQ(probeState(), P_NEW);
     form->page<TCpuPage>().c_pri_system->setChecked(false);

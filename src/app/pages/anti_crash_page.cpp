@@ -16,8 +16,8 @@
 #include "cycle/update_cycle.h"
 #include "monitors/mem_info.h"
 #include "monitors/sys_info.h"
-#include "optimizers/crash_recovery.h"
 #include "run/run_context.h"
+#include "watch/watcher.h"
 
 void TAntiCrashPage::run_crash_recoveryClick() {
     QSystemTrayIcon* tray = form.TrayIcon;
@@ -26,10 +26,6 @@ void TAntiCrashPage::run_crash_recoveryClick() {
     in.terminateSuspicious = crash_recovery->isChecked();
     in.restartShell = restart_shell->isChecked();
     in.ownName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
-    in.systemTasks = run().SystemTasks;
-    in.newTaskIds = &run().NewTaskIds;
-    in.newTaskNames = &run().NewTaskNames;
-    in.newTaskStarts = &run().NewTaskStarts;
     in.cpuLoad = [] { return GetCpuLoad(); };
     in.memoryLoad = [] { return GetMemoryLoad(); };
     // The icon comes back only if it was there: the shell restart must not show a hidden one.
@@ -38,7 +34,7 @@ void TAntiCrashPage::run_crash_recoveryClick() {
             tray->setVisible(on);
     };
     runLongOperation(form, crashRecoveryBusy_, {QT_TRANSLATE_NOOP("Operations", "Automatic Crash Recovery")},
-                     [&in](ProgressReport& report) { return recoverFromCrash(report, in); });
+                     [&in](ProgressReport& report) { return run().watcher().recoverFromCrash(report, in); });
 }
 
 void TAntiCrashPage::build(PageBuilder& b) {

@@ -1,8 +1,8 @@
 #include "app/pages/cpu_page.h"
 
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -12,7 +12,9 @@
 #include "app/ui_support.h"
 #include "cycle/update_cycle.h"
 #include "probe/psys_probe.h"
+#include "run/run_context.h"
 #include "text/text_values.h"
+#include "watch/watcher.h"
 
 void TCpuPage::build(PageBuilder& b) {
     const TScale lin = TScale::Linear;
@@ -79,9 +81,10 @@ void TCpuPage::addMinutePoints(const MinutePoints& p) {
 }
 
 void TCpuPage::fillProgramLists() {
-    sysProbe->update();
+    PSysProbe& probe = run().watcher().probe();
+    probe.update();
     QStringList items;
-    for (const auto& child : sysProbe->getRoot()->children) {
+    for (const auto& child : probe.getRoot()->children) {
         if (child->type != P_PROCESS)
             continue;
         const auto& p = static_cast<const PProcess&>(*child);

@@ -1,7 +1,7 @@
 #include "app/pages/popup_page.h"
 
-#include <QCoreApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -14,6 +14,7 @@
 #include "cycle/update_cycle.h"
 #include "protection/popups.h"
 #include "run/run_context.h"
+#include "watch/watcher.h"
 
 namespace {
 
@@ -37,10 +38,18 @@ QIcon blockedPopupIcon() {
 
 } // namespace
 
-TPopupPage::TPopupPage(TMainForm& form)
-    : TPage(form), blocker_(std::make_unique<PopupBlocker>(run().ConfigDir + "apops.dat")) {}
+TPopupPage::TPopupPage(TMainForm& form) : TPage(form) {
+    run().watcher().openPopupBlocker();
+}
 
-TPopupPage::~TPopupPage() = default;
+TPopupPage::~TPopupPage() {
+    if (run().watching())
+        run().watcher().closePopupBlocker();
+}
+
+PopupBlocker& TPopupPage::blocker() {
+    return run().watcher().openPopupBlocker();
+}
 
 void TPopupPage::build(PageBuilder& b) {
     block_pops = b.check("block_pops", QT_TRANSLATE_NOOP("Pages", "Enable Popup Blocking"));
@@ -85,7 +94,7 @@ void TPopupPage::build(PageBuilder& b) {
     connect(ImgButton2, &TImgButton::OnClick, this, [this] { runGuarded([this] { ImgButton2Click(); }); });
 
     // The allowed list the user chose in earlier runs.
-    blocker_->LoadAllowed();
+    blocker().LoadAllowed();
 }
 
 void TPopupPage::readChoices(CycleChoices& c) const {
@@ -93,15 +102,16 @@ void TPopupPage::readChoices(CycleChoices& c) const {
     c.allowPopups = allow_pops->isChecked();
 }
 
-void TPopupPage::blockPopups(bool allowSelected) {
-    if (blocker_->BlockPopups(allowSelected) != 0) {
+void TPopupPage::showBlockedPopups() {
+    const PopupBlocker& blocked = blocker();
+    if (pops_log->topLevelItemCount() < blocked.BlockedCount()) {
         // The records not yet listed, oldest first, each on top: the newest stands first.
-        for (int i = pops_log->topLevelItemCount(); i < blocker_->BlockedCount(); ++i) {
-            auto* row = new QTreeWidgetItem({QString::fromStdString(blocker_->BlockedTitle(i))});
+        for (int i = pops_log->topLevelItemCount(); i < blocked.BlockedCount(); ++i) {
+            auto* row = new QTreeWidgetItem({QString::fromStdString(blocked.BlockedTitle(i))});
             row->setIcon(0, rowIcon_);
             pops_log->insertTopLevelItem(0, row);
         }
-        pops_blocked->setText(QString::number(blocker_->BlockedCount()));
+        pops_blocked->setText(QString::number(blocked.BlockedCount()));
     }
     if (pops_log->topLevelItemCount() > RowsShown)
         pops_title->setFixedWidth(NarrowTitleWidth);
@@ -112,9 +122,9 @@ void TPopupPage::ImgButton1Click() {
     if (!selected || !selected->isSelected())
         return;
     const int rows = pops_log->topLevelItemCount();
-    blocker_->AllowBlockedPopup(rows - pops_log->indexOfTopLevelItem(selected) - 1);
+    blocker().AllowBlockedPopup(rows - pops_log->indexOfTopLevelItem(selected) - 1);
 }
 
 void TPopupPage::ImgButton2Click() {
-    blocker_->ClearAllowedPopups();
+    blocker().ClearAllowedPopups();
 }

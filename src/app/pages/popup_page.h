@@ -11,8 +11,9 @@ class TImgButton;
 class PopupBlocker;
 
 // The Popup Blocker page: its choices, the log of blocked pop-ups (newest first) and the allowed
-// list's buttons. It owns the blocker, which reads the allowed list when the page is built and
-// writes it when the page goes with the window at the end of the program.
+// list's buttons. The run's watcher owns the blocker and runs it; the page puts it in service
+// when it is built (the allowed list is read) and out of service when it goes with the window at
+// the end of the program (the list is written and the hidden pop-ups are shown again).
 class TPopupPage : public TPage {
 public:
     explicit TPopupPage(TMainForm& form);
@@ -20,14 +21,14 @@ public:
     void build(PageBuilder& b) override;
     void readChoices(CycleChoices& c) const override;
 
-    // The update cycle's step while "Enable Popup Blocking" is ticked.
-    void blockPopups(bool allowSelected);
+    // After the blocker's pass: the log gains the pop-ups it blocked since, newest on top.
+    void showBlockedPopups();
     // "Allow Selected Popup": the blocked pop-up the selected row shows joins the allowed list.
     void ImgButton1Click();
     // "Clear Allowed List".
     void ImgButton2Click();
 
-    PopupBlocker& blocker() { return *blocker_; }
+    PopupBlocker& blocker();
 
     QCheckBox* block_pops = nullptr;
     QCheckBox* allow_pops = nullptr;
@@ -44,6 +45,5 @@ public:
     static constexpr int RowsShown = 11;
 
 private:
-    std::unique_ptr<PopupBlocker> blocker_;
     QIcon rowIcon_; // the picture of each row
 };

@@ -71,49 +71,46 @@ void TSecurityPage::build(PageBuilder& b) {
             [this] { runGuarded([this] { sec_listClick(); }); });
 }
 
-void TSecurityPage::WatchSecurityThreats() {
-    // Another operation's report (a quiet RAM recovery whose wait let this cycle run) keeps the
-    // progress window: the threats wait for the next cycle.
-    if (!det_sec->isChecked() || ThreatPassRunning || form.operationRunning())
-        return;
-    ThreatPassRunning = true;
-    struct Clear {
-        bool& flag;
-        ~Clear() { flag = false; }
-    } clear{ThreatPassRunning};
+void TSecurityPage::readChoices(CycleChoices& c) const {
+    c.detectThreats = det_sec->isChecked();
+}
+
+ResultLines TSecurityPage::removeThreat(const std::function<ResultLines(ProgressReport&)>& removal) {
+    bool busy = false;
+    LongOperation op{QT_TRANSLATE_NOOP("Operations", "Security Threat Detected")};
+    op.quiet = !ask_sec->isChecked();
+    ResultLines results;
+    runLongOperation(form, busy, op, [&removal, &results](ProgressReport& report) {
+        results = removal(report);
+        return results;
+    });
+    return results;
+}
+
+bool TSecurityPage::threatPassMayRun() {
+    return !form.operationRunning();
+}
+
+bool TSecurityPage::endingProgram() {
+    return form.isClosing();
+}
+
+void TSecurityPage::threatLogged(const SecurityThreat& threat, const ResultLines& results) {
     const QIcon icon = sec_list->style()->standardIcon(QStyle::SP_MessageBoxCritical);
-    Reported.forgetGone();
-    for (const SecurityThreat& threat : findSecurityThreats()) {
-        // The end of the program cuts the pass short, as it does every long operation.
-        if (form.isClosing())
-            break;
-        // One that could not be removed is still there at the next pass: told once is enough.
-        if (!Reported.firstReport(threat))
-            continue;
-        bool busy = false;
-        LongOperation op{QT_TRANSLATE_NOOP("Operations", "Security Threat Detected")};
-        op.quiet = !ask_sec->isChecked();
-        ResultLines results;
-        runLongOperation(form, busy, op, [&threat, &results](ProgressReport& report) {
-            results = removeSecurityThreat(report, threat);
-            return results;
-        });
-        const QString when = QLocale().toString(QDateTime::currentDateTime().date(), QLocale::ShortFormat) +
-                             " " +
-                             QLocale().toString(QDateTime::currentDateTime().time(), QLocale::LongFormat);
-        auto* row = new QTreeWidgetItem({QString::fromStdString(GetProcessFileName(threat.path)), when,
-                                         QString::fromStdString(threat.path)});
-        row->setIcon(0, icon);
-        // A threat that is still there says why in its row.
-        if (results.size() > 1) {
-            const QString why = QString::fromStdString(results[0].text + ": " + results[1].text);
-            for (int c = 0; c < 3; ++c)
-                row->setToolTip(c, why);
-        }
-        sec_list->insertTopLevelItem(0, row);
-        while (sec_list->topLevelItemCount() > ThreatLogRows)
-            delete sec_list->takeTopLevelItem(sec_list->topLevelItemCount() - 1);
+    const QString when = QLocale().toString(QDateTime::currentDateTime().date(), QLocale::ShortFormat) + " " +
+                         QLocale().toString(QDateTime::currentDateTime().time(), QLocale::LongFormat);
+    auto* row = new QTreeWidgetItem(
+        {QString::fromStdString(GetProcessFileName(threat.path)), when, QString::fromStdString(threat.path)});
+    row->setIcon(0, icon);
+    // A threat that is still there says why in its row.
+    if (results.size() > 1) {
+        const QString why = QString::fromStdString(results[0].text + ": " + results[1].text);
+        for (int c = 0; c < 3; ++c)
+            row->setToolTip(c, why);
     }
+    sec_list->insertTopLevelItem(0, row);
+    while (sec_list->topLevelItemCount() > ThreatLogRows)
+        delete sec_list->takeTopLevelItem(sec_list->topLevelItemCount() - 1);
     if (sec_list->topLevelItemCount() > RowsShown)
         sec_title->setFixedWidth(NarrowTitleWidth);
 }

@@ -12,9 +12,9 @@
 #include "app/pages/page_builder.h"
 #include "app/ui_support.h"
 #include "controls/img_button.h"
-#include "probe/psys_probe.h"
 #include "protection/pdesc.h"
 #include "run/run_context.h"
+#include "watch/watcher.h"
 
 namespace {
 
@@ -79,25 +79,6 @@ void TSpywarePage::build(PageBuilder& b) {
             [this] { runGuarded([this] { spy_listClick(); }); });
 }
 
-std::string TSpywarePage::stopListPath() const {
-    return run().ConfigDir + "spwl.dat";
-}
-
-void TSpywarePage::loadStopList() {
-    SpywareStopList_.load(stopListPath());
-}
-
-void TSpywarePage::refreshProbeForPasses(uint32_t ruleFlagsNow, bool watchingThreats) {
-    const bool rulesRan = ruleFlagsBefore_ != 0;
-    ruleFlagsBefore_ = ruleFlagsNow;
-    if ((watchingThreats || !SpywareStopList_.empty()) && !rulesRan && sysProbe)
-        sysProbe->update();
-}
-
-void TSpywarePage::StopListedSpyware() {
-    ::StopListedSpyware(SpywareStopList_);
-}
-
 void TSpywarePage::scan_spywareClick() {
     const QIcon icon = spy_list->style()->standardIcon(QStyle::SP_MessageBoxWarning);
     SpywareFindings findings;
@@ -112,9 +93,9 @@ void TSpywarePage::scan_spywareClick() {
             spy_list_title->setFixedWidth(NarrowTitleWidth);
     };
     findings.count = [this] { return size_t(spy_list->topLevelItemCount()); };
-    runLongOperation(form, scanBusy_,
-                     {QT_TRANSLATE_NOOP("Operations", "Scanning System for Spywares and Adwares")},
-                     [&findings](ProgressReport& report) { return scanForSpyware(report, findings); });
+    runLongOperation(
+        form, scanBusy_, {QT_TRANSLATE_NOOP("Operations", "Scanning System for Spywares and Adwares")},
+        [&findings](ProgressReport& report) { return run().watcher().scanForSpyware(report, findings); });
 }
 
 void TSpywarePage::remove_spywareClick() {
@@ -123,10 +104,9 @@ void TSpywarePage::remove_spywareClick() {
     std::vector<std::string> paths;
     for (int r = 0; r < spy_list->topLevelItemCount(); ++r)
         paths.push_back(spy_list->topLevelItem(r)->text(0).toStdString());
-    const std::string listPath = stopListPath();
-    const bool ran = runLongOperation(
-        form, removeBusy_, {QT_TRANSLATE_NOOP("Operations", "Removing Spywares")},
-        [&](ProgressReport& report) { return removeSpyware(report, paths, SpywareStopList_, listPath); });
+    const bool ran = runLongOperation(form, removeBusy_, {QT_TRANSLATE_NOOP("Operations", "Removing Spywares")}, [&](ProgressReport& report) {
+        return run().watcher().removeSpyware(report, paths);
+    });
     if (ran)
         spy_list->clear();
 }

@@ -25,6 +25,7 @@
 #include "run/run_context.h"
 #include "startup/startup_list.h"
 #include "startup/startup_log.h"
+#include "watch/watcher.h"
 
 namespace {
 
@@ -225,13 +226,14 @@ void TStartupPage::showStartupPage() {
         startup_log->addTopLevelItem(
             new QTreeWidgetItem({QString::fromStdString(r.moment), QString::fromStdString(r.time)}));
 
-    sysProbe->update();
+    PSysProbe& probe = run().watcher().probe();
+    probe.update();
 
     startup_apps->setColumnWidth(1, TimeWidth);
     titl2->setFixedWidth(TitleWidth);
     startup_apps->clear();
     const std::vector<std::string> apps = readStartupFileLines(run().AppDir + "startup_apps.txt");
-    for (const StartupRow& r : startupRows(*sysProbe->getRoot(), apps, executablePath())) {
+    for (const StartupRow& r : startupRows(*probe.getRoot(), apps, executablePath())) {
         QStringList texts{QString::fromStdString(r.command)};
         // The first time shows under "Startup Time"; further matches are kept beyond the columns.
         for (const std::string& t : r.times)
@@ -253,9 +255,9 @@ void TStartupPage::showStartupPage() {
 }
 
 void TStartupPage::refreshPictures() {
-    if (!sysProbe || !sysProbe->getRoot())
+    if (!run().watching() || !run().watcher().probe().getRoot())
         return;
-    const PComputer& root = *sysProbe->getRoot();
+    const PComputer& root = *run().watcher().probe().getRoot();
     for (int i = 0; i < startup_apps->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = startup_apps->topLevelItem(i);
         const int state = autostartEntryState(root, entryId(row));
@@ -281,7 +283,7 @@ void TStartupPage::switchRow(QTreeWidgetItem* row) {
         // An entry that vanished or could not be switched: the picture shows what the system
         // holds after the update below.
     }
-    sysProbe->update();
+    run().watcher().probe().update();
     refreshPictures();
 }
 
@@ -309,6 +311,7 @@ void TStartupPage::OptStartupClick() {
         return rows;
     };
     list.refresh = [this] { refreshPictures(); };
-    runLongOperation(form, optimizing_, {QT_TRANSLATE_NOOP("Operations", "Optimizing Startup Settings")},
-                     [&list](ProgressReport& report) { return optimizeStartup(report, list); });
+    runLongOperation(
+        form, optimizing_, {QT_TRANSLATE_NOOP("Operations", "Optimizing Startup Settings")},
+        [&list](ProgressReport& report) { return optimizeStartup(report, list, run().watcher().probe()); });
 }

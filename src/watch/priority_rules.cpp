@@ -1,17 +1,16 @@
-// The process priority rules of the CPU page and the record of tasks started after the program.
+// The watcher's process priority rules (the CPU page's choices) and the record of tasks started after
+// the program.
 #include <algorithm>
 #include <cctype>
 #include <set>
 #include <vector>
 
-#include "app/main_form.h"
-#include "metrics/remedy_counters.h"
 #include "platform/platform.h"
 #include "probe/pcmd.h"
 #include "probe/priority_name.h"
-#include "probe/psys_probe.h"
 #include "run/run_context.h"
 #include "text/text_values.h"
+#include "watch/watcher.h"
 
 namespace {
 
@@ -29,9 +28,9 @@ std::string chosenProgram(const std::string& listText, bool on) {
 }
 
 // A rule's change of a process's priority, counted when the system made it.
-void changePriority(const ProcessIdentity& who, const char* priority) {
+void changePriority(const ProcessIdentity& who, const char* priority, RemedyCounters& counters) {
     if (PActionOnProcess("priority", who, priority))
-        ++remedyCounters().rulePriorityChanges;
+        ++counters.rulePriorityChanges;
 }
 
 bool has(const std::string& text, const char* part) {
@@ -40,31 +39,27 @@ bool has(const std::string& text, const char* part) {
 
 } // namespace
 
-void TMainForm::runPriorityRules() {
-    runPriorityRules(readChoices());
-}
-
-void TMainForm::runPriorityRules(const CycleChoices& choices) {
-    sysProbe->update();
+void Watcher::runPriorityRules(const CycleChoices& choices, float cpu, uint32_t ruleFlags) {
+    PSysProbe& probe = *probe_;
+    probe.update();
     const std::string high = chosenProgram(choices.highApp, choices.raiseHighApp);
     const std::string low = chosenProgram(choices.lowApp, choices.lowerLowApp);
     const int limit = StrToIntDef(choices.cpuLimit, 100);
-    const float cpu = cycle_.loads().cpu;
     DesktopWindows* desktop = platform().desktopWindows.get();
 
-    for (const auto& child : sysProbe->getRoot()->children) {
+    for (const auto& child : probe.getRoot()->children) {
         if (child->type != P_PROCESS)
             continue;
         const auto& p = static_cast<const PProcess&>(*child);
         const int32_t id = p.id;
-        if (HiddenForApp != low)
+        if (hiddenFor_ != low)
             showHiddenWindows();
         // A process the last update found gone keeps its node for one update: its id may
         // already belong to another program.
         if (p.state == P_GONE)
             continue;
         const ProcessIdentity who = p.identity();
-        if (sysProbe->isSessionProtected(id))
+        if (probe.isSessionProtected(id))
             continue;
         const std::string path = lowerCase(p.path);
         const std::string band = PriorityName(p.basePriority);
@@ -74,63 +69,63 @@ void TMainForm::runPriorityRules(const CycleChoices& choices) {
         bool matched = false;
         if (choices.raiseHighApp && path == lowerCase(trimBlanks(high))) {
             if (!has(band, "High"))
-                changePriority(who, "high");
+                changePriority(who, "high", counters_);
             matched = true;
         } else if (choices.lowerLowApp && path == lowerCase(trimBlanks(low)) && !systemTask) {
             if (!has(band, "Low"))
-                changePriority(who, "low");
+                changePriority(who, "low", counters_);
             for (const auto& w : p.children)
                 if (w->type == P_WINDOW && static_cast<const PWindow&>(*w).visible) {
                     if (desktop)
                         desktop->ShowWindow(uint64_t(uint32_t(w->id)), SW_HIDE);
-                    HiddenWindows.push_back(uint32_t(w->id));
-                    HiddenForApp = low;
+                    hiddenWindows_.push_back(uint32_t(w->id));
+                    hiddenFor_ = low;
                 }
             matched = true;
-        } else if ((cycle_.state.ruleFlags & (RuleLowApp | RuleHighApp)) && !systemTask) {
+        } else if ((ruleFlags & (RuleLowApp | RuleHighApp)) && !systemTask) {
             if (!has(band, "Normal"))
-                changePriority(who, "normal");
+                changePriority(who, "normal", counters_);
         }
-        if (choices.crashRecovery && !run().KnownProcesses[id]) {
-            run().KnownProcesses[id] = true;
-            run().NewTaskNames.push_back(p.path);
-            run().NewTaskIds.push_back(id);
-            run().NewTaskStarts.push_back(p.startSecsSinceBoot);
+        if (choices.crashRecovery && !newTasks_.KnownProcesses[id]) {
+            newTasks_.KnownProcesses[id] = true;
+            newTasks_.NewTaskNames.push_back(p.path);
+            newTasks_.NewTaskIds.push_back(id);
+            newTasks_.NewTaskStarts.push_back(p.startSecsSinceBoot);
         }
         if (systemTask) {
             if (choices.prioritizeSystem && float(limit) <= cpu && !has(band, "High"))
-                changePriority(who, "high");
+                changePriority(who, "high", counters_);
             else if (!has(band, "Normal") && float(limit) > cpu && !matched)
-                changePriority(who, "normal");
+                changePriority(who, "normal", counters_);
         }
     }
     forgetGoneProcesses();
 }
 
-void TMainForm::showHiddenWindows() {
+void Watcher::showHiddenWindows() {
     DesktopWindows* desktop = platform().desktopWindows.get();
-    while (!HiddenWindows.empty()) {
+    while (!hiddenWindows_.empty()) {
         if (desktop)
-            desktop->ShowWindow(HiddenWindows.back(), SW_SHOW);
-        HiddenWindows.pop_back();
+            desktop->ShowWindow(hiddenWindows_.back(), SW_SHOW);
+        hiddenWindows_.pop_back();
     }
 }
 
-void TMainForm::forgetGoneProcesses() {
+void Watcher::forgetGoneProcesses() {
     // Shells and builds start thousands of short processes an hour: keep only the marks and
     // new-task records of processes that are still there (with the same path and start time,
     // for a record). The running processes by pid, pointing at their nodes in the tree: one
     // allocation a cycle rather than a map node for each process.
     // While no process has gone since the last look, every mark and record kept then (and
     // every one made since, for a running process) still belongs to a running process.
-    RunContext& r = run();
+    NewTaskRecord& r = newTasks_;
     const bool recordsWhole =
         r.NewTaskStarts.size() == r.NewTaskIds.size() && r.NewTaskNames.size() == r.NewTaskIds.size();
-    const std::pair<uint64_t, uint64_t> gone{sysProbe->serial(), sysProbe->processesGone()};
+    const std::pair<uint64_t, uint64_t> gone{probe_->serial(), probe_->processesGone()};
     if (forgotAtGone_ == gone && recordsWhole)
         return;
     forgotAtGone_ = gone;
-    const auto& children = sysProbe->getRoot()->children;
+    const auto& children = probe_->getRoot()->children;
     std::vector<std::pair<int32_t, const PProcess*>> running;
     running.reserve(children.size());
     for (const auto& child : children)

@@ -1,6 +1,0 @@
-#include "metrics/remedy_counters.h"
-
-RemedyCounters& remedyCounters() {
-    static RemedyCounters counters;
-    return counters;
-}
