@@ -13,6 +13,7 @@
 #include "app/tray/tray_bars.h"
 #include "cycle/update_cycle.h"
 #include "metrics/window_metrics.h"
+#include "settings/settings.h"
 #include "startup/startup_loader.h"
 
 class QAction;
@@ -25,6 +26,7 @@ class QSocketNotifier;
 class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
+class SettingBinder;
 class TAALabel;
 class TAboutForm;
 class TImageList;
@@ -52,9 +54,10 @@ public:
     UpdateCycle& cycle() { return cycle_; }
     // The metrics endpoint of the Options window's choice, fed after every cycle.
     const WindowMetrics& metrics() const { return metrics_; }
-    // The settings as text: as settings.dat holds them, and the controls' design state.
-    std::string SettingsText;
-    std::string DefaultSettingsText;
+    // The user's choices, read from settings.dat by the initialisation; the controls that show
+    // them are bound to them.
+    Settings& settings() { return settings_; }
+    const Settings& settings() const { return settings_; }
     // The windows the low-priority rule hid, and the program they were hidden for.
     std::vector<unsigned long> HiddenWindows;
     std::string HiddenForApp;
@@ -65,10 +68,10 @@ public:
     TStatusForm* StatusForm = nullptr;
     TTrayInfo* TrayInfo = nullptr;
 
-    // Controls that carry user choices, in design order; the settings file follows this order.
+    // Controls that carry user choices, in design order.
     const std::vector<QWidget*>& designControls() const { return designControls_; }
 
-    // Registers a control whose state is a user choice; the settings file names it by name.
+    // Registers a control whose state is a user choice and binds it to the setting of its name.
     template <class W> W* designControl(W* w, const char* name);
 
     // The frame's buttons, the top menu, the page title, menu and pages.
@@ -203,6 +206,10 @@ private:
     // The programs the spyware pass stops, read at the start.
     std::vector<std::string> SpywareStopList;
 
+    // The settings before their binder, which they outlive.
+    Settings settings_;
+    std::unique_ptr<SettingBinder> binder_;
+    void bindSetting(QWidget* w, const char* name);
     std::vector<QWidget*> designControls_;
     std::vector<std::unique_ptr<TPage>> pages_;
     bool closing_ = false;
@@ -244,5 +251,6 @@ template <class P> P& TMainForm::page() const {
 template <class W> W* TMainForm::designControl(W* w, const char* name) {
     w->setObjectName(name);
     designControls_.push_back(w);
+    bindSetting(w, name);
     return w;
 }

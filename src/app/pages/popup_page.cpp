@@ -1,7 +1,7 @@
 #include "app/pages/popup_page.h"
 
-#include <QCoreApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -86,11 +86,6 @@ void TPopupPage::build(PageBuilder& b) {
 
     // The allowed list the user chose in earlier runs.
     blocker_->LoadAllowed();
-}
-
-void TPopupPage::readChoices(CycleChoices& c) const {
-    c.blockPopups = block_pops->isChecked();
-    c.allowPopups = allow_pops->isChecked();
 }
 
 void TPopupPage::blockPopups(bool allowSelected) {

@@ -18,7 +18,6 @@ public:
     explicit TPopupPage(TMainForm& form);
     ~TPopupPage() override;
     void build(PageBuilder& b) override;
-    void readChoices(CycleChoices& c) const override;
 
     // The update cycle's step while "Enable Popup Blocking" is ticked.
     void blockPopups(bool allowSelected);

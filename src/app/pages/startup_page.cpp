@@ -229,7 +229,8 @@ void TStartupPage::showStartupPage() {
     titl2->setFixedWidth(TitleWidth);
     startup_apps->clear();
     const std::vector<std::string> apps = readStartupFileLines(run().AppDir + "startup_apps.txt");
-    for (const StartupRow& r : startupRows(*sysProbe->getRoot(), apps, executablePath())) {
+    rows_ = startupRows(*sysProbe->getRoot(), apps, executablePath());
+    for (const StartupRow& r : rows_) {
         QStringList texts{QString::fromStdString(r.command)};
         // The first time shows under "Startup Time"; further matches are kept beyond the columns.
         for (const std::string& t : r.times)
@@ -254,6 +255,11 @@ void TStartupPage::refreshPictures() {
     if (!sysProbe || !sysProbe->getRoot())
         return;
     const PComputer& root = *sysProbe->getRoot();
+    for (StartupRow& r : rows_) {
+        const int state = autostartEntryState(root, r.id);
+        if (state >= 0)
+            r.enabled = state == 1;
+    }
     for (int i = 0; i < startup_apps->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = startup_apps->topLevelItem(i);
         const int state = autostartEntryState(root, entryId(row));
@@ -294,18 +300,7 @@ void TStartupPage::startup_appsClick() {
 
 void TStartupPage::OptStartupClick() {
     StartupListAccess list;
-    list.rows = [this] {
-        std::vector<StartupRow> rows;
-        for (int i = 0; i < startup_apps->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* row = startup_apps->topLevelItem(i);
-            StartupRow r;
-            r.id = entryId(row);
-            r.program = row->data(0, ProgramRole).toString().toStdString();
-            r.enabled = picture(row) == 2;
-            rows.push_back(std::move(r));
-        }
-        return rows;
-    };
+    list.rows = [this] { return rows_; };
     list.refresh = [this] { refreshPictures(); };
     runLongOperation(form, optimizing_, {QT_TRANSLATE_NOOP("Operations", "Optimizing Startup Settings")},
                      [&list](ProgressReport& report) { return optimizeStartup(report, list); });
