@@ -279,8 +279,13 @@ void TStartupPage::switchRow(QTreeWidgetItem* row) {
     if (optimizing_)
         return;
     const int32_t id = entryId(row);
+    // The entry's state as last seen, not the picture, tells which way to switch it.
+    const auto entry =
+        std::find_if(rows_.begin(), rows_.end(), [id](const StartupRow& r) { return r.id == id; });
+    if (entry == rows_.end())
+        return;
     try {
-        PAction(picture(row) == 2 ? "disable" : "enable", id, "");
+        PAction(entry->enabled ? "disable" : "enable", id, "");
     } catch (const std::exception&) {
         // An entry that vanished or could not be switched: the picture shows what the system
         // holds after the update below.
