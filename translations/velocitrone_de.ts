@@ -202,7 +202,7 @@
     </message>
     <message>
         <source>Scanning System for Spywares and Adwares</source>
-        <translation>System wird nach Spyware und Adware durchsucht</translation>
+        <translation>Suche nach Spyware und Adware</translation>
     </message>
     <message>
         <source>Optimizing Startup Settings</source>
@@ -239,6 +239,312 @@
     <message>
         <source>Results</source>
         <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Unable to Connect to Server</source>
+        <translation>Keine Verbindung zum Server</translation>
+    </message>
+    <message>
+        <source>Current Bandwidth: %1</source>
+        <translation>Aktuelle Bandbreite: %1</translation>
+    </message>
+    <message>
+        <source>Security Threat Detected</source>
+        <translation>Sicherheitsbedrohung erkannt</translation>
+    </message>
+    <message>
+        <source>Removing Spywares</source>
+        <translation>Spionageprogramme werden entfernt</translation>
+    </message>
+    <message>
+        <source>Not enough free disk space</source>
+        <translation>Nicht genug freier Speicherplatz</translation>
+    </message>
+    <message>
+        <source>Unable to Create Test File</source>
+        <translation>Testdatei kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Testing Write Speed </source>
+        <translation>Schreibgeschwindigkeit messen </translation>
+    </message>
+    <message>
+        <source>Testing Write Speed %1%</source>
+        <translation>Schreibgeschwindigkeit messen %1 %</translation>
+    </message>
+    <message>
+        <source>Clearing File Cache </source>
+        <translation>Dateicache leeren </translation>
+    </message>
+    <message>
+        <source>Clearing File Cache %1%</source>
+        <translation>Dateicache leeren %1 %</translation>
+    </message>
+    <message>
+        <source>Testing Read Speed %1%</source>
+        <translation>Lesegeschwindigkeit messen %1 %</translation>
+    </message>
+    <message>
+        <source>Reading from Disk </source>
+        <translation>Von der Festplatte lesen </translation>
+    </message>
+    <message>
+        <source>Connecting to Remote Host</source>
+        <translation>Verbindung zum Server aufbauen</translation>
+    </message>
+    <message>
+        <source>Detecting Bandwidth</source>
+        <translation>Bandbreite messen</translation>
+    </message>
+    <message>
+        <source>Detecting Bandwidth %1%</source>
+        <translation>Bandbreite messen %1 %</translation>
+    </message>
+    <message>
+        <source>Closing Network Connections</source>
+        <translation>Netzwerkverbindungen schließen</translation>
+    </message>
+    <message>
+        <source>Switching On Autostart Entries</source>
+        <translation>Autostart-Einträge einschalten</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weiteres</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No Desktop Shell Found to Restart</source>
+        <translation>Keine Desktop-Shell zum Neustarten gefunden</translation>
+    </message>
+    <message>
+        <source>Desktop Shell not Restarted: it would End the Session</source>
+        <translation>Desktop-Shell nicht neu gestartet: das würde die Sitzung beenden</translation>
+    </message>
+    <message>
+        <source>Unable to Restart the Desktop Shell</source>
+        <translation>Desktop-Shell kann nicht neu gestartet werden</translation>
+    </message>
+    <message>
+        <source>Gathering Information</source>
+        <translation>Informationen sammeln</translation>
+    </message>
+    <message>
+        <source>Terminating Suspicious Processes</source>
+        <translation>Verdächtige Prozesse beenden</translation>
+    </message>
+    <message>
+        <source>Terminating Suspicious Processes %1%</source>
+        <translation>Verdächtige Prozesse beenden %1 %</translation>
+    </message>
+    <message>
+        <source>Recovering CPU Resources</source>
+        <translation>Prozessorleistung zurückholen</translation>
+    </message>
+    <message>
+        <source>Recovering CPU Resources %1%</source>
+        <translation>Prozessorleistung zurückholen %1 %</translation>
+    </message>
+    <message>
+        <source>Restarting System Shell</source>
+        <translation>Desktop-Shell neu starten</translation>
+    </message>
+    <message>
+        <source>Stopped %1 (%2)</source>
+        <translation>Beendet: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Unable to Stop %1 (%2)</source>
+        <translation>Nicht beendet: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Crash Recovery Completed</source>
+        <translation>Absturzhilfe abgeschlossen</translation>
+    </message>
+    <message>
+        <source>Your Internet Settings have been Optimized for: %1</source>
+        <translation>Ihre Interneteinstellungen sind jetzt optimiert für: %1</translation>
+    </message>
+    <message>
+        <source>Your Original Internet Settings have been Restored</source>
+        <translation>Ihre ursprünglichen Interneteinstellungen sind wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>The new settings are in effect now.</source>
+        <translation>Die neuen Einstellungen gelten ab sofort.</translation>
+    </message>
+    <message>
+        <source>Updating Network Settings</source>
+        <translation>Netzwerkeinstellungen schreiben</translation>
+    </message>
+    <message>
+        <source>Your Browser Settings have been Optimized for: %1</source>
+        <translation>Ihre Browsereinstellungen sind jetzt optimiert für: %1</translation>
+    </message>
+    <message>
+        <source>Your Original Browser Settings have been Restored</source>
+        <translation>Ihre ursprünglichen Browsereinstellungen sind wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>You must restart your Browser to use the new settings!</source>
+        <translation>Starten Sie den Browser neu, damit die neuen Einstellungen gelten!</translation>
+    </message>
+    <message>
+        <source>Updating Firefox Settings</source>
+        <translation>Firefox-Einstellungen schreiben</translation>
+    </message>
+    <message>
+        <source>Administrator rights are needed to change these settings.</source>
+        <translation>Für diese Einstellungen sind Administratorrechte nötig.</translation>
+    </message>
+    <message>
+        <source>Choose your connection type on the Internet page first.</source>
+        <translation>Wählen Sie zuerst auf der Seite „Internet“ Ihre Verbindungsart.</translation>
+    </message>
+    <message>
+        <source>Optimizing Internet Settings</source>
+        <translation>Interneteinstellungen optimieren</translation>
+    </message>
+    <message>
+        <source>Restoring Internet Settings</source>
+        <translation>Interneteinstellungen wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Optimizing Browser Settings</source>
+        <translation>Browsereinstellungen optimieren</translation>
+    </message>
+    <message>
+        <source>Restoring Browser Settings</source>
+        <translation>Browsereinstellungen wiederherstellen</translation>
+    </message>
+    <message>
+        <source>The system refused to put back %1; the next restore tries again.</source>
+        <translation>Das System hat %1 nicht zurückgesetzt; die nächste Wiederherstellung versucht es erneut.</translation>
+    </message>
+    <message>
+        <source>The system refused to change %1, so no setting was changed.</source>
+        <translation>Das System hat %1 nicht geändert, daher blieb jede Einstellung, wie sie war.</translation>
+    </message>
+    <message>
+        <source>Restoring Settings</source>
+        <translation>Einstellungen wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Optimizing Settings</source>
+        <translation>Einstellungen optimieren</translation>
+    </message>
+    <message>
+        <source>Restoring Settings %1%</source>
+        <translation>Einstellungen wiederherstellen %1 %</translation>
+    </message>
+    <message>
+        <source>Optimizing Settings %1%</source>
+        <translation>Einstellungen optimieren %1 %</translation>
+    </message>
+    <message>
+        <source>%1 was already better (%2): left as it is</source>
+        <translation>%1 war schon besser (%2): unverändert gelassen</translation>
+    </message>
+    <message>
+        <source>No Firefox profile was found.</source>
+        <translation>Kein Firefox-Profil gefunden.</translation>
+    </message>
+    <message>
+        <source>Identifying Spywares</source>
+        <translation>Spionageprogramme erkennen</translation>
+    </message>
+    <message>
+        <source>Identifying Spywares %1%</source>
+        <translation>Spionageprogramme erkennen %1 %</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Spywares Found</source>
+        <translation>
+            <numerusform>%n Spionageprogramm gefunden</numerusform>
+            <numerusform>%n Spionageprogramme gefunden</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Terminating Spyware Processes</source>
+        <translation>Spionageprogramme beenden</translation>
+    </message>
+    <message>
+        <source>Terminating Spyware Processes %1%</source>
+        <translation>Spionageprogramme beenden %1 %</translation>
+    </message>
+    <message>
+        <source>Updating Spyware Database</source>
+        <translation>Spyware-Liste speichern</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Spywares Removed</source>
+        <translation>
+            <numerusform>%n Spionageprogramm entfernt</numerusform>
+            <numerusform>%n Spionageprogramme entfernt</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Unable to Remove %n Spywares</source>
+        <translation>
+            <numerusform>Nicht entfernt: %n Spionageprogramm</numerusform>
+            <numerusform>Nicht entfernt: %n Spionageprogramme</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 Detected</source>
+        <translation>%1 erkannt</translation>
+    </message>
+    <message>
+        <source>Removing Security Threat</source>
+        <translation>Sicherheitsbedrohung entfernen</translation>
+    </message>
+    <message>
+        <source>Security Threat Removed</source>
+        <translation>Sicherheitsbedrohung entfernt</translation>
+    </message>
+    <message>
+        <source>The Session or the System Depends on this Program</source>
+        <translation>Die Sitzung oder das System braucht dieses Programm</translation>
+    </message>
+    <message>
+        <source>Not Allowed to End this Program</source>
+        <translation>Keine Berechtigung, dieses Programm zu beenden</translation>
+    </message>
+    <message>
+        <source>The Program Ended before it could be Stopped</source>
+        <translation>Das Programm endete, bevor es gestoppt werden konnte</translation>
+    </message>
+    <message>
+        <source>Security Threat could not be Removed</source>
+        <translation>Sicherheitsbedrohung konnte nicht entfernt werden</translation>
+    </message>
+    <message>
+        <source>Updating Autostart Entries</source>
+        <translation>Autostart-Einträge ändern</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Autostarted Applications Switched Off</source>
+        <translation>
+            <numerusform>%n Autostart-Programm ausgeschaltet</numerusform>
+            <numerusform>%n Autostart-Programme ausgeschaltet</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Unable to Switch Off %n Autostarted Applications</source>
+        <translation>
+            <numerusform>Nicht ausgeschaltet: %n Autostart-Programm</numerusform>
+            <numerusform>Nicht ausgeschaltet: %n Autostart-Programme</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Your Startup Settings have been Optimized</source>
+        <translation>Ihr Systemstart ist jetzt optimiert</translation>
+    </message>
+    <message>
+        <source>Close Firefox, then restore again: it runs on the profile %1 and would keep the optimized setting.</source>
+        <translation>Schließen Sie Firefox und starten Sie die Wiederherstellung erneut: Firefox nutzt das Profil %1 und würde die optimierte Einstellung behalten.</translation>
     </message>
 </context>
 <context>
@@ -651,6 +957,10 @@ Entscheidung, wie Sie seine Leistung verbessern können.</translation>
         <source>Optimize Startup Settings</source>
         <translation>Autostart optimieren</translation>
     </message>
+    <message>
+        <source>%1 Seconds</source>
+        <translation>%1 Sekunden</translation>
+    </message>
 </context>
 <context>
     <name>TAboutForm</name>
@@ -770,6 +1080,137 @@ Entscheidung, wie Sie seine Leistung verbessern können.</translation>
     <message>
         <source>Velocitrone Status</source>
         <translation>Velocitrone-Status</translation>
+    </message>
+</context>
+<context>
+    <name>Terminal</name>
+    <message>
+        <source>%1: no command with the id %2 that this user may change</source>
+        <translation>%1: kein Befehl mit der Kennung %2, den dieser Benutzer ändern darf</translation>
+    </message>
+    <message>
+        <source>%1: no process with the id %2 that this user may change</source>
+        <translation>%1: kein Prozess mit der Kennung %2, den dieser Benutzer ändern darf</translation>
+    </message>
+    <message>
+        <source>%1: no window with the id %2 that this user may change</source>
+        <translation>%1: kein Fenster mit der Kennung %2, das dieser Benutzer ändern darf</translation>
+    </message>
+    <message>
+        <source>%1: no autostart entry with the id %2 that this user may change</source>
+        <translation>%1: kein Autostart-Eintrag mit der Kennung %2, den dieser Benutzer ändern darf</translation>
+    </message>
+    <message>
+        <source>--action needs a command word, a number and perhaps an argument</source>
+        <translation>--action braucht ein Befehlswort, eine Zahl und gegebenenfalls ein Argument</translation>
+    </message>
+    <message>
+        <source>--action: unknown command word &quot;%1&quot;</source>
+        <translation>--action: unbekanntes Befehlswort „%1“</translation>
+    </message>
+    <message>
+        <source>--action priority needs realtime, high, normal or low</source>
+        <translation>--action priority braucht realtime, high, normal oder low</translation>
+    </message>
+    <message>
+        <source>add: &quot;%1&quot; cannot be an autostart entry&apos;s command: %2</source>
+        <translation>add: „%1“ kann nicht Befehl eines Autostart-Eintrags sein: %2</translation>
+    </message>
+    <message>
+        <source>start: could not start &quot;%1&quot;</source>
+        <translation>start: „%1“ konnte nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>add: could not add &quot;%1&quot;</source>
+        <translation>add: „%1“ konnte nicht hinzugefügt werden</translation>
+    </message>
+    <message>
+        <source>No process, window or autostart entry has the id %1.</source>
+        <translation>Kein Prozess, Fenster oder Autostart-Eintrag hat die Kennung %1.</translation>
+    </message>
+    <message>
+        <source>--autostart takes no arguments</source>
+        <translation>--autostart nimmt keine Argumente</translation>
+    </message>
+    <message>
+        <source>--optimize needs internet or browser</source>
+        <translation>--optimize braucht internet oder browser</translation>
+    </message>
+    <message>
+        <source>--describe needs at least one program name</source>
+        <translation>--describe braucht mindestens einen Programmnamen</translation>
+    </message>
+    <message>
+        <source>option %1 needs a value</source>
+        <translation>Option %1 braucht einen Wert</translation>
+    </message>
+    <message>
+        <source>option %1 takes no value</source>
+        <translation>Option %1 nimmt keinen Wert</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>unbekannte Option %1</translation>
+    </message>
+    <message>
+        <source>%1 and %2 cannot be given together</source>
+        <translation>%1 und %2 können nicht zusammen angegeben werden</translation>
+    </message>
+    <message>
+        <source>unknown option %1 for %2</source>
+        <translation>unbekannte Option %1 für %2</translation>
+    </message>
+    <message>
+        <source>unexpected argument &quot;%1&quot;</source>
+        <translation>unerwartetes Argument „%1“</translation>
+    </message>
+    <message>
+        <source>unexpected argument &quot;%1&quot; for %2</source>
+        <translation>unerwartetes Argument „%1“ für %2</translation>
+    </message>
+    <message>
+        <source>%1: unexpected argument &quot;%2&quot;</source>
+        <translation>%1: unerwartetes Argument „%2“</translation>
+    </message>
+    <message>
+        <source>Write speed: %1 MB/s</source>
+        <translation>Schreibgeschwindigkeit: %1 MB/s</translation>
+    </message>
+    <message>
+        <source>Read speed: %1 MB/s</source>
+        <translation>Lesegeschwindigkeit: %1 MB/s</translation>
+    </message>
+    <message>
+        <source>--metrics-textfile needs a file path</source>
+        <translation>--metrics-textfile braucht einen Dateipfad</translation>
+    </message>
+    <message>
+        <source>unknown argument &apos;%1&apos; for %2 (see --help)</source>
+        <translation>unbekanntes Argument „%1“ für %2 (siehe --help)</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 braucht einen Wert</translation>
+    </message>
+    <message>
+        <source>%1 needs a whole number of milliseconds from %2 to %3</source>
+        <translation>%1 braucht eine ganze Zahl von Millisekunden zwischen %2 und %3</translation>
+    </message>
+    <message>
+        <source>listening on %1 (not this machine&apos;s loopback) needs --token-file</source>
+        <translation>Lauschen auf %1 (nicht die Loopback-Adresse dieses Rechners) braucht --token-file</translation>
+    </message>
+    <message>
+        <source>%1 needs a whole number from %2 to %3</source>
+        <translation>%1 braucht eine ganze Zahl zwischen %2 und %3</translation>
+    </message>
+    <message>
+        <source>--overview takes no arguments</source>
+        <translation>--overview nimmt keine Argumente</translation>
+    </message>
+    <message>
+        <source>could not switch on %1</source>
+        <translation>%1 konnte nicht eingeschaltet werden</translation>
     </message>
 </context>
 <context>

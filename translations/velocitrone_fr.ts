@@ -240,6 +240,312 @@
         <source>Results</source>
         <translation>Résultats</translation>
     </message>
+    <message>
+        <source>Unable to Connect to Server</source>
+        <translation>Connexion au serveur impossible</translation>
+    </message>
+    <message>
+        <source>Current Bandwidth: %1</source>
+        <translation>Débit actuel : %1</translation>
+    </message>
+    <message>
+        <source>Security Threat Detected</source>
+        <translation>Menace détectée</translation>
+    </message>
+    <message>
+        <source>Removing Spywares</source>
+        <translation>Suppression des logiciels espions</translation>
+    </message>
+    <message>
+        <source>Not enough free disk space</source>
+        <translation>Pas assez d’espace libre sur le disque</translation>
+    </message>
+    <message>
+        <source>Unable to Create Test File</source>
+        <translation>Impossible de créer le fichier de test</translation>
+    </message>
+    <message>
+        <source>Testing Write Speed </source>
+        <translation>Mesure de la vitesse d’écriture </translation>
+    </message>
+    <message>
+        <source>Testing Write Speed %1%</source>
+        <translation>Mesure de la vitesse d’écriture %1 %</translation>
+    </message>
+    <message>
+        <source>Clearing File Cache </source>
+        <translation>Vidage du cache de fichiers </translation>
+    </message>
+    <message>
+        <source>Clearing File Cache %1%</source>
+        <translation>Vidage du cache de fichiers %1 %</translation>
+    </message>
+    <message>
+        <source>Testing Read Speed %1%</source>
+        <translation>Mesure de la vitesse de lecture %1 %</translation>
+    </message>
+    <message>
+        <source>Reading from Disk </source>
+        <translation>Lecture sur le disque </translation>
+    </message>
+    <message>
+        <source>Connecting to Remote Host</source>
+        <translation>Connexion au serveur</translation>
+    </message>
+    <message>
+        <source>Detecting Bandwidth</source>
+        <translation>Mesure du débit</translation>
+    </message>
+    <message>
+        <source>Detecting Bandwidth %1%</source>
+        <translation>Mesure du débit %1 %</translation>
+    </message>
+    <message>
+        <source>Closing Network Connections</source>
+        <translation>Fermeture des connexions réseau</translation>
+    </message>
+    <message>
+        <source>Switching On Autostart Entries</source>
+        <translation>Réactivation des entrées de démarrage</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>et %n autre</numerusform>
+            <numerusform>et %n autres</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No Desktop Shell Found to Restart</source>
+        <translation>Aucun shell de bureau à redémarrer</translation>
+    </message>
+    <message>
+        <source>Desktop Shell not Restarted: it would End the Session</source>
+        <translation>Shell de bureau non redémarré : cela fermerait la session</translation>
+    </message>
+    <message>
+        <source>Unable to Restart the Desktop Shell</source>
+        <translation>Impossible de redémarrer le shell de bureau</translation>
+    </message>
+    <message>
+        <source>Gathering Information</source>
+        <translation>Collecte des informations</translation>
+    </message>
+    <message>
+        <source>Terminating Suspicious Processes</source>
+        <translation>Arrêt des processus suspects</translation>
+    </message>
+    <message>
+        <source>Terminating Suspicious Processes %1%</source>
+        <translation>Arrêt des processus suspects %1 %</translation>
+    </message>
+    <message>
+        <source>Recovering CPU Resources</source>
+        <translation>Récupération du processeur</translation>
+    </message>
+    <message>
+        <source>Recovering CPU Resources %1%</source>
+        <translation>Récupération du processeur %1 %</translation>
+    </message>
+    <message>
+        <source>Restarting System Shell</source>
+        <translation>Redémarrage du shell de bureau</translation>
+    </message>
+    <message>
+        <source>Stopped %1 (%2)</source>
+        <translation>Arrêté : %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Unable to Stop %1 (%2)</source>
+        <translation>Impossible d’arrêter %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Crash Recovery Completed</source>
+        <translation>Récupération terminée</translation>
+    </message>
+    <message>
+        <source>Your Internet Settings have been Optimized for: %1</source>
+        <translation>Vos réglages Internet sont optimisés pour : %1</translation>
+    </message>
+    <message>
+        <source>Your Original Internet Settings have been Restored</source>
+        <translation>Vos réglages Internet d’origine sont rétablis</translation>
+    </message>
+    <message>
+        <source>The new settings are in effect now.</source>
+        <translation>Les nouveaux réglages s’appliquent dès maintenant.</translation>
+    </message>
+    <message>
+        <source>Updating Network Settings</source>
+        <translation>Écriture des réglages réseau</translation>
+    </message>
+    <message>
+        <source>Your Browser Settings have been Optimized for: %1</source>
+        <translation>Vos réglages du navigateur sont optimisés pour : %1</translation>
+    </message>
+    <message>
+        <source>Your Original Browser Settings have been Restored</source>
+        <translation>Vos réglages du navigateur d’origine sont rétablis</translation>
+    </message>
+    <message>
+        <source>You must restart your Browser to use the new settings!</source>
+        <translation>Redémarrez le navigateur pour appliquer les nouveaux réglages !</translation>
+    </message>
+    <message>
+        <source>Updating Firefox Settings</source>
+        <translation>Écriture des réglages de Firefox</translation>
+    </message>
+    <message>
+        <source>Administrator rights are needed to change these settings.</source>
+        <translation>Il faut les droits d’administrateur pour modifier ces réglages.</translation>
+    </message>
+    <message>
+        <source>Choose your connection type on the Internet page first.</source>
+        <translation>Choisissez d’abord votre type de connexion sur la page Internet.</translation>
+    </message>
+    <message>
+        <source>Optimizing Internet Settings</source>
+        <translation>Optimisation des réglages Internet</translation>
+    </message>
+    <message>
+        <source>Restoring Internet Settings</source>
+        <translation>Rétablissement des réglages Internet</translation>
+    </message>
+    <message>
+        <source>Optimizing Browser Settings</source>
+        <translation>Optimisation du navigateur</translation>
+    </message>
+    <message>
+        <source>Restoring Browser Settings</source>
+        <translation>Rétablissement du navigateur</translation>
+    </message>
+    <message>
+        <source>The system refused to put back %1; the next restore tries again.</source>
+        <translation>Le système a refusé de rétablir %1 ; le prochain rétablissement réessaiera.</translation>
+    </message>
+    <message>
+        <source>The system refused to change %1, so no setting was changed.</source>
+        <translation>Le système a refusé de modifier %1 : aucun réglage n’a été changé.</translation>
+    </message>
+    <message>
+        <source>Restoring Settings</source>
+        <translation>Rétablissement des réglages</translation>
+    </message>
+    <message>
+        <source>Optimizing Settings</source>
+        <translation>Optimisation des réglages</translation>
+    </message>
+    <message>
+        <source>Restoring Settings %1%</source>
+        <translation>Rétablissement des réglages %1 %</translation>
+    </message>
+    <message>
+        <source>Optimizing Settings %1%</source>
+        <translation>Optimisation des réglages %1 %</translation>
+    </message>
+    <message>
+        <source>%1 was already better (%2): left as it is</source>
+        <translation>%1 était déjà meilleur (%2) : laissé tel quel</translation>
+    </message>
+    <message>
+        <source>No Firefox profile was found.</source>
+        <translation>Aucun profil Firefox trouvé.</translation>
+    </message>
+    <message>
+        <source>Identifying Spywares</source>
+        <translation>Recherche des logiciels espions</translation>
+    </message>
+    <message>
+        <source>Identifying Spywares %1%</source>
+        <translation>Recherche des logiciels espions %1 %</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Spywares Found</source>
+        <translation>
+            <numerusform>%n logiciel espion trouvé</numerusform>
+            <numerusform>%n logiciels espions trouvés</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Terminating Spyware Processes</source>
+        <translation>Arrêt des logiciels espions</translation>
+    </message>
+    <message>
+        <source>Terminating Spyware Processes %1%</source>
+        <translation>Arrêt des logiciels espions %1 %</translation>
+    </message>
+    <message>
+        <source>Updating Spyware Database</source>
+        <translation>Enregistrement de la liste des logiciels espions</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Spywares Removed</source>
+        <translation>
+            <numerusform>%n logiciel espion supprimé</numerusform>
+            <numerusform>%n logiciels espions supprimés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Unable to Remove %n Spywares</source>
+        <translation>
+            <numerusform>Impossible de supprimer %n logiciel espion</numerusform>
+            <numerusform>Impossible de supprimer %n logiciels espions</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 Detected</source>
+        <translation>%1 détecté</translation>
+    </message>
+    <message>
+        <source>Removing Security Threat</source>
+        <translation>Suppression de la menace</translation>
+    </message>
+    <message>
+        <source>Security Threat Removed</source>
+        <translation>Menace supprimée</translation>
+    </message>
+    <message>
+        <source>The Session or the System Depends on this Program</source>
+        <translation>La session ou le système a besoin de ce programme</translation>
+    </message>
+    <message>
+        <source>Not Allowed to End this Program</source>
+        <translation>Vous n’avez pas le droit d’arrêter ce programme</translation>
+    </message>
+    <message>
+        <source>The Program Ended before it could be Stopped</source>
+        <translation>Le programme s’est terminé avant d’être arrêté</translation>
+    </message>
+    <message>
+        <source>Security Threat could not be Removed</source>
+        <translation>Impossible de supprimer la menace</translation>
+    </message>
+    <message>
+        <source>Updating Autostart Entries</source>
+        <translation>Modification des entrées de démarrage</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Autostarted Applications Switched Off</source>
+        <translation>
+            <numerusform>%n application de démarrage désactivée</numerusform>
+            <numerusform>%n applications de démarrage désactivées</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Unable to Switch Off %n Autostarted Applications</source>
+        <translation>
+            <numerusform>Impossible de désactiver %n application de démarrage</numerusform>
+            <numerusform>Impossible de désactiver %n applications de démarrage</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Your Startup Settings have been Optimized</source>
+        <translation>Votre démarrage est optimisé</translation>
+    </message>
+    <message>
+        <source>Close Firefox, then restore again: it runs on the profile %1 and would keep the optimized setting.</source>
+        <translation>Fermez Firefox, puis relancez le rétablissement : il utilise le profil %1 et garderait le réglage optimisé.</translation>
+    </message>
 </context>
 <context>
     <name>Overview</name>
@@ -651,6 +957,10 @@ comment améliorer ses performances.</translation>
         <source>Optimize Startup Settings</source>
         <translation>Optimiser le démarrage</translation>
     </message>
+    <message>
+        <source>%1 Seconds</source>
+        <translation>%1 secondes</translation>
+    </message>
 </context>
 <context>
     <name>TAboutForm</name>
@@ -770,6 +1080,137 @@ comment améliorer ses performances.</translation>
     <message>
         <source>Velocitrone Status</source>
         <translation>État de Velocitrone</translation>
+    </message>
+</context>
+<context>
+    <name>Terminal</name>
+    <message>
+        <source>%1: no command with the id %2 that this user may change</source>
+        <translation>%1 : aucune commande d’identifiant %2 que cet utilisateur puisse modifier</translation>
+    </message>
+    <message>
+        <source>%1: no process with the id %2 that this user may change</source>
+        <translation>%1 : aucun processus d’identifiant %2 que cet utilisateur puisse modifier</translation>
+    </message>
+    <message>
+        <source>%1: no window with the id %2 that this user may change</source>
+        <translation>%1 : aucune fenêtre d’identifiant %2 que cet utilisateur puisse modifier</translation>
+    </message>
+    <message>
+        <source>%1: no autostart entry with the id %2 that this user may change</source>
+        <translation>%1 : aucune entrée de démarrage d’identifiant %2 que cet utilisateur puisse modifier</translation>
+    </message>
+    <message>
+        <source>--action needs a command word, a number and perhaps an argument</source>
+        <translation>--action attend un mot de commande, un nombre et éventuellement un argument</translation>
+    </message>
+    <message>
+        <source>--action: unknown command word &quot;%1&quot;</source>
+        <translation>--action : mot de commande inconnu « %1 »</translation>
+    </message>
+    <message>
+        <source>--action priority needs realtime, high, normal or low</source>
+        <translation>--action priority attend realtime, high, normal ou low</translation>
+    </message>
+    <message>
+        <source>add: &quot;%1&quot; cannot be an autostart entry&apos;s command: %2</source>
+        <translation>add : « %1 » ne peut pas être la commande d’une entrée de démarrage : %2</translation>
+    </message>
+    <message>
+        <source>start: could not start &quot;%1&quot;</source>
+        <translation>start : impossible de lancer « %1 »</translation>
+    </message>
+    <message>
+        <source>add: could not add &quot;%1&quot;</source>
+        <translation>add : impossible d’ajouter « %1 »</translation>
+    </message>
+    <message>
+        <source>No process, window or autostart entry has the id %1.</source>
+        <translation>Aucun processus, aucune fenêtre ni aucune entrée de démarrage n’a l’identifiant %1.</translation>
+    </message>
+    <message>
+        <source>--autostart takes no arguments</source>
+        <translation>--autostart ne prend pas d’argument</translation>
+    </message>
+    <message>
+        <source>--optimize needs internet or browser</source>
+        <translation>--optimize attend internet ou browser</translation>
+    </message>
+    <message>
+        <source>--describe needs at least one program name</source>
+        <translation>--describe attend au moins un nom de programme</translation>
+    </message>
+    <message>
+        <source>option %1 needs a value</source>
+        <translation>l’option %1 attend une valeur</translation>
+    </message>
+    <message>
+        <source>option %1 takes no value</source>
+        <translation>l’option %1 ne prend pas de valeur</translation>
+    </message>
+    <message>
+        <source>unknown option %1</source>
+        <translation>option inconnue %1</translation>
+    </message>
+    <message>
+        <source>%1 and %2 cannot be given together</source>
+        <translation>%1 et %2 ne peuvent pas être donnés ensemble</translation>
+    </message>
+    <message>
+        <source>unknown option %1 for %2</source>
+        <translation>option inconnue %1 pour %2</translation>
+    </message>
+    <message>
+        <source>unexpected argument &quot;%1&quot;</source>
+        <translation>argument inattendu « %1 »</translation>
+    </message>
+    <message>
+        <source>unexpected argument &quot;%1&quot; for %2</source>
+        <translation>argument inattendu « %1 » pour %2</translation>
+    </message>
+    <message>
+        <source>%1: unexpected argument &quot;%2&quot;</source>
+        <translation>%1 : argument inattendu « %2 »</translation>
+    </message>
+    <message>
+        <source>Write speed: %1 MB/s</source>
+        <translation>Vitesse d’écriture : %1 Mo/s</translation>
+    </message>
+    <message>
+        <source>Read speed: %1 MB/s</source>
+        <translation>Vitesse de lecture : %1 Mo/s</translation>
+    </message>
+    <message>
+        <source>--metrics-textfile needs a file path</source>
+        <translation>--metrics-textfile attend un chemin de fichier</translation>
+    </message>
+    <message>
+        <source>unknown argument &apos;%1&apos; for %2 (see --help)</source>
+        <translation>argument inconnu « %1 » pour %2 (voir --help)</translation>
+    </message>
+    <message>
+        <source>%1 needs a value</source>
+        <translation>%1 attend une valeur</translation>
+    </message>
+    <message>
+        <source>%1 needs a whole number of milliseconds from %2 to %3</source>
+        <translation>%1 attend un nombre entier de millisecondes de %2 à %3</translation>
+    </message>
+    <message>
+        <source>listening on %1 (not this machine&apos;s loopback) needs --token-file</source>
+        <translation>écouter sur %1 (autre que la boucle locale de cette machine) demande --token-file</translation>
+    </message>
+    <message>
+        <source>%1 needs a whole number from %2 to %3</source>
+        <translation>%1 attend un nombre entier de %2 à %3</translation>
+    </message>
+    <message>
+        <source>--overview takes no arguments</source>
+        <translation>--overview ne prend pas d’argument</translation>
+    </message>
+    <message>
+        <source>could not switch on %1</source>
+        <translation>impossible de réactiver %1</translation>
     </message>
 </context>
 <context>

@@ -170,15 +170,18 @@ int runWindowProgram(int argc, char** argv, const std::string& first) {
 } // namespace
 
 int velocitroneMain(int argc, char** argv) {
-    const CommandLine line = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLine line = parseCommandLine(args);
     const bool window = line.mode.empty() || line.mode == "traybar" || line.mode == "restore";
     // A terminal mode, the help or the version whose reader went away (--monitor | head -2)
     // sees its write fail and ends with its own status instead of being killed by SIGPIPE.
     if (!window || line.help || line.version || !line.error.empty())
         std::signal(SIGPIPE, SIG_IGN);
     // The terminal's texts in the user's language; the window installs its own translators.
+    // Read again once they are there, so a mistake is told in that language too.
     if (!window || line.help || line.version || !line.error.empty())
-        installTerminalTranslations();
+        if (!installTerminalTranslations().empty() && !line.error.empty())
+            line = parseCommandLine(args);
     if (!line.error.empty()) {
         std::fprintf(stderr, "velocitrone: %s\n", line.error.c_str());
         return 2;

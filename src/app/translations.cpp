@@ -28,8 +28,8 @@ std::string installTranslations(QCoreApplication& app,
     }
     QCoreApplication::installTranslator(own);
     // The plain C++ code's texts through the same translators.
-    installTextTranslator([](const char* context, const char* text) {
-        return QCoreApplication::translate(context, text).toStdString();
+    installTextTranslator([](const char* context, const char* text, int n) {
+        return QCoreApplication::translate(context, text, nullptr, n).toStdString();
     });
     // Qt's own texts (the standard buttons, the file dialog); missing ones leave them English.
     auto* qt = new QTranslator(&app);
@@ -48,8 +48,8 @@ std::string installTerminalTranslations() {
     static QTranslator translator;
     if (!translator.load(QString::fromStdString(deliveredTranslation(language))))
         return "";
-    installTextTranslator([](const char* context, const char* text) {
-        return translator.translate(context, text).toStdString();
+    installTextTranslator([](const char* context, const char* text, int n) {
+        return translator.translate(context, text, nullptr, n).toStdString();
     });
     return language;
 }

@@ -9,6 +9,7 @@
 #include "monitors/disk_info.h"
 #include "platform/platform.h"
 #include "run/own_priority.h"
+#include "text/translated_text.h"
 
 namespace {
 
@@ -62,8 +63,9 @@ struct AlignedDelete {
     void operator()(char* p) const { ::operator delete[](p, std::align_val_t(ScratchAlignment)); }
 };
 
+// A phase's line, its "%1" replaced by the share of the blocks done.
 std::string percentLine(const std::string& text, int block) {
-    return text + std::to_string((block * 100 + 100) / DiskTestBlocks) + "%";
+    return withArgument(text, std::to_string((block * 100 + 100) / DiskTestBlocks));
 }
 
 double rate(int64_t bytes, int64_t ticks, int64_t frequency) {
@@ -96,12 +98,12 @@ DiskTestResult runDiskTest(ProgressReport& report, const std::string& dir, uint3
 
     const int64_t free = sys.largeFiles->FreeSpace(dir);
     if (free >= 0 && free < DiskTestSpaceNeeded) {
-        result.failure = {{"Not enough free disk space", 3}};
+        result.failure = {{translatedText("Operations", "Not enough free disk space"), 3}};
         return result;
     }
     std::unique_ptr<ScratchFile> file = sys.largeFiles->CreateScratch(dir);
     if (!file) {
-        result.failure = {{"Unable to Create Test File", 3}};
+        result.failure = {{translatedText("Operations", "Unable to Create Test File"), 3}};
         return result;
     }
     // Placed and sized so the read phase can bypass the cache.
@@ -109,8 +111,8 @@ DiskTestResult runDiskTest(ProgressReport& report, const std::string& dir, uint3
         static_cast<char*>(::operator new[](DiskTestBlockBytes, std::align_val_t(ScratchAlignment))));
     std::memset(buffer.get(), 0, DiskTestBlockBytes);
 
-    const std::string writing = "Testing Write Speed ";
-    report.beginStep(writing);
+    report.beginStep(translatedText("Operations", "Testing Write Speed "));
+    const std::string writing = translatedText("Operations", "Testing Write Speed %1%");
     bool writeFailed = false, readFailed = false;
     int64_t written = 0;
     const int64_t writeStart = clock.QueryPerformanceCounter();
@@ -132,8 +134,8 @@ DiskTestResult runDiskTest(ProgressReport& report, const std::string& dir, uint3
     readDiskSamplers();
     report.stepDone();
 
-    const std::string clearingText = "Clearing File Cache ";
-    report.beginStep(clearingText);
+    report.beginStep(translatedText("Operations", "Clearing File Cache "));
+    const std::string clearingText = translatedText("Operations", "Clearing File Cache %1%");
     {
         const uint64_t each = uint64_t(clearing / DiskTestCacheBlocks);
         CacheBlocks blocks(*sys.heap, each);
@@ -151,14 +153,14 @@ DiskTestResult runDiskTest(ProgressReport& report, const std::string& dir, uint3
             if (blocks[b] && roomFor(each))
                 sys.heap->touch(blocks[b], each, DiskTestTouchStride, stop);
             if (b % 5 == 4)
-                report.progress(clearingText + std::to_string(b + 1) + "%");
+                report.progress(withArgument(clearingText, std::to_string(b + 1)));
             report.letMessagesRun();
         }
         report.stepDone();
     }
 
-    const std::string reading = "Testing Read Speed ";
-    report.beginStep("Reading from Disk ");
+    const std::string reading = translatedText("Operations", "Testing Read Speed %1%");
+    report.beginStep(translatedText("Operations", "Reading from Disk "));
     int64_t readBytes = 0;
     const int64_t readStart = clock.QueryPerformanceCounter();
     if (!file->rewind())

@@ -16,6 +16,7 @@
 #include "probe/pautostart.h"
 #include "text/links_ini.h"
 #include "text/text_values.h"
+#include "text/translated_text.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ SpeedTestOutcome runSpeedTest(ProgressReport& report, const SpeedTestLinks& link
     std::unique_ptr<A> worker;
     try {
         report.status();
-        report.beginStep("Connecting to Remote Host");
+        report.beginStep(translatedText("Operations", "Connecting to Remote Host"));
         report.letMessagesRun();
 
         const std::string saved = appDir + SpeedTestFile;
@@ -208,12 +209,12 @@ SpeedTestOutcome runSpeedTest(ProgressReport& report, const SpeedTestLinks& link
             report.letMessagesRun();
         }
         report.stepDone();
-        const std::string detecting = "Detecting Bandwidth";
-        report.beginStep(detecting);
+        report.beginStep(translatedText("Operations", "Detecting Bandwidth"));
+        const std::string detecting = translatedText("Operations", "Detecting Bandwidth %1%");
         for (int s = 0; s <= 200 && !report.cancelled(); ++s) {
             clock.Sleep(10);
             GetNetworkRate();
-            report.progress(detecting + " " + std::to_string(s / 2) + "%");
+            report.progress(withArgument(detecting, std::to_string(s / 2)));
             report.letMessagesRun();
         }
         worker->stop();
@@ -221,7 +222,7 @@ SpeedTestOutcome runSpeedTest(ProgressReport& report, const SpeedTestLinks& link
         const int downloads = worker->downloads();
         report.stepDone();
 
-        report.beginStep("Closing Network Connections");
+        report.beginStep(translatedText("Operations", "Closing Network Connections"));
         report.letMessagesRun();
         clock.Sleep(500);
         // The rate is taken: a download still running is of no use and ends at once.

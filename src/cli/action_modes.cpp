@@ -15,6 +15,7 @@
 #include "probe/psys_probe.h"
 #include "run/run_context.h"
 #include "text/text_values.h"
+#include "text/translated_text.h"
 
 namespace {
 
@@ -35,20 +36,22 @@ std::string keyShown(const PAutostart& e) {
     return where.empty() ? e.keyPath : where;
 }
 
-// What an action's id names, by its command word; null for a word that is no action.
+// What an action's id names, by its command word, as the message when there is no such thing to
+// act on (%1 the word, %2 the id); null for a word that is no action.
 const char* actionTarget(const std::string& word) {
     for (const char* w : {"start", "add"})
         if (word == w)
-            return "command";
+            return VT_TRANSLATE_NOOP("Terminal", "%1: no command with the id %2 that this user may change");
     for (const char* w : {"stop", "priority", "inc", "dec"})
         if (word == w)
-            return "process";
+            return VT_TRANSLATE_NOOP("Terminal", "%1: no process with the id %2 that this user may change");
     for (const char* w : {"close", "max", "norm", "min", "show", "hide"})
         if (word == w)
-            return "window";
+            return VT_TRANSLATE_NOOP("Terminal", "%1: no window with the id %2 that this user may change");
     for (const char* w : {"disable", "enable", "remove"})
         if (word == w)
-            return "autostart entry";
+            return VT_TRANSLATE_NOOP("Terminal",
+                                     "%1: no autostart entry with the id %2 that this user may change");
     return nullptr;
 }
 
@@ -104,18 +107,26 @@ int runAutostartList(std::FILE* out) {
 int runAction(const std::vector<std::string>& args, std::FILE* err) {
     int32_t id = 0;
     if (args.size() < 2 || args.size() > 3 || !readId(args[1], id)) {
-        std::fprintf(err, "velocitrone: --action needs a command word, a number and perhaps an argument\n");
+        std::fprintf(
+            err, "velocitrone: %s\n",
+            translatedText("Terminal", "--action needs a command word, a number and perhaps an argument")
+                .c_str());
         return 2;
     }
     const std::string word = lowerCase(trimBlanks(args[0]));
     const std::string arg = args.size() == 3 ? args[2] : "";
     const char* target = actionTarget(word);
     if (!target) {
-        std::fprintf(err, "velocitrone: --action: unknown command word \"%s\"\n", args[0].c_str());
+        std::fprintf(
+            err, "velocitrone: %s\n",
+            withArgument(translatedText("Terminal", "--action: unknown command word \"%1\""), args[0])
+                .c_str());
         return 2;
     }
     if (word == "priority" && arg != "realtime" && arg != "high" && arg != "normal" && arg != "low") {
-        std::fprintf(err, "velocitrone: --action priority needs realtime, high, normal or low\n");
+        std::fprintf(
+            err, "velocitrone: %s\n",
+            translatedText("Terminal", "--action priority needs realtime, high, normal or low").c_str());
         return 2;
     }
     if (word == "add") {
@@ -123,8 +134,12 @@ int runAction(const std::vector<std::string>& args, std::FILE* err) {
         // written when it cannot.
         std::string why;
         if (autostartExecLine(arg, why).empty()) {
-            std::fprintf(err, "velocitrone: add: \"%s\" cannot be an autostart entry's command: %s\n",
-                         arg.c_str(), why.c_str());
+            std::fprintf(
+                err, "velocitrone: %s\n",
+                withArguments(
+                    translatedText("Terminal", "add: \"%1\" cannot be an autostart entry's command: %2"),
+                    {arg, why})
+                    .c_str());
             return 1;
         }
     }
@@ -132,18 +147,25 @@ int runAction(const std::vector<std::string>& args, std::FILE* err) {
         sysProbe->update();
         if (!PAction(args[0], id, arg)) {
             if (word == "start" || word == "add")
-                std::fprintf(err, "velocitrone: %s: could not %s \"%s\"\n", word.c_str(), word.c_str(),
-                             arg.c_str());
+                std::fprintf(err, "velocitrone: %s\n",
+                             withArgument(word == "start"
+                                              ? translatedText("Terminal", "start: could not start \"%1\"")
+                                              : translatedText("Terminal", "add: could not add \"%1\""),
+                                          arg)
+                                 .c_str());
             else
-                std::fprintf(err, "velocitrone: %s: no %s with the id %s that this user may change\n",
-                             word.c_str(), target, args[1].c_str());
+                std::fprintf(err, "velocitrone: %s\n",
+                             withArguments(translatedText("Terminal", target), {word, args[1]}).c_str());
             return 1;
         }
     } catch (const std::exception& e) {
         // The probe's own wording is for the log; a person at a terminal reads the program's.
         if (std::string(e.what()) == "PAction(), cmd = " + word + ", object not found")
-            std::fprintf(err, "velocitrone: No process, window or autostart entry has the id %s.\n",
-                         args[1].c_str());
+            std::fprintf(err, "velocitrone: %s\n",
+                         withArgument(translatedText("Terminal",
+                                                     "No process, window or autostart entry has the id %1."),
+                                      args[1])
+                             .c_str());
         else
             std::fprintf(err, "velocitrone: %s\n", e.what());
         return 1;
@@ -153,7 +175,8 @@ int runAction(const std::vector<std::string>& args, std::FILE* err) {
 
 int autostartMain(int argc, char**) {
     if (argc > 2) {
-        std::fprintf(stderr, "velocitrone: --autostart takes no arguments\n");
+        std::fprintf(stderr, "velocitrone: %s\n",
+                     translatedText("Terminal", "--autostart takes no arguments").c_str());
         return 2;
     }
     return onThisMachine([] { return runAutostartList(stdout); });

@@ -71,7 +71,7 @@ const std::vector<ModeSpec>& modes() {
          {},
          2,
          3,
-         "--action needs a command word, a number and perhaps an argument",
+         VT_TRANSLATE_NOOP("Terminal", "--action needs a command word, a number and perhaps an argument"),
          "--action CMD ID [ARG]",
          VT_TRANSLATE_NOOP(
              "Help", "  --action       act once: CMD is start, stop, priority, inc, dec (ID a process; ARG\n"
@@ -82,7 +82,7 @@ const std::vector<ModeSpec>& modes() {
          {},
          1,
          1,
-         "--optimize needs internet or browser",
+         VT_TRANSLATE_NOOP("Terminal", "--optimize needs internet or browser"),
          "--optimize internet|browser",
          VT_TRANSLATE_NOOP(
              "Help",
@@ -163,7 +163,7 @@ const std::vector<ModeSpec>& modes() {
          {"--no-header"},
          1,
          Many,
-         "--describe needs at least one program name",
+         VT_TRANSLATE_NOOP("Terminal", "--describe needs at least one program name"),
          "--describe [--no-header] NAME...",
          VT_TRANSLATE_NOOP(
              "Help",
@@ -210,8 +210,11 @@ const KnownOption known[] = {
 constexpr int FirstCode = 256;
 constexpr int KnownCount = int(sizeof known / sizeof known[0]);
 
-std::string modeName(const std::string& mode) {
-    return mode.empty() ? "" : " for " + mode;
+// message ("unknown option %1") for what was given, followed by the mode it was given for.
+std::string forMode(const char* message, const char* forMessage, const std::string& given,
+                    const std::string& mode) {
+    return mode.empty() ? withArgument(translatedText("Terminal", message), given)
+                        : withArguments(translatedText("Terminal", forMessage), {given, mode});
 }
 
 } // namespace
@@ -259,11 +262,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
                 text = argv[optind - 1];
             text = text.substr(0, text.find('='));
             if (c == ':')
-                line.error = "option " + text + " needs a value";
+                line.error = withArgument(translatedText("Terminal", "option %1 needs a value"), text);
             else if (optopt >= FirstCode)
-                line.error = "option " + text + " takes no value";
+                line.error = withArgument(translatedText("Terminal", "option %1 takes no value"), text);
             else
-                line.error = "unknown option " + text;
+                line.error = withArgument(translatedText("Terminal", "unknown option %1"), text);
             return line;
         } else {
             const KnownOption& k = known[c - FirstCode];
@@ -296,7 +299,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         given.push_back({"--metrics-textfile", textfile, true});
     }
     if (words.size() > 1) {
-        line.error = words[0] + " and " + words[1] + " cannot be given together";
+        line.error = withArguments(translatedText("Terminal", "%1 and %2 cannot be given together"),
+                                   {words[0], words[1]});
         return line;
     }
     if (!words.empty()) {
@@ -314,7 +318,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         for (const std::string& o : rules.options)
             allowed = allowed || o == g.name;
         if (!allowed) {
-            line.error = "unknown option " + g.name + modeName(line.mode);
+            line.error =
+                forMode(VT_TRANSLATE_NOOP("Terminal", "unknown option %1"),
+                        VT_TRANSLATE_NOOP("Terminal", "unknown option %1 for %2"), g.name, line.mode);
             return line;
         }
     }
@@ -322,11 +328,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         return line;
     const size_t most = startWord ? 0 : rules.maxOperands;
     if (operands.size() > most) {
-        line.error = "unexpected argument \"" + operands[most] + "\"" + modeName(line.mode);
+        line.error = forMode(VT_TRANSLATE_NOOP("Terminal", "unexpected argument \"%1\""),
+                             VT_TRANSLATE_NOOP("Terminal", "unexpected argument \"%1\" for %2"),
+                             operands[most], line.mode);
         return line;
     }
     if (operands.size() < rules.minOperands) {
-        line.error = rules.needs;
+        line.error = translatedText("Terminal", rules.needs);
         return line;
     }
     if (line.mode == "--metrics-textfile")

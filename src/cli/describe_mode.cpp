@@ -6,6 +6,7 @@
 #include "protection/pdesc.h"
 #include "protection/store_startup.h"
 #include "run/run_context.h"
+#include "text/translated_text.h"
 
 std::string describeHeader() {
     return "FILE\tDESCRIPTION\tKEYWORDS";
@@ -41,7 +42,8 @@ int runDescribe(const std::vector<std::string>& names, std::FILE* out, std::FILE
 int describeMain(int argc, char** argv) {
     std::vector<std::string> names(argv + 2, argv + argc);
     if (names.empty()) {
-        std::fputs("velocitrone: --describe needs at least one program name\n", stderr);
+        std::fprintf(stderr, "velocitrone: %s\n",
+                     translatedText("Terminal", "--describe needs at least one program name").c_str());
         return 2;
     }
     LinuxRun machine(LinuxRun::ServicesAndRunContext);

@@ -9,10 +9,14 @@
 #include "platform/platform.h"
 #include "platform/termination_signals.h"
 #include "run/run_context.h"
+#include "text/translated_text.h"
 
 int diskTestMain(int argc, char** argv) {
     if (argc > 3 || (argc == 3 && argv[2][0] == '-')) {
-        std::fprintf(stderr, "velocitrone: --disk-test: unexpected argument \"%s\"\n", argv[argc - 1]);
+        std::fprintf(stderr, "velocitrone: %s\n",
+                     withArguments(translatedText("Terminal", "%1: unexpected argument \"%2\""),
+                                   {"--disk-test", argv[argc - 1]})
+                         .c_str());
         return 2;
     }
     std::string dir = argc == 3 ? argv[2] : "";
@@ -29,7 +33,8 @@ int diskTestMain(int argc, char** argv) {
         report.results(result.failure);
         return 1;
     }
-    report.results({{"Write speed: " + wholeMegabytes(result.writeRate) + " MB/s"},
-                    {"Read speed: " + wholeMegabytes(result.readRate) + " MB/s"}});
+    report.results(
+        {{withArgument(translatedText("Terminal", "Write speed: %1 MB/s"), wholeMegabytes(result.writeRate))},
+         {withArgument(translatedText("Terminal", "Read speed: %1 MB/s"), wholeMegabytes(result.readRate))}});
     return result.complete && report.written() && !terminationRequested() ? 0 : 1;
 }

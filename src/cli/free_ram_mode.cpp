@@ -8,6 +8,7 @@
 #include "optimizers/ram_recovery.h"
 #include "platform/platform.h"
 #include "platform/termination_signals.h"
+#include "text/translated_text.h"
 
 int freeRamMain(int argc, char** argv) {
     bool deep = false;
@@ -15,7 +16,10 @@ int freeRamMain(int argc, char** argv) {
         if (std::string(argv[i]) == "--deep" && !deep) {
             deep = true;
         } else {
-            std::fprintf(stderr, "velocitrone: --free-ram: unexpected argument \"%s\"\n", argv[i]);
+            std::fprintf(stderr, "velocitrone: %s\n",
+                         withArguments(translatedText("Terminal", "%1: unexpected argument \"%2\""),
+                                       {"--free-ram", argv[i]})
+                             .c_str());
             return 2;
         }
     }

@@ -14,6 +14,7 @@
 #include "probe/psys_probe.h"
 #include "run/run_context.h"
 #include "settings/settings.h"
+#include "text/translated_text.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ bool parseMetricsArgs(const std::string& mode, const std::vector<std::string>& a
     size_t i = 0;
     if (mode == "--metrics-textfile") {
         if (args.empty() || args[0].empty() || args[0][0] == '-') {
-            error = "--metrics-textfile needs a file path";
+            error = translatedText("Terminal", "--metrics-textfile needs a file path");
             return false;
         }
         o.serve = false;
@@ -70,18 +71,20 @@ bool parseMetricsArgs(const std::string& mode, const std::vector<std::string>& a
         const bool known = a == "--interval" ||
                            (o.serve && (a == "--listen" || a == "--token-file" || a == "--metrics-textfile"));
         if (!known) {
-            error = "unknown argument '" + a + "' for " + mode + " (see --help)";
+            error = withArguments(translatedText("Terminal", "unknown argument '%1' for %2 (see --help)"),
+                                  {a, mode});
             return false;
         }
         if (i + 1 >= args.size() || args[i + 1].empty()) {
-            error = a + " needs a value";
+            error = withArgument(translatedText("Terminal", "%1 needs a value"), a);
             return false;
         }
         const std::string& v = args[++i];
         if (a == "--interval") {
             if (!readInterval(v, o.intervalMs)) {
-                error = "--interval needs a whole number of milliseconds from " +
-                        std::to_string(MinInterval) + " to " + std::to_string(MaxInterval);
+                error = withArguments(
+                    translatedText("Terminal", "%1 needs a whole number of milliseconds from %2 to %3"),
+                    {a, std::to_string(MinInterval), std::to_string(MaxInterval)});
                 return false;
             }
         } else if (a == "--listen") {
@@ -94,7 +97,9 @@ bool parseMetricsArgs(const std::string& mode, const std::vector<std::string>& a
         }
     }
     if (o.serve && !o.endpoint.loopback && o.tokenFile.empty()) {
-        error = "listening on " + o.endpoint.host + " (not this machine's loopback) needs --token-file";
+        error = withArgument(
+            translatedText("Terminal", "listening on %1 (not this machine's loopback) needs --token-file"),
+            o.endpoint.host);
         return false;
     }
     options = o;

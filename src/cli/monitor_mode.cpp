@@ -10,16 +10,20 @@
 #include "monitors/load_sampler.h"
 #include "monitors/sys_info.h"
 #include "platform/platform.h"
+#include "text/translated_text.h"
 
 namespace {
 constexpr uint32_t MinInterval = 10, MaxInterval = 3600000;
+const char* const IntervalNeeds =
+    VT_TRANSLATE_NOOP("Terminal", "%1 needs a whole number of milliseconds from %2 to %3");
 } // namespace
 
 bool parseMonitorArgs(const std::vector<std::string>& args, MonitorOptions& options, std::string& error) {
     int64_t interval = options.intervalMs, count = options.count;
     if (!parseModeArgs("--monitor", args,
-                       {{"--interval", "a whole number of milliseconds", MinInterval, MaxInterval, &interval},
-                        {"--count", "a whole number", 1, INT32_MAX, &count}},
+                       {{"--interval", IntervalNeeds, MinInterval, MaxInterval, &interval},
+                        {"--count", VT_TRANSLATE_NOOP("Terminal", "%1 needs a whole number from %2 to %3"), 1,
+                         INT32_MAX, &count}},
                        error))
         return false;
     options.intervalMs = uint32_t(interval);
@@ -36,8 +40,8 @@ std::string monitorLine(uint32_t ms, const Loads& smoothed, double receivedBits,
     char buf[256];
     std::snprintf(buf, sizeof buf, "%" PRIu32 "\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.0f\t%.0f\t%.0f",
                   ms, double(smoothed.cpu), double(smoothed.ram), double(smoothed.page), double(smoothed.net),
-                  double(smoothed.diskRead), double(smoothed.diskWrite), double(smoothed.diskTotal), receivedBits,
-                  readPeak, writePeak);
+                  double(smoothed.diskRead), double(smoothed.diskWrite), double(smoothed.diskTotal),
+                  receivedBits, readPeak, writePeak);
     return buf;
 }
 

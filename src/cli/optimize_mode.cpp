@@ -14,6 +14,7 @@
 #include "probe/psys_probe.h"
 #include "run/run_context.h"
 #include "settings/settings.h"
+#include "text/translated_text.h"
 
 namespace {
 
@@ -29,13 +30,14 @@ int runOptimizeMode(const std::string& which, const std::string& appDir, std::FI
                                    : which == "browser" ? &BrowserOptimizer
                                                         : nullptr;
     if (!d) {
-        std::fprintf(err, "velocitrone: --optimize needs internet or browser\n");
+        std::fprintf(err, "velocitrone: %s\n",
+                     translatedText("Terminal", "--optimize needs internet or browser").c_str());
         return 2;
     }
     TerminalProgress report(out);
     try {
         OptimizerInputs in = savedInputs(appDir);
-        if (!writeLine(out, optimizerTitle(*d, appDir)))
+        if (!writeLine(out, translatedText("Operations", optimizerTitle(*d, appDir).c_str())))
             return 1;
         const bool before = optimizerIsOptimized(*d, appDir);
         bool optimized = before;
@@ -52,7 +54,8 @@ int runOptimizeMode(const std::string& which, const std::string& appDir, std::FI
 
 int optimizeMain(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "velocitrone: --optimize needs internet or browser\n");
+        std::fprintf(stderr, "velocitrone: %s\n",
+                     translatedText("Terminal", "--optimize needs internet or browser").c_str());
         return 2;
     }
     std::string which = argv[2];

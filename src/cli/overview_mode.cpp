@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "run/run_context.h"
 #include "settings/settings.h"
+#include "text/translated_text.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ int runOverviewMode(const std::string& appDir, std::FILE* out, std::FILE* err) {
 int overviewMain(int argc, char** argv) {
     (void)argv;
     if (argc != 2) {
-        std::fprintf(stderr, "velocitrone: --overview takes no arguments\n");
+        std::fprintf(stderr, "velocitrone: %s\n",
+                     translatedText("Terminal", "--overview takes no arguments").c_str());
         return 2;
     }
     LinuxRun machine(LinuxRun::ServicesAndRunContext);

@@ -8,11 +8,16 @@
 #include "platform/platform.h"
 #include "probe/priority_name.h"
 #include "probe/psys_probe.h"
+#include "text/translated_text.h"
 
 bool parseProcessesArgs(const std::vector<std::string>& args, ProcessesOptions& options, std::string& error) {
     int64_t interval = options.intervalMs;
-    if (!parseModeArgs("--processes", args,
-                       {{"--interval", "a whole number of milliseconds", 10, 3600000, &interval}}, error))
+    if (!parseModeArgs(
+            "--processes", args,
+            {{"--interval",
+              VT_TRANSLATE_NOOP("Terminal", "%1 needs a whole number of milliseconds from %2 to %3"), 10,
+              3600000, &interval}},
+            error))
         return false;
     options.intervalMs = uint32_t(interval);
     return true;

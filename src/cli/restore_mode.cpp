@@ -14,6 +14,7 @@
 #include "probe/psys_probe.h"
 #include "run/run_context.h"
 #include "startup/startup_loader.h"
+#include "text/translated_text.h"
 
 std::vector<std::string> switchOnDisabledAutostarts() {
     sysProbe->update();
@@ -41,11 +42,12 @@ int runRestoreMode(const std::string& appDir, std::FILE* out, std::FILE* err) {
     for (const auto& [which, d] : optimizers)
         if (optimizerIsOptimized(*d, appDir) && runOptimizeMode(which, appDir, out, err) != 0)
             status = 1;
-    if (!writeLine(out, "Switching On Autostart Entries"))
+    if (!writeLine(out, translatedText("Operations", "Switching On Autostart Entries")))
         return 1;
     try {
         for (const std::string& command : switchOnDisabledAutostarts()) {
-            std::fprintf(err, "velocitrone: could not switch on %s\n", command.c_str());
+            std::fprintf(err, "velocitrone: %s\n",
+                         withArgument(translatedText("Terminal", "could not switch on %1"), command).c_str());
             status = 1;
         }
     } catch (const std::exception& e) {

@@ -10,6 +10,7 @@
 #include "platform/app_dir.h"
 #include "platform/termination_signals.h"
 #include "run/run_context.h"
+#include "text/translated_text.h"
 
 #ifndef VELOCITRONE_WEB_HOST
 #error "VELOCITRONE_WEB_HOST comes from the build settings"
@@ -17,7 +18,10 @@
 
 int speedTestMain(int argc, char** argv) {
     if (argc > 2) {
-        std::fprintf(stderr, "velocitrone: --speed-test: unexpected argument \"%s\"\n", argv[2]);
+        std::fprintf(stderr, "velocitrone: %s\n",
+                     withArguments(translatedText("Terminal", "%1: unexpected argument \"%2\""),
+                                   {"--speed-test", argv[2]})
+                         .c_str());
         return 2;
     }
     LinuxRun machine(LinuxRun::ServicesAndRunContext);
@@ -30,13 +34,13 @@ int speedTestMain(int argc, char** argv) {
     SpeedTestOutcome outcome = runSpeedTest(report, links, appDir);
     if (outcome.end != SpeedTestEnd::Measured) {
         if (outcome.end == SpeedTestEnd::Failed) {
-            report.results({{"Unable to Connect to Server"}});
+            report.results({{translatedText("Operations", "Unable to Connect to Server")}});
             if (!outcome.error.empty())
                 std::fprintf(stderr, "velocitrone: %s\n", outcome.error.c_str());
         }
         return 1;
     }
     SpeedFigures f = speedFigures(double(outcome.bitsPerSecond), DescribeNetworkConnection(), "");
-    report.results({{"Current Bandwidth: " + f.shown}});
+    report.results({{withArgument(translatedText("Operations", "Current Bandwidth: %1"), f.shown)}});
     return report.written() && !terminationRequested() ? 0 : 1;
 }

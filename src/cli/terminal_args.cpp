@@ -1,5 +1,6 @@
 #include "cli/terminal_args.h"
 
+#include "text/translated_text.h"
 #include <cstdlib>
 
 namespace {
@@ -30,13 +31,14 @@ bool parseModeArgs(const std::string& mode, const std::vector<std::string>& args
             if (args[i] == o.name)
                 option = &o;
         if (!option) {
-            error = "unknown argument '" + args[i] + "' for " + mode + " (see --help)";
+            error = withArguments(translatedText("Terminal", "unknown argument '%1' for %2 (see --help)"),
+                                  {args[i], mode});
             return false;
         }
         int64_t v = 0;
         if (i + 1 >= args.size() || !readWhole(args[i + 1], option->lo, option->hi, v)) {
-            error = std::string(option->name) + " needs " + option->what + " from " +
-                    std::to_string(option->lo) + " to " + std::to_string(option->hi);
+            error = withArguments(translatedText("Terminal", option->what),
+                                  {option->name, std::to_string(option->lo), std::to_string(option->hi)});
             return false;
         }
         *option->value = v;

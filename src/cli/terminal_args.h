@@ -9,7 +9,9 @@
 // A numeric option such as "--interval MS": a whole decimal number within lo..hi.
 struct NumericOption {
     const char* name; // "--interval"
-    const char* what; // "a whole number of milliseconds" (for the error message)
+    // The message when its value does not read: "%1 needs a whole number from %2 to %3", %1 the
+    // option, %2 and %3 the limits (marked for the translations).
+    const char* what;
     int64_t lo, hi;
     int64_t* value; // set when given
 };

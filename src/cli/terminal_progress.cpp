@@ -2,10 +2,11 @@
 
 #include "cli/terminal_args.h"
 #include "platform/termination_signals.h"
+#include "text/translated_text.h"
 
 void TerminalProgress::status(const std::string& suffix) {
     open_ = false;
-    line("Status" + suffix);
+    line(translatedText("Operations", "Status") + suffix);
 }
 
 void TerminalProgress::stepDone() {
@@ -24,7 +25,7 @@ bool TerminalProgress::cancelled() {
 void TerminalProgress::results(const ResultLines& lines) {
     if (open_)
         stepDone();
-    line("Results");
+    line(translatedText("Operations", "Results"));
     for (const ResultLine& l : lines)
         line(l.text);
 }

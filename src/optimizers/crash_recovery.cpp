@@ -7,6 +7,7 @@
 #include "probe/pcmd.h"
 #include "probe/psys_probe.h"
 #include "text/text_values.h"
+#include "text/translated_text.h"
 
 namespace {
 
@@ -53,13 +54,14 @@ using Named = std::vector<std::pair<std::string, int32_t>>;
 
 // Programs by name and id under a heading word (the first 20, then how many more), so the person
 // knows what went and what is still there.
-void listPrograms(ResultLines& lines, const Named& programs, const std::string& word, int font) {
+void listPrograms(ResultLines& lines, const Named& programs, const char* line, int font) {
     const size_t shown = 20;
+    const std::string each = translatedText("Operations", line);
     for (size_t i = 0; i < programs.size() && i < shown; ++i)
-        lines.push_back(
-            {word + " " + programs[i].first + " (" + std::to_string(programs[i].second) + ")", font});
+        lines.push_back({withArguments(each, {programs[i].first, std::to_string(programs[i].second)}), font});
     if (programs.size() > shown)
-        lines.push_back({"and " + std::to_string(programs.size() - shown) + " more", font});
+        lines.push_back(
+            {translatedText("Operations", "and %n more", nullptr, int(programs.size() - shown)), font});
 }
 
 // What a shell restart that did not happen tells the person; empty when it happened.
@@ -68,17 +70,18 @@ std::string shellNotRestarted(ShellRestart outcome) {
     case ShellRestart::Restarted:
         return "";
     case ShellRestart::NoShellFound:
-        return "No Desktop Shell Found to Restart";
+        return translatedText("Operations", "No Desktop Shell Found to Restart");
     case ShellRestart::WouldEndSession:
-        return "Desktop Shell not Restarted: it would End the Session";
+        return translatedText("Operations", "Desktop Shell not Restarted: it would End the Session");
     case ShellRestart::StartFailed:
         break;
     }
-    return "Unable to Restart the Desktop Shell";
+    return translatedText("Operations", "Unable to Restart the Desktop Shell");
 }
 
+// A step's line with its "%1" replaced by how far it has got.
 std::string percentText(const std::string& step, size_t done, size_t of) {
-    return step + " " + std::to_string(of ? (done * 100) / of : 100) + "%";
+    return withArgument(step, std::to_string(of ? (done * 100) / of : 100));
 }
 
 } // namespace
@@ -101,7 +104,7 @@ ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput& in) {
     if (in.terminateSuspicious) {
         // A process's first sample only sets its baseline: three updates give every process a
         // measured CPU use.
-        report.beginStep("Gathering Information");
+        report.beginStep(translatedText("Operations", "Gathering Information"));
         for (int i = 0; i < 3; ++i) {
             if (i > 0)
                 clock.Sleep(200);
@@ -109,8 +112,8 @@ ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput& in) {
         }
         report.stepDone();
 
-        const std::string terminating = "Terminating Suspicious Processes";
-        report.beginStep(terminating);
+        report.beginStep(translatedText("Operations", "Terminating Suspicious Processes"));
+        const std::string terminating = translatedText("Operations", "Terminating Suspicious Processes %1%");
         const double memoryLimit = 0.8 * GetTotalPhys();
         const std::vector<Candidate> all = processesNow();
         for (size_t i = 0; i < all.size() && !report.cancelled(); ++i) {
@@ -126,8 +129,8 @@ ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput& in) {
         }
         report.stepDone();
 
-        const std::string recovering = "Recovering CPU Resources";
-        report.beginStep(recovering);
+        report.beginStep(translatedText("Operations", "Recovering CPU Resources"));
+        const std::string recovering = translatedText("Operations", "Recovering CPU Resources %1%");
         clock.Sleep(500);
         auto& ids = *in.newTaskIds;
         auto& names = *in.newTaskNames;
@@ -157,7 +160,7 @@ ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput& in) {
     if (in.restartShell && !report.cancelled()) {
         if (in.showTray)
             in.showTray(false);
-        report.beginStep("Restarting System Shell");
+        report.beginStep(translatedText("Operations", "Restarting System Shell"));
         report.letMessagesRun();
         sysProbe->update();
         shellLine = shellNotRestarted(platform().desktopShell->RestartShell());
@@ -171,10 +174,10 @@ ResultLines recoverFromCrash(ProgressReport& report, CrashRecoveryInput& in) {
             report.stepDone();
     }
     ResultLines lines;
-    listPrograms(lines, stopped, "Stopped", 4);
-    listPrograms(lines, notStopped, "Unable to Stop", 2);
+    listPrograms(lines, stopped, VT_TRANSLATE_NOOP("Operations", "Stopped %1 (%2)"), 4);
+    listPrograms(lines, notStopped, VT_TRANSLATE_NOOP("Operations", "Unable to Stop %1 (%2)"), 2);
     if (!shellLine.empty())
         lines.push_back({shellLine, 2});
-    lines.push_back({"Crash Recovery Completed", 3});
+    lines.push_back({translatedText("Operations", "Crash Recovery Completed"), 3});
     return lines;
 }

@@ -7,21 +7,22 @@
 #include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "text/translated_text.h"
 
 const OptimizerDescriptor InternetOptimizer = {
     "inet_opt.dat",
     " Internet Settings",
     "Optimize Internet Settings",
     "Restore Internet Settings",
-    "Your Internet Settings have been Optimized for: ",
-    "Your Original Internet Settings have been Restored",
+    VT_TRANSLATE_NOOP("Operations", "Your Internet Settings have been Optimized for: %1"),
+    VT_TRANSLATE_NOOP("Operations", "Your Original Internet Settings have been Restored"),
     // The kernel takes the live values at once; no restart is needed here.
-    "The new settings are in effect now.",
+    VT_TRANSLATE_NOOP("Operations", "The new settings are in effect now."),
     internetTweakLines,
     nullptr,
     internetValuesAlreadyBetter,
     // The kernel's network settings (sysctl), not a registry.
-    "Updating Network Settings",
+    VT_TRANSLATE_NOOP("Operations", "Updating Network Settings"),
 };
 
 const OptimizerDescriptor BrowserOptimizer = {
@@ -29,17 +30,32 @@ const OptimizerDescriptor BrowserOptimizer = {
     " Browser Settings",
     "Optimize Browser Settings",
     "Restore Browser Settings",
-    "Your Browser Settings have been Optimized for: ",
-    "Your Original Browser Settings have been Restored",
-    "You must restart your Browser to use the new settings!",
+    VT_TRANSLATE_NOOP("Operations", "Your Browser Settings have been Optimized for: %1"),
+    VT_TRANSLATE_NOOP("Operations", "Your Original Browser Settings have been Restored"),
+    VT_TRANSLATE_NOOP("Operations", "You must restart your Browser to use the new settings!"),
     browserTweakLines,
     browserUnavailable,
     nullptr,
-    "Updating Firefox Settings",
+    VT_TRANSLATE_NOOP("Operations", "Updating Firefox Settings"),
 };
 
-const char* const RightsNeededLine = "Administrator rights are needed to change these settings.";
-const char* const ChooseConnectionLine = "Choose your connection type on the Internet page first.";
+const char* const RightsNeededLine =
+    VT_TRANSLATE_NOOP("Operations", "Administrator rights are needed to change these settings.");
+const char* const ChooseConnectionLine =
+    VT_TRANSLATE_NOOP("Operations", "Choose your connection type on the Internet page first.");
+
+namespace {
+
+// The titles of the runs, whole for the translations; the progress window and the terminal
+// show them in the user's language.
+[[maybe_unused]] const char* const OptimizerTitles[] = {
+    VT_TRANSLATE_NOOP("Operations", "Optimizing Internet Settings"),
+    VT_TRANSLATE_NOOP("Operations", "Restoring Internet Settings"),
+    VT_TRANSLATE_NOOP("Operations", "Optimizing Browser Settings"),
+    VT_TRANSLATE_NOOP("Operations", "Restoring Browser Settings"),
+};
+
+} // namespace
 
 bool optimizerIsOptimized(const OptimizerDescriptor& d, const std::string& appDir) {
     return fileExists(appDir + d.markerFile);
@@ -63,13 +79,17 @@ std::string valueNameOf(const std::string& name) {
 // Why a run that changed the system's values anyway could not switch the state.
 std::string failureOf(const TweakRun& run, bool restore) {
     if (run.needsRights())
-        return RightsNeededLine;
+        return translatedText("Operations", RightsNeededLine);
     if (!run.refused.empty()) {
         if (!platform().processes->RunsAsAdministrator())
-            return RightsNeededLine;
-        std::string value = valueNameOf(run.refused);
-        return restore ? "The system refused to put back " + value + "; the next restore tries again."
-                       : "The system refused to change " + value + ", so no setting was changed.";
+            return translatedText("Operations", RightsNeededLine);
+        const std::string value = valueNameOf(run.refused);
+        return withArgument(
+            restore
+                ? translatedText("Operations",
+                                 "The system refused to put back %1; the next restore tries again.")
+                : translatedText("Operations", "The system refused to change %1, so no setting was changed."),
+            value);
     }
     return run.waitReason;
 }
@@ -82,10 +102,9 @@ ResultLines RunOptimizer(const OptimizerDescriptor& d, const OptimizerInputs& in
     const std::string marker = in.appDir + d.markerFile;
     const bool restore = fileExists(marker);
     optimized = restore;
-    const std::string mode = restore ? "Restoring" : "Optimizing";
 
     report.status();
-    report.beginStep("Gathering Information");
+    report.beginStep(translatedText("Operations", "Gathering Information"));
     report.letMessagesRun();
     clock.Sleep(500);
     report.stepDone();
@@ -93,7 +112,7 @@ ResultLines RunOptimizer(const OptimizerDescriptor& d, const OptimizerInputs& in
     // still claim success.
     const bool typeChosen = in.connectionType >= ConModem && in.connectionType <= ConLanFiber;
     if (!restore && !typeChosen)
-        return {{ChooseConnectionLine, 2}};
+        return {{translatedText("Operations", ChooseConnectionLine), 2}};
     const std::vector<std::string> tweaks = d.tweakLines(in.osName, in.connectionType, restore);
     // Read before the tweaks change anything: what was already better stays as it was.
     std::vector<std::string> kept;
@@ -103,17 +122,20 @@ ResultLines RunOptimizer(const OptimizerDescriptor& d, const OptimizerInputs& in
         if (std::string why = d.unavailable(in.osName); !why.empty())
             return {{why, 2}};
 
-    report.beginStep(mode + " Settings");
+    report.beginStep(restore ? translatedText("Operations", "Restoring Settings")
+                             : translatedText("Operations", "Optimizing Settings"));
+    const std::string step = restore ? translatedText("Operations", "Restoring Settings %1%")
+                                     : translatedText("Operations", "Optimizing Settings %1%");
     for (int i = 0; i < 50; ++i) {
         if (report.cancelled())
             break; // ends the animation only; the settings are still changed
         clock.Sleep(20);
-        report.progress(mode + " Settings " + std::to_string(2 * i + 2) + "%");
+        report.progress(withArgument(step, std::to_string(2 * i + 2)));
         report.letMessagesRun();
     }
     report.stepDone();
 
-    report.beginStep(d.updateStep);
+    report.beginStep(translatedText("Operations", d.updateStep));
     report.letMessagesRun();
     clock.Sleep(500);
     TweakRun run = ApplyRegistryTweaks(tweaks, restore, in.appDir + "reg_old.dat");
@@ -130,9 +152,11 @@ ResultLines RunOptimizer(const OptimizerDescriptor& d, const OptimizerInputs& in
     report.stepDone();
 
     ResultLines lines;
-    lines.push_back({restore ? std::string(d.restoredLine) : d.resultLine + in.connectionText, 3});
+    lines.push_back({restore ? translatedText("Operations", d.restoredLine)
+                             : withArgument(translatedText("Operations", d.resultLine), in.connectionText),
+                     3});
     for (const std::string& k : kept)
         lines.push_back({k, 3});
-    lines.push_back({d.closingLine, 2});
+    lines.push_back({translatedText("Operations", d.closingLine), 2});
     return lines;
 }

@@ -11,7 +11,7 @@ struct OptimizerDescriptor {
     const char* area;            // " Internet Settings": follows the mode word in the title
     const char* optimizeCaption; // the button while not optimized
     const char* restoreCaption;  // the button while optimized
-    const char* resultLine;      // after optimizing, followed by the connection text
+    const char* resultLine;      // after optimizing, "%1" the connection text
     const char* restoredLine;    // after restoring
     const char* closingLine;
     std::vector<std::string> (*tweakLines)(const std::string& osName, int connectionType, bool restore);

@@ -6,6 +6,7 @@
 
 #include "optimizers/registry_tweaks.h"
 #include "platform/platform.h"
+#include "text/translated_text.h"
 
 namespace {
 
@@ -152,9 +153,9 @@ std::vector<std::string> internetValuesAlreadyBetter(const std::string& osName, 
     std::vector<std::string> lines;
     if (!isNtFamily(osName))
         return lines;
+    const std::string line = translatedText("Operations", "%1 was already better (%2): left as it is");
     for (const auto& [v, now] : alreadyAsLarge())
-        lines.push_back(std::string(v->name) + " was already better (" + std::to_string(now) +
-                        "): left as it is");
+        lines.push_back(withArguments(line, {v->name, std::to_string(now)}));
     return lines;
 }
 
@@ -170,5 +171,5 @@ std::string browserUnavailable(const std::string& osName) {
     auto key = platform().registry->OpenKey(HKEY_CURRENT_USER,
                                             "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings",
                                             RegAccess::Read);
-    return key ? std::string() : "No Firefox profile was found.";
+    return key ? std::string() : translatedText("Operations", "No Firefox profile was found.");
 }

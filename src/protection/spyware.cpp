@@ -9,6 +9,7 @@
 #include "protection/guard.h"
 #include "protection/pdesc.h"
 #include "text/text_values.h"
+#include "text/translated_text.h"
 
 void SpywareStopList::load(const std::string& path) {
     lines_.clear();
@@ -71,15 +72,15 @@ SpywareStops StopListedSpyware(const SpywareStopList& list) {
 ResultLines scanForSpyware(ProgressReport& report, const SpywareFindings& findings) {
     Clock& clock = *platform().clock;
     report.status();
-    report.beginStep("Gathering Information");
+    report.beginStep(translatedText("Operations", "Gathering Information"));
     for (int i = 0; i < 3; ++i) {
         if (i > 0)
             clock.Sleep(200);
         sysProbe->update();
     }
     report.stepDone();
-    const std::string step = "Identifying Spywares";
-    report.beginStep(step);
+    report.beginStep(translatedText("Operations", "Identifying Spywares"));
+    const std::string step = translatedText("Operations", "Identifying Spywares %1%");
     findings.clear();
     // A copy: letting messages run below may let something else update the probe's tree.
     struct Seen {
@@ -97,24 +98,24 @@ ResultLines scanForSpyware(ProgressReport& report, const SpywareFindings& findin
     for (size_t i = 0; i < n && !report.cancelled(); ++i) {
         if (seen[i].process && GetProcessKeywords(seen[i].path).find("Spy") != std::string::npos)
             findings.add(seen[i].path, seen[i].id);
-        report.progress(step + " " + std::to_string((i * 100 + 100) / n) + "%");
+        report.progress(withArgument(step, std::to_string((i * 100 + 100) / n)));
         report.letMessagesRun();
         clock.Sleep(50);
     }
     report.stepDone();
-    return {{std::to_string(findings.count()) + " Spywares Found", 3}};
+    return {{translatedText("Operations", "%n Spywares Found", nullptr, int(findings.count())), 3}};
 }
 
 ResultLines removeSpyware(ProgressReport& report, const std::vector<std::string>& findings,
                           SpywareStopList& list, const std::string& listPath) {
     Clock& clock = *platform().clock;
     report.status();
-    const std::string step = "Terminating Spyware Processes";
-    report.beginStep(step);
+    report.beginStep(translatedText("Operations", "Terminating Spyware Processes"));
+    const std::string step = translatedText("Operations", "Terminating Spyware Processes %1%");
     const size_t rows = findings.size();
     for (size_t r = 0; r < rows; ++r) {
         list.add(findings[r]);
-        report.progress(step + " " + std::to_string((r + 1) * 100 / rows) + "%");
+        report.progress(withArgument(step, std::to_string((r + 1) * 100 / rows)));
         report.letMessagesRun();
         clock.Sleep(50);
     }
@@ -123,12 +124,15 @@ ResultLines removeSpyware(ProgressReport& report, const std::vector<std::string>
     sysProbe->update();
     const SpywareStops stops = StopListedSpyware(list);
     report.stepDone();
-    report.beginStep("Updating Spyware Database");
+    report.beginStep(translatedText("Operations", "Updating Spyware Database"));
     // Saved at once: the list must outlive a crash or a power cut right after the removal.
     list.save(listPath);
-    ResultLines lines{{std::to_string(stops.stopped.size()) + " Spywares Removed", 3}};
+    ResultLines lines{
+        {translatedText("Operations", "%n Spywares Removed", nullptr, int(stops.stopped.size())), 3}};
     if (!stops.notStopped.empty())
-        lines.push_back({"Unable to Remove " + std::to_string(stops.notStopped.size()) + " Spywares", 2});
+        lines.push_back({translatedText("Operations", "Unable to Remove %n Spywares", nullptr,
+                                        int(stops.notStopped.size())),
+                         2});
     return lines;
 }
 

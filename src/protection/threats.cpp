@@ -8,6 +8,7 @@
 #include "protection/pdesc.h"
 #include "run/run_context.h"
 #include "text/text_values.h"
+#include "text/translated_text.h"
 
 namespace {
 
@@ -55,9 +56,10 @@ void ReportedThreats::forgetGone() {
 ResultLines removeSecurityThreat(ProgressReport& report, const SecurityThreat& threat) {
     Clock& clock = *platform().clock;
     report.status();
-    report.beginStep(GetProcessFileName(threat.path) + " Detected");
+    report.beginStep(
+        withArgument(translatedText("Operations", "%1 Detected"), GetProcessFileName(threat.path)));
     report.stepDone();
-    report.beginStep("Removing Security Threat");
+    report.beginStep(translatedText("Operations", "Removing Security Threat"));
     const bool stopped =
         !threat.leftAlone && PActionOnProcess("stop", {threat.id, threat.startSecsSinceBoot}, "");
     if (stopped)
@@ -69,10 +71,13 @@ ResultLines removeSecurityThreat(ProgressReport& report, const SecurityThreat& t
     sysProbe->update();
     report.stepDone();
     if (stopped)
-        return {{"Security Threat Removed", 3}};
-    const std::string reason = threat.leftAlone ? "The Session or the System Depends on this Program"
-                               : stillRunning(threat.id, threat.startSecsSinceBoot)
-                                   ? "Not Allowed to End this Program"
-                                   : "The Program Ended before it could be Stopped";
-    return {{"Security Threat could not be Removed", 2}, {reason, 2}};
+        return {{translatedText("Operations", "Security Threat Removed"), 3}};
+    const char* reason =
+        threat.leftAlone
+            ? VT_TRANSLATE_NOOP("Operations", "The Session or the System Depends on this Program")
+        : stillRunning(threat.id, threat.startSecsSinceBoot)
+            ? VT_TRANSLATE_NOOP("Operations", "Not Allowed to End this Program")
+            : VT_TRANSLATE_NOOP("Operations", "The Program Ended before it could be Stopped");
+    return {{translatedText("Operations", "Security Threat could not be Removed"), 2},
+            {translatedText("Operations", reason), 2}};
 }

@@ -13,6 +13,7 @@
 #include "protection/pdesc.h"
 #include "startup/startup_loader.h"
 #include "text/text_values.h"
+#include "text/translated_text.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ std::vector<StartupRow> startupRows(const PComputer& root, const std::vector<std
         for (size_t i = 0; i + 1 < appsLines.size(); i += 2) {
             const std::string exe = lowerCase(getfile(appsLines[i]));
             if (!exe.empty() && exe == row.program)
-                row.times.push_back(appsLines[i + 1] + " Seconds");
+                row.times.push_back(withArgument(translatedText("Pages", "%1 Seconds"), appsLines[i + 1]));
         }
         rows.push_back(std::move(row));
     }
@@ -141,22 +142,23 @@ int autostartEntryState(const PComputer& root, int32_t id) {
 ResultLines optimizeStartup(ProgressReport& report, const StartupListAccess& list) {
     Clock& clock = *platform().clock;
     report.status();
-    report.beginStep("Gathering Information");
+    report.beginStep(translatedText("Operations", "Gathering Information"));
     report.letMessagesRun();
     clock.Sleep(500);
     report.stepDone();
 
-    report.beginStep("Optimizing Settings");
+    report.beginStep(translatedText("Operations", "Optimizing Settings"));
+    const std::string optimizing = translatedText("Operations", "Optimizing Settings %1%");
     for (int i = 0; i < 50; ++i) {
         if (report.cancelled())
             break; // ends the animation only; the entries are still switched
         clock.Sleep(20);
-        report.progress("Optimizing Settings " + std::to_string(2 * i + 2) + "%");
+        report.progress(withArgument(optimizing, std::to_string(2 * i + 2)));
         report.letMessagesRun();
     }
     report.stepDone();
 
-    report.beginStep("Updating Autostart Entries");
+    report.beginStep(translatedText("Operations", "Updating Autostart Entries"));
     report.letMessagesRun();
     clock.Sleep(500);
     // The rows as they stand now: a click during the animation counts.
@@ -188,9 +190,12 @@ ResultLines optimizeStartup(ProgressReport& report, const StartupListAccess& lis
     report.stepDone();
 
     ResultLines lines;
-    lines.push_back({std::to_string(switchedOff) + " Autostarted Applications Switched Off", 3});
+    lines.push_back(
+        {translatedText("Operations", "%n Autostarted Applications Switched Off", nullptr, switchedOff), 3});
     if (refused > 0)
-        lines.push_back({"Unable to Switch Off " + std::to_string(refused) + " Autostarted Applications", 2});
-    lines.push_back({"Your Startup Settings have been Optimized", 3});
+        lines.push_back({translatedText("Operations", "Unable to Switch Off %n Autostarted Applications",
+                                        nullptr, refused),
+                         2});
+    lines.push_back({translatedText("Operations", "Your Startup Settings have been Optimized"), 3});
     return lines;
 }

@@ -14,6 +14,7 @@
 #include "platform/termination_signals.h"
 #include "probe/pautostart.h"
 #include "probe/psys_probe.h"
+#include "text/translated_text.h"
 
 namespace {
 
@@ -133,9 +134,10 @@ std::vector<StartupLogRow> recentStartups(const std::vector<std::string>& logLin
         const std::string& l = logLines[i];
         const size_t eq = l.find('=');
         if (eq == std::string::npos)
-            out.push_back({"", l + " Seconds"});
+            out.push_back({"", withArgument(translatedText("Pages", "%1 Seconds"), l)});
         else
-            out.push_back({l.substr(0, eq), l.substr(eq + 1) + " Seconds"});
+            out.push_back(
+                {l.substr(0, eq), withArgument(translatedText("Pages", "%1 Seconds"), l.substr(eq + 1))});
     }
     return out;
 }

@@ -17,11 +17,23 @@ void installTextTranslator(TextTranslator translator) {
 
 std::string translatedText(const char* context, const char* text) {
     if (installed()) {
-        std::string t = installed()(context, text);
+        std::string t = installed()(context, text, -1);
         if (!t.empty())
             return t;
     }
     return text;
+}
+
+std::string translatedText(const char* context, const char* text, const char*, int n) {
+    std::string t;
+    if (installed())
+        t = installed()(context, text, n);
+    if (t.empty())
+        t = text;
+    const std::string count = std::to_string(n);
+    for (size_t at = t.find("%n"); at != std::string::npos; at = t.find("%n", at + count.size()))
+        t.replace(at, 2, count);
+    return t;
 }
 
 size_t displayLength(const std::string& utf8) {

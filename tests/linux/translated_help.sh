@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The terminal's help and --overview in the user's language: LANGUAGE=de and fr print the
-# translations the build delivers (compared with the translation files' entries), an unknown
-# language prints English, and the exit statuses do not change with the language.
+# The terminal's help, error messages and --overview in the user's language: LANGUAGE=de and fr
+# print the translations the build delivers (compared with the translation files' entries), an
+# unknown language prints English, and the exit statuses do not change with the language.
 set -euo pipefail
 exe=$1
 fail() { echo "FAIL: $*"; exit 1; }
@@ -72,6 +72,34 @@ PY
         [ "$translated" = "$english" ] || fail "$args: status $translated in $lang, $english in English"
     done
 done
+# Error messages in the language, with what was given in their places: the parser's, and a
+# mode's own.
+errors=("--bogus|unknown option %1|--bogus"
+    "--action priority 1 weird|--action priority needs realtime, high, normal or low|"
+    "--optimize nowhere|--optimize needs internet or browser|")
+for lang in de fr; do
+    for e in "${errors[@]}"; do
+        IFS='|' read -r args source value <<<"$e"
+        expected=$(python3 - "$src/translations/velocitrone_$lang.ts" "$source" <<'PY'
+import sys, xml.etree.ElementTree as ET
+for c in ET.parse(sys.argv[1]).getroot().iter("context"):
+    if c.find("name").text == "Terminal":
+        for m in c.iter("message"):
+            if m.find("source").text == sys.argv[2]:
+                print(m.find("translation").text)
+PY
+        )
+        [ -n "$expected" ] && [ "$expected" != "$source" ] || fail "no $lang translation of '$source'"
+        set +e
+        LANGUAGE=$lang "$exe" $args >/dev/null 2>"$work/error"
+        set -e
+        [ "$(cat "$work/error")" = "velocitrone: ${expected//%1/$value}" ] ||
+            fail "$args in $lang: $(cat "$work/error"), not ${expected//%1/$value}"
+    done
+done
+LANGUAGE=xx "$exe" --bogus 2>"$work/error" >/dev/null || true
+[ "$(cat "$work/error")" = "velocitrone: unknown option --bogus" ] || fail "the English error: $(cat "$work/error")"
+
 # The Overview's report in the terminal: its labels translated, its status unchanged.
 set +e
 LANGUAGE=xx "$exe" --overview >"$work/overview.en"

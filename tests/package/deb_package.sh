@@ -79,6 +79,8 @@ desktop="$usr/share/applications/velocitrone.desktop"
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 grep -qx 'Exec="/usr/bin/velocitrone"' "$desktop" || fail "launcher Exec: $(grep '^Exec' "$desktop")"
 grep -qx 'Exec="/usr/bin/velocitrone" --free-ram' "$desktop" || fail "no Free RAM action"
+grep -qx 'X-KDE-Wayland-Interfaces=org_kde_plasma_window_management' "$desktop" ||
+    fail "the launcher does not ask KDE Plasma for its window list"
 grep -qx 'Name=Crash Recovery' "$desktop" || fail "no Crash Recovery action"
 grep -qx 'Icon=velocitrone' "$desktop" || fail "launcher icon"
 

@@ -81,3 +81,59 @@ wait_until() {
         sleep 0.1
     done
 }
+
+# Starts a headless KWin of its own (a virtual screen, no X server) with KDE's restricted globals,
+# the window management among them, offered to every program of its user, and exports
+# WAYLAND_DISPLAY for them; skipped (77) where KWin cannot start or offers no window management.
+# KWin lets only programs of its own user have these globals (it reads their executable), so the
+# program runs as the compositor's user here, as in a real session. With "xwayland" as $1 KWin
+# runs XWayland too, where Debian's Xwayland is installed, and x_display names its display (empty
+# without); only the compositor's user may be its client.
+start_kwin() {
+    local xwayland=()
+    x_display=
+    if [ "${1:-}" = xwayland ] && command -v Xwayland >/dev/null; then
+        # A program KWin starts once XWayland runs, given its display.
+        printf '#!/bin/sh\necho "$DISPLAY" >"%s/xdisplay.new" && mv "%s/xdisplay.new" "%s/xdisplay"\nexec sleep 100000\n' \
+            "$work/run" "$work/run" "$work/run" >"$work/xdisplay.sh"
+        chmod 755 "$work/xdisplay.sh"
+        xwayland=(--xwayland "$work/xdisplay.sh")
+    fi
+    command -v kwin_wayland >/dev/null || { echo "SKIP: kwin_wayland is not installed"; exit 77; }
+    wayland_user
+    wl_run="$work/run"
+    wl_home="$work/wlhome"
+    mkdir -p "$wl_run" "$wl_home"
+    chmod 711 "$work"
+    chmod 700 "$wl_run"
+    # Debian's binary carries a file capability that a container's bounding set may refuse: a copy
+    # runs without it (it only raises KWin's own limits).
+    cp "$(command -v kwin_wayland)" "$wl_run/kwin_wayland"
+    chmod 755 "$wl_run/kwin_wayland"
+    [ "$(id -u)" != 0 ] || chown "$wl_user" "$wl_run" "$wl_home"
+    local run=(env -i HOME="$wl_home" XDG_RUNTIME_DIR="$wl_run" PATH="$PATH" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
+        "$wl_run/kwin_wayland" --virtual --no-lockscreen --socket wayland-vt --width 1024 --height 768 "${xwayland[@]}")
+    if [ "$(id -u)" = 0 ]; then
+        runuser -u "$wl_user" -- "${run[@]}" >"$work/kwin.log" 2>&1 &
+    else
+        "${run[@]}" >"$work/kwin.log" 2>&1 &
+    fi
+    pids+=("$!")
+    local deadline=$(($(now_ms) + 20000))
+    export XDG_RUNTIME_DIR="$wl_run" WAYLAND_DISPLAY=wayland-vt XDG_SESSION_TYPE=wayland SWAYSOCK=
+    unset DISPLAY
+    while [ "$(now_ms)" -lt "$deadline" ]; do
+        if [ -S "$wl_run/wayland-vt" ]; then
+            # Listening: the window management is offered or it is not.
+            if as_wl_user "$built/tests/vt_wayland_windows" list >/dev/null 2>&1; then
+                [ ${#xwayland[@]} = 0 ] || wait_until 20 test -s "$wl_run/xdisplay" || true
+                [ ! -s "$wl_run/xdisplay" ] || x_display=$(cat "$wl_run/xdisplay")
+                return 0
+            fi
+        fi
+        sleep 0.1
+    done
+    [ -S "$wl_run/wayland-vt" ] || { echo "SKIP: KWin did not start: $(tail -n3 "$work/kwin.log")"; exit 77; }
+    echo "SKIP: KWin offers no window management to its programs (KWIN_WAYLAND_NO_PERMISSION_CHECKS unknown here)"
+    exit 77
+}

@@ -8,6 +8,7 @@
 #include "app/pages/memory_page.h"
 #include "app/pages/overview_page.h"
 #include "app/pages/page_table.h"
+#include "app/pages/spyware_page.h"
 #include "app/translations.h"
 #include "app/tray/tray_bars.h"
 #include "app/windows/about_form.h"
@@ -35,6 +36,20 @@ void removeTranslations() {
 QString entry(const QTranslator& qm, const char* context, const char* text) {
     const QString t = qm.translate(context, text);
     return t.isEmpty() ? QString::fromUtf8(text) : t;
+}
+
+// The same for a text with a count, in the form the file gives the language for n.
+QString entry(const QTranslator& qm, const char* context, const char* text, int n) {
+    QString t = qm.translate(context, text, nullptr, n);
+    return (t.isEmpty() ? QString::fromUtf8(text) : t).replace("%n", QString::number(n));
+}
+
+// The lines the progress window shows, from its "Status" heading on.
+std::vector<QString> statusLines(const TStatusForm& status) {
+    std::vector<QString> lines;
+    for (int i = 0; i < status.info->lineCount(); ++i)
+        lines.push_back(status.info->line(i));
+    return lines;
 }
 
 class TranslatedWindow : public MainFormFixture, public ::testing::WithParamInterface<const char*> {
@@ -130,14 +145,50 @@ TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
     press(form->page<TMemoryPage>().FreeRAM);
     EXPECT_EQ(status->title->text(), entry(qm, "Operations", "Automatic RAM Recovery"));
     EXPECT_NE(status->title->text(), "Automatic RAM Recovery");
-    std::vector<QString> lines;
-    for (int i = 0; i < status->info->lineCount(); ++i)
-        lines.push_back(status->info->line(i));
+    std::vector<QString> lines = statusLines(*status);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines.front(), entry(qm, "Operations", "Status"));
     EXPECT_NE(std::find(lines.begin(), lines.end(), entry(qm, "Operations", "Results")), lines.end());
     EXPECT_EQ(lines.back(), entry(qm, "Operations", "RAM Recovered: %1 MB").arg(0));
     EXPECT_EQ(status->cancel->Caption(), entry(qm, "TStatusForm", "Close"));
+    // The spyware scan: its steps as they last read, and its count in the language's plural form.
+    press(form->page<TSpywarePage>().scan_spyware);
+    EXPECT_EQ(status->title->text(), entry(qm, "Operations", "Scanning System for Spywares and Adwares"));
+    lines = statusLines(*status);
+    const std::vector<QString> scan = {entry(qm, "Operations", "Gathering Information"),
+                                       entry(qm, "Operations", "Identifying Spywares %1%").arg(100),
+                                       entry(qm, "Operations", "Results"),
+                                       entry(qm, "Operations", "%n Spywares Found", 0)};
+    for (const QString& l : scan)
+        EXPECT_NE(std::find(lines.begin(), lines.end(), l), lines.end()) << l.toStdString();
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "0 Spywares Found"), lines.end());
+    EXPECT_EQ(lines.back(), scan.back());
+    // One and two take different forms; none takes French's singular and German's plural.
+    auto shape = [this](int n) {
+        return entry(qm, "Operations", "%n Spywares Found", n).replace(QString::number(n), "#");
+    };
+    EXPECT_NE(shape(1), shape(2));
+    EXPECT_EQ(shape(0), std::string(GetParam()) == "fr" ? shape(1) : shape(2));
+    // Every long operation's title fits the progress window's title line.
+    const char* titles[] = {"Automatic RAM Recovery",
+                            "Automatic Crash Recovery",
+                            "Testing Disk Performance",
+                            "Detecting Internet Speed",
+                            "Scanning System for Spywares and Adwares",
+                            "Optimizing Startup Settings",
+                            "Removing Spywares",
+                            "Security Threat Detected",
+                            "Optimizing Internet Settings",
+                            "Restoring Internet Settings",
+                            "Optimizing Browser Settings",
+                            "Restoring Browser Settings"};
+    for (const char* t : titles) {
+        const QString shown = entry(qm, "Operations", t);
+        EXPECT_NE(shown, QString::fromUtf8(t));
+        EXPECT_LE(status->title->fontMetrics().horizontalAdvance(shown),
+                  status->title->contentsRect().width())
+            << shown.toStdString() << " is cut";
+    }
     TAboutForm about;
     about.show();
     EXPECT_EQ(about.pname->text(), entry(qm, "TAboutForm", "Product Name: %1 version %2")

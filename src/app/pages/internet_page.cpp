@@ -56,27 +56,32 @@ void TInternetPage::NetSpeedTestClick() {
     const std::string appDir = run().CacheDir;
     const SpeedTestLinks links =
         readSpeedTestLinks(productWebHost(), run().ConfigDir, findDeliveredFile("links.ini"));
-    runLongOperation(form, speedTestBusy_,
-                     {QT_TRANSLATE_NOOP("Operations", "Detecting Internet Speed"), false, true},
-                     [&](ProgressReport& report) -> ResultLines {
-                         SpeedTestOutcome outcome = runSpeedTest(report, links, appDir);
-                         if (outcome.end == SpeedTestEnd::Cancelled)
-                             return {}; // nothing changes and the dialog closes at once
-                         // A failed test measured nothing: the speed, unit and type the person
-                         // entered stay as they are.
-                         if (outcome.end == SpeedTestEnd::Failed)
-                             return {{"Unable to Connect to Server", 3}};
-                         Settings& s = form.settings();
-                         SpeedFigures f = speedFigures(double(outcome.bitsPerSecond),
-                                                       DescribeNetworkConnection(), s.text("con_speed"));
-                         if (f.fill) {
-                             s.setText("con_speed", f.conSpeed);
-                             s.setList("con_speed_unit", f.unit, {});
-                             s.setList("con_type", f.type, {});
-                         }
-                         a_con_speed->setText(QString::fromStdString(f.shown));
-                         return {{"Current Bandwidth: " + f.shown, 3}};
-                     });
+    runLongOperation(
+        form, speedTestBusy_, {QT_TRANSLATE_NOOP("Operations", "Detecting Internet Speed"), false, true},
+        [&](ProgressReport& report) -> ResultLines {
+            SpeedTestOutcome outcome = runSpeedTest(report, links, appDir);
+            if (outcome.end == SpeedTestEnd::Cancelled)
+                return {}; // nothing changes and the dialog closes at once
+            // A failed test measured nothing: the speed, unit and type the person
+            // entered stay as they are.
+            if (outcome.end == SpeedTestEnd::Failed)
+                return {
+                    {QCoreApplication::translate("Operations", "Unable to Connect to Server").toStdString(),
+                     3}};
+            Settings& s = form.settings();
+            SpeedFigures f =
+                speedFigures(double(outcome.bitsPerSecond), DescribeNetworkConnection(), s.text("con_speed"));
+            if (f.fill) {
+                s.setText("con_speed", f.conSpeed);
+                s.setList("con_speed_unit", f.unit, {});
+                s.setList("con_type", f.type, {});
+            }
+            a_con_speed->setText(QString::fromStdString(f.shown));
+            return {{QCoreApplication::translate("Operations", "Current Bandwidth: %1")
+                         .arg(QString::fromStdString(f.shown))
+                         .toStdString(),
+                     3}};
+        });
 }
 
 void TInternetPage::showOptimizerCaptions() {

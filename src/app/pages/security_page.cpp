@@ -91,7 +91,7 @@ void TSecurityPage::WatchSecurityThreats() {
         if (!Reported.firstReport(threat))
             continue;
         bool busy = false;
-        LongOperation op{"Security Threat Detected"};
+        LongOperation op{QT_TRANSLATE_NOOP("Operations", "Security Threat Detected")};
         op.quiet = !ask_sec->isChecked();
         ResultLines results;
         runLongOperation(form, busy, op, [&threat, &results](ProgressReport& report) {

@@ -18,8 +18,8 @@
 
 namespace {
 
-QTreeWidget* findingsList(QWidget* page, const char* name, const QStringList& columns, const QList<int>& widths,
-                          int width, int rows) {
+QTreeWidget* findingsList(QWidget* page, const char* name, const QStringList& columns,
+                          const QList<int>& widths, int width, int rows) {
     auto* list = new QTreeWidget(page);
     list->setObjectName(name);
     list->setColumnCount(int(columns.size()));
@@ -71,9 +71,12 @@ void TSpywarePage::build(PageBuilder& b) {
     scan_spyware = b.button("scan_spyware", QT_TRANSLATE_NOOP("Pages", "Scan System"));
     remove_spyware = b.button("remove_spyware", QT_TRANSLATE_NOOP("Pages", "Remove Spywares"));
     b.row({scan_spyware, remove_spyware});
-    connect(scan_spyware, &TImgButton::OnClick, this, [this] { runGuarded([this] { scan_spywareClick(); }); });
-    connect(remove_spyware, &TImgButton::OnClick, this, [this] { runGuarded([this] { remove_spywareClick(); }); });
-    connect(spy_list, &QTreeWidget::itemSelectionChanged, this, [this] { runGuarded([this] { spy_listClick(); }); });
+    connect(scan_spyware, &TImgButton::OnClick, this,
+            [this] { runGuarded([this] { scan_spywareClick(); }); });
+    connect(remove_spyware, &TImgButton::OnClick, this,
+            [this] { runGuarded([this] { remove_spywareClick(); }); });
+    connect(spy_list, &QTreeWidget::itemSelectionChanged, this,
+            [this] { runGuarded([this] { spy_listClick(); }); });
 }
 
 std::string TSpywarePage::stopListPath() const {
@@ -121,9 +124,9 @@ void TSpywarePage::remove_spywareClick() {
     for (int r = 0; r < spy_list->topLevelItemCount(); ++r)
         paths.push_back(spy_list->topLevelItem(r)->text(0).toStdString());
     const std::string listPath = stopListPath();
-    const bool ran = runLongOperation(form, removeBusy_, {"Removing Spywares"}, [&](ProgressReport& report) {
-        return removeSpyware(report, paths, SpywareStopList_, listPath);
-    });
+    const bool ran = runLongOperation(
+        form, removeBusy_, {QT_TRANSLATE_NOOP("Operations", "Removing Spywares")},
+        [&](ProgressReport& report) { return removeSpyware(report, paths, SpywareStopList_, listPath); });
     if (ran)
         spy_list->clear();
 }

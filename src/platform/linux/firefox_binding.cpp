@@ -13,6 +13,7 @@
 #include "platform/linux/file_text.h"
 #include "platform/linux/owner_identity.h"
 #include "platform/reg_tree.h"
+#include "text/translated_text.h"
 
 const char* const InternetSettingsKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";
 const char* const FirefoxConnectionsPref = "network.http.max-persistent-connections-per-server";
@@ -458,8 +459,11 @@ public:
                 continue; // a profile deleted since has nothing to put back
             if (!writable_ || profileInUse(p.folder)) {
                 if (writable_ && r.waitReason.empty())
-                    r.waitReason = "Close Firefox, then restore again: it runs on the profile " + p.folder +
-                                   " and would keep the optimized setting.";
+                    r.waitReason =
+                        withArgument(translatedText("Operations", "Close Firefox, then restore again: it "
+                                                                  "runs on the profile %1 and would keep "
+                                                                  "the optimized setting."),
+                                     p.folder);
                 left.push_back(p);
                 continue;
             }

@@ -14,3 +14,8 @@ uint32_t stableWindowHandle(const std::string& appId, int32_t pid, uint32_t rank
 // toplevel list, at the Wayland display named (WAYLAND_DISPLAY when null); null when there is no
 // such display or it offers no such list. Hiding is minimising there.
 std::unique_ptr<DesktopWindows> makeWlrDesktopWindows(const char* display = nullptr);
+
+// The windows of KDE Plasma's compositor through its window management, at the Wayland display
+// named (WAYLAND_DISPLAY when null); null when there is no such display or it offers this program
+// no such list. It tells each window's process, place and size; hiding is minimising there.
+std::unique_ptr<DesktopWindows> makePlasmaDesktopWindows(const char* display = nullptr);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/linux/joined_windows.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/portal_keyboard.h"
 #include "platform/linux/wayland_windows.h"
@@ -24,11 +25,24 @@ WindowSession windowSessionOf(const char* waylandDisplay, const char* sessionTyp
     return WindowSession::Wayland;
 }
 
+std::unique_ptr<DesktopWindows> makeCompositorWindows() {
+    // Plasma's list tells more (processes, sizes): taken where the compositor offers both.
+    // Its X programs' windows are read from XWayland, which tells what the pop-up blocker and
+    // hiding need of them.
+    if (auto plasma = makePlasmaDesktopWindows()) {
+        const char* x = std::getenv("DISPLAY");
+        if (!x || !*x)
+            return plasma;
+        return joinWindows(std::move(plasma), makeLinuxDesktopWindows(nullptr, true));
+    }
+    return makeWlrDesktopWindows();
+}
+
 std::unique_ptr<DesktopWindows> makeSessionDesktopWindows() {
     if (!waylandSession())
         return makeLinuxDesktopWindows();
-    if (auto wlr = makeWlrDesktopWindows())
-        return wlr;
+    if (auto compositor = makeCompositorWindows())
+        return compositor;
     return makeLinuxDesktopWindows(nullptr, true);
 }
 

@@ -13,8 +13,13 @@ enum class WindowSession { X11, Wayland };
 // stands for an unset variable.
 WindowSession windowSessionOf(const char* waylandDisplay, const char* sessionType);
 
+// The window list of the Wayland compositor at WAYLAND_DISPLAY: KDE Plasma's (joined with its X
+// programs' windows where XWayland runs), else a wlroots one; null where it offers none.
+std::unique_ptr<DesktopWindows> makeCompositorWindows();
+
 // The desktop-windows service of this session: on Wayland a compositor's window list where it
-// offers one, else the X display (under Wayland: only the X programs' windows).
+// offers one (KDE Plasma's before a wlroots one), else the X display (under Wayland: only the X programs'
+// windows).
 std::unique_ptr<DesktopWindows> makeSessionDesktopWindows();
 
 // The keyboard of this session: on Wayland the desktop portal's global shortcuts (no keyboard at
