@@ -15,6 +15,7 @@
 #include "app/accessible_names.h"
 #include "app/main_form.h"
 #include "app/product.h"
+#include "app/qt_shell_host.h"
 #include "app/translations.h"
 #include "app/tray/tray_info.h"
 #include "app/windows/about_form.h"
@@ -157,6 +158,8 @@ int runWindowProgram(int argc, char** argv, const std::string& first) {
     QApplication::setApplicationName("Velocitrone");
     QApplication::setQuitOnLastWindowClosed(false);
     installTranslations(app);
+    // The desktop's default programs and its kind of tray are the toolkit's to reach.
+    platform().shell = makeLinuxShell(makeQtShellHost());
     try {
         runWindows(app, first);
     } catch (const std::exception& e) {

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "optimizers/progress_report.h"
+#include "progress/progress_report.h"
 
 class TMainForm;
 

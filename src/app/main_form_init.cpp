@@ -4,12 +4,14 @@
 #include <QCoreApplication>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <cstdio>
 
 #include "app/main_form.h"
 #include "app/pages/internet_page.h"
 #include "app/pages/spyware_page.h"
 #include "app/product.h"
 #include "app/settings.h"
+#include "app/ui_support.h"
 #include "app/windows/options_form.h"
 #include "app/windows/status_form.h"
 #include "cli/restore_mode.h"
@@ -98,8 +100,19 @@ void TMainForm::runRestoreOptimizers() {
 }
 // The process description store: unpacked when a new one was delivered, then opened read-only.
 // A store that cannot be read leaves every lookup answering that the database is unavailable.
+// What went wrong is printed, as the terminal's --describe prints it, and a store that is there
+// but cannot be used (damaged, of another pass phrase, in a folder that cannot be written) is
+// also shown to the person: whether lookups are unavailable or the former store stays in use.
+// A copy delivered without any store only prints it: every lookup already says so.
 void TMainForm::openProcessDatabase() {
-    openProgramProcessDatabase(run().CacheDir);
+    const StoreOpening opening = openProgramProcessDatabase(run().CacheDir);
+    if (opening.problem.empty())
+        return;
+    std::fprintf(stderr, "velocitrone: %s\n", opening.problem.c_str());
+    if (opening.problem == ProcessDatabaseMissing)
+        return;
+    showErrorMessage(opening.ready ? opening.problem
+                                   : std::string(ProcessDatabaseUnavailable) + "\n" + opening.problem);
 }
 void TMainForm::UpdateStartupShortcut() {
     if (!OptionsForm)

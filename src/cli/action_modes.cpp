@@ -8,12 +8,12 @@
 #include "cli/linux_run.h"
 #include "cli/terminal_args.h"
 #include "platform/app_dir.h"
-#include "platform/linux/exec_line.h"
 #include "platform/platform.h"
 #include "probe/pautostart.h"
 #include "probe/pcmd.h"
 #include "probe/psys_probe.h"
 #include "run/run_context.h"
+#include "text/exec_line.h"
 #include "text/text_values.h"
 #include "text/translated_text.h"
 

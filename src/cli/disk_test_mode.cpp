@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "benchmarks/disk_test.h"
+#include "benchmarks/disk_benchmark.h"
 #include "cli/linux_run.h"
 #include "cli/terminal_progress.h"
 #include "platform/platform.h"

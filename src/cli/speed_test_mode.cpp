@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "benchmarks/speed_test.h"
+#include "benchmarks/internet_speed.h"
 #include "cli/linux_run.h"
 #include "cli/terminal_progress.h"
 #include "monitors/net_info.h"

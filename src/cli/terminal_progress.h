@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdio>
 
-#include "optimizers/progress_report.h"
+#include "progress/progress_report.h"
 
 // A long operation's report as lines on a terminal: the "Status" heading, each step once it is
 // finished (as its line last read), then "Results" and the result lines. A step that an error

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "optimizers/progress_report.h"
+#include "progress/progress_report.h"
 
 // What one crash recovery works with: the page's two options and the state the program keeps.
 struct CrashRecoveryInput {

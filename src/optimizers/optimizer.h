@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "optimizers/progress_report.h"
+#include "progress/progress_report.h"
 
 // An optimizer of settings: a tweak list it applies, and restores when run again. Its state is
 // its marker file in the program's folder: present while the settings are optimized.

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "optimizers/progress_report.h"
 #include "platform/memory.h"
+#include "progress/progress_report.h"
 
 // The amounts of one RAM recovery, measured once at its start, in bytes.
 struct RamRecoveryPlan {

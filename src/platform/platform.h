@@ -16,6 +16,7 @@
 #include "platform/processes.h"
 #include "platform/registry.h"
 #include "platform/shell.h"
+#include "platform/shell_host.h"
 #include "platform/startup_shortcuts.h"
 #include "platform/version.h"
 
@@ -48,3 +49,6 @@ Platform* setPlatform(Platform* p);
 
 // The real services of this machine.
 std::unique_ptr<Platform> makeLinuxPlatform();
+// This machine's shell service: the desktop's default programs and its kind of tray, reached
+// through what the window lends (host). Without a host nothing opens and the tray is an X11 one.
+std::unique_ptr<Shell> makeLinuxShell(std::unique_ptr<ShellHost> host = nullptr);

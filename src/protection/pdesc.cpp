@@ -19,6 +19,7 @@
 #endif
 
 const char* const ProcessDatabaseUnavailable = "Unable to Access Process Database";
+const char* const ProcessDatabaseMissing = "The process database is missing.";
 
 namespace {
 
@@ -140,7 +141,7 @@ StoreOpening OpenProcessDatabase(const std::string& appDir, const std::string& d
                 result.problem = e.what();
         }
     } else if (result.problem.empty()) {
-        result.problem = "The process database is missing.";
+        result.problem = ProcessDatabaseMissing;
     }
     result.ready = db().ready;
     return result;

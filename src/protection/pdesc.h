@@ -8,6 +8,7 @@
 #include <string>
 
 extern const char* const ProcessDatabaseUnavailable; // "Unable to Access Process Database"
+extern const char* const ProcessDatabaseMissing;     // "The process database is missing."
 
 // The pass phrases of the packed store and of the unpacked one; the build's defaults unless a
 // caller (a test, the packing tool) chooses others.

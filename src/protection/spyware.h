@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "optimizers/progress_report.h"
+#include "progress/progress_report.h"
 
 // The stop list kept in spwl.dat: one executable path per line, in the order added, duplicates
 // kept, nothing ever removed by the program.

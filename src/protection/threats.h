@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "optimizers/progress_report.h"
+#include "progress/progress_report.h"
 
 struct SecurityThreat {
     int32_t id = 0;

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "platform/file_version.h"
-#include "platform/linux/exec_line.h"
 #include "platform/platform.h"
 #include "platform/registry.h"
 #include "probe/pcmd.h"
@@ -12,6 +11,7 @@
 #include "probe/psys_probe.h"
 #include "protection/pdesc.h"
 #include "startup/startup_loader.h"
+#include "text/exec_line.h"
 #include "text/text_values.h"
 #include "text/translated_text.h"
 

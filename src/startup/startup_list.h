@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "optimizers/progress_report.h"
 #include "platform/desktop_windows.h"
+#include "progress/progress_report.h"
 
 class PAutostart;
 class PComputer;

@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(ProcStat, CpuLine) {
+TEST(CpuTimes, CpuLine) {
     struct Case {
         const char* what;
         const char* text;

@@ -56,7 +56,7 @@ std::string findName(const std::vector<std::pair<int, std::string>>& names, int 
 
 } // namespace
 
-TEST(ProcStat, ParsesLinesAndRejectsBrokenOnes) {
+TEST(ProcessStat, ParsesLinesAndRejectsBrokenOnes) {
     const std::string real =
         "14063 (cat) R 14059 14059 12922 0 -1 4194304 99 0 0 0 7 3 0 0 20 0 1 0 199599 "
         "3133440 411 18446744073709551615 93919898550272 93919898570153 140731852422448 0 "
@@ -103,7 +103,7 @@ TEST(ProcStat, ParsesLinesAndRejectsBrokenOnes) {
         {"\x01\x02 garbage ))((", false},
     };
     for (const Case& c : cases) {
-        std::optional<ProcStat> st = parseProcStat(c.text);
+        std::optional<ProcessStat> st = parseProcessStat(c.text);
         ASSERT_EQ(st.has_value(), c.ok) << c.text;
         if (!st)
             continue;
@@ -113,7 +113,7 @@ TEST(ProcStat, ParsesLinesAndRejectsBrokenOnes) {
         EXPECT_EQ(st->numThreads, c.threads) << c.text;
         EXPECT_EQ(st->policy, uint32_t(c.policy)) << c.text;
     }
-    std::optional<ProcStat> st = parseProcStat(real);
+    std::optional<ProcessStat> st = parseProcessStat(real);
     ASSERT_TRUE(st);
     EXPECT_EQ(st->pid, 14063);
     EXPECT_EQ(st->flags, 4194304u);
@@ -126,11 +126,11 @@ TEST(ProcStat, ParsesLinesAndRejectsBrokenOnes) {
     badNice.nice = 40;
     FakeStat badThreads;
     badThreads.threads = -1;
-    EXPECT_FALSE(parseProcStat(statLine(badNice)));
-    EXPECT_FALSE(parseProcStat(statLine(badThreads)));
+    EXPECT_FALSE(parseProcessStat(statLine(badNice)));
+    EXPECT_FALSE(parseProcessStat(statLine(badThreads)));
 }
 
-TEST(ProcStat, BootTimeAndExecutableNames) {
+TEST(ProcessStat, BootTimeAndExecutableNames) {
     EXPECT_EQ(parseBootTime("cpu  1 2 3\nintr 5\nbtime 1765790000\nprocesses 9\n"), 1765790000);
     EXPECT_EQ(parseBootTime("btime 42"), 42);
     for (const char* bad : {"", "cpu 1 2\n", "btime\n", "btime x\n", "btime -5\n", "xbtime 5\n"})

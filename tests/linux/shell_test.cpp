@@ -12,6 +12,7 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "app/qt_shell_host.h"
 #include "platform/linux/linux_services.h"
 #include "support/fixture_tree.h"
 #include "support/private_bus.h"
@@ -44,7 +45,7 @@ TEST(LinuxShell, OpensAddressesAsWrittenAndOnlyLocalFilesThatExist) {
     t.write("the manual.pdf", "%PDF");
     t.mkdir("a folder");
     UrlCatcher catcher({"https", "ftp", "file"});
-    auto shell = makeLinuxShell();
+    auto shell = makeLinuxShell(makeQtShellHost());
 
     const struct Case {
         std::string target;
@@ -86,28 +87,40 @@ TEST(LinuxShell, TheTrayIsAStatusNotifierOneWhenTheWatcherIsOnTheBusAtTheFirstQu
         GTEST_SKIP() << "dbus-daemon could not be started here";
     const QString address = QString::fromStdString(bus.address());
 
-    auto before = makeLinuxShell(bus.address());
+    auto before = makeLinuxShell(makeQtShellHost(bus.address()));
     EXPECT_FALSE(before->statusNotifierTray());
     {
         QDBusConnection watcher = QDBusConnection::connectToBus(address, "test-watcher");
         ASSERT_TRUE(watcher.isConnected());
         ASSERT_TRUE(watcher.registerService("org.kde.StatusNotifierWatcher"));
-        auto after = makeLinuxShell(bus.address());
+        auto after = makeLinuxShell(makeQtShellHost(bus.address()));
         EXPECT_TRUE(after->statusNotifierTray());
         // The first answer holds for the run, as Qt's own choice of tray does.
         EXPECT_FALSE(before->statusNotifierTray());
         // Another name of the same family is no watcher.
         watcher.unregisterService("org.kde.StatusNotifierWatcher");
         ASSERT_TRUE(watcher.registerService("org.kde.StatusNotifierItem-1-1"));
-        EXPECT_FALSE(makeLinuxShell(bus.address())->statusNotifierTray());
+        EXPECT_FALSE(makeLinuxShell(makeQtShellHost(bus.address()))->statusNotifierTray());
     }
     QDBusConnection::disconnectFromBus("test-watcher");
 
     // No bus to ask: an X11 tray, without an exception.
     FixtureTree t;
     bool sni = true;
-    EXPECT_NO_THROW(sni = makeLinuxShell("unix:path=" + t.path("no-bus"))->statusNotifierTray());
+    EXPECT_NO_THROW(
+        sni = makeLinuxShell(makeQtShellHost("unix:path=" + t.path("no-bus")))->statusNotifierTray());
     EXPECT_FALSE(sni);
+}
+
+TEST(LinuxShell, WithoutTheWindowsHostNothingOpensAndTheTrayIsAnX11One) {
+    FixtureTree t;
+    t.write("the manual.pdf", "%PDF");
+    UrlCatcher catcher({"https", "file"});
+    auto shell = makeLinuxShell();
+    EXPECT_FALSE(shell->open("https://host.test/a"));
+    EXPECT_FALSE(shell->open(t.path("the manual.pdf")));
+    EXPECT_TRUE(catcher.urls.empty());
+    EXPECT_FALSE(shell->statusNotifierTray());
 }
 
 } // namespace

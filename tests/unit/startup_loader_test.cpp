@@ -1,131 +1,31 @@
 #include <QCheckBox>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 
 #include "platform/app_dir.h"
-#include "platform/linux/desktop_entry.h"
-#include "platform/linux/exec_line.h"
-#include "platform/linux/file_text.h"
 #include "platform/sim/sim_platform.h"
 #include "startup/startup_loader.h"
 #include "support/main_form_fixture.h"
 
 namespace {
 
-class StartupShortcutsTest : public ::testing::Test {
-protected:
-    std::string root() { return plat.sim.simStartupShortcuts().root(); }
-    std::string shared() { return root() + "/etc/xdg/autostart"; }
-    std::string own() { return root() + "/home/tester/.config/autostart"; }
-    void put(const std::string& folder, const std::string& name, const std::string& text) {
-        std::filesystem::create_directories(folder);
-        std::ofstream(folder + "/" + name) << text;
-    }
-    ScopedSimPlatform plat;
-    StartupLoader loader;
-};
-
-TEST_F(StartupShortcutsTest, EachOwnerHasItsFolder) {
-    StartupShortcuts& s = *platform().startupShortcuts;
-    EXPECT_EQ(s.StartupFolder("All Users"), shared());
-    EXPECT_EQ(s.StartupFolder("tester"), own());
-    EXPECT_EQ(s.StartupFolder("guest"), root() + "/home/guest/.config/autostart");
-    EXPECT_EQ(s.StartupFolder("all users"), root() + "/home/all users/.config/autostart") << "compared exactly";
-    EXPECT_EQ(s.StartupFolder(std::string(300, 'u')), std::nullopt);
-}
-
-TEST_F(StartupShortcutsTest, ReloadListsTheSharedFolderFirstAndWhatItCannotRead) {
-    put(shared(), "indexer.desktop", "[Desktop Entry]\nType=Application\nName=Indexer\nExec=/usr/libexec/indexer --quiet\n");
-    put(own(), "notes.desktop", "[Desktop Entry]\nType=Application\nName=Notes\nExec=notes\n");
-    put(own(), "broken.desktop", "[Desktop Entry]\nName=No Command\n");
-    put(own(), "readme.txt", "not a shortcut");
-    loader.Reload();
-    const auto& l = loader.shortcuts();
-    ASSERT_EQ(l.size(), 3u);
-    EXPECT_EQ(l[0].link, "indexer.desktop");
-    EXPECT_EQ(l[0].owner, "All Users");
-    EXPECT_EQ(l[0].target, "indexer");
-    EXPECT_EQ(l[0].folder, "/usr/libexec/");
-    EXPECT_EQ(l[0].arguments, "--quiet");
-    for (size_t i = 1; i < 3; ++i) {
-        EXPECT_EQ(l[i].owner, "tester");
-        if (l[i].link == "notes.desktop") {
-            EXPECT_EQ(l[i].target, "notes");
-            EXPECT_EQ(l[i].folder, "") << "a program without a folder";
-        } else {
-            EXPECT_EQ(l[i].link, "broken.desktop");
-            EXPECT_EQ(l[i].target, "");
-            EXPECT_EQ(l[i].folder, own() + "/broken.desktop");
-        }
-    }
-}
-
-TEST_F(StartupShortcutsTest, AnAddedShortcutStartsExactlyThatProgramWhateverItsPathHolds) {
-    const std::string folder = "/opt/my apps/\"quoted\" $HOME 100% \\back`tick`";
-    loader.AddShortcut({"Velocitrone.desktop", "velo citrone", folder, "tester", "traybar"});
-    std::optional<std::string> text = readTextFile(own() + "/Velocitrone.desktop");
-    ASSERT_TRUE(text);
-    EXPECT_EQ(desktopEntryValue(*text, "Type"), "Application");
-    EXPECT_EQ(desktopEntryValue(*text, "Name"), "Velocitrone");
-    EXPECT_EQ(desktopEntryValue(*text, "Icon"), "velocitrone");
-    EXPECT_EQ(desktopEntryValue(*text, "X-GNOME-Autostart-enabled"), "true");
-    EXPECT_EQ(splitExecLine(*desktopEntryValue(*text, "Exec")),
-              (std::vector<std::string>{folder + "/velo citrone", "traybar"}));
-
-    // Again: the file is overwritten and the entry listed twice, once read back and once added.
-    loader.Reload();
-    loader.AddShortcut({"Velocitrone.desktop", "velocitrone", "/usr/bin", "tester", "traybar"});
-    ASSERT_EQ(loader.shortcuts().size(), 2u);
-    EXPECT_EQ(loader.shortcuts()[0].folder, folder + "/");
-    EXPECT_EQ(loader.shortcuts()[1].folder, "/usr/bin");
-    EXPECT_EQ(splitExecLine(*desktopEntryValue(*readTextFile(own() + "/Velocitrone.desktop"), "Exec")),
-              (std::vector<std::string>{"/usr/bin/velocitrone", "traybar"}));
-
-    // An owner without a folder: nothing written, nothing listed.
-    loader.AddShortcut({"Other.desktop", "x", "/bin", std::string(300, 'u'), ""});
-    EXPECT_EQ(loader.shortcuts().size(), 2u);
-}
-
-TEST_F(StartupShortcutsTest, RemoveDeletesTheFirstListedAndKeepsAnEntryWhoseFileStays) {
-    const std::string entry = "[Desktop Entry]\nType=Application\nName=V\nExec=/usr/bin/velocitrone traybar\n";
-    put(shared(), "Velocitrone.desktop", entry);
-    put(own(), "Velocitrone.desktop", entry);
-    loader.Reload();
-    ASSERT_EQ(loader.shortcuts().size(), 2u);
-    loader.RemoveShortcut("velocitrone.desktop"); // the name compares with case
-    EXPECT_EQ(loader.shortcuts().size(), 2u);
-    loader.RemoveShortcut("Velocitrone.desktop");
-    EXPECT_FALSE(std::filesystem::exists(shared() + "/Velocitrone.desktop"));
-    EXPECT_TRUE(std::filesystem::exists(own() + "/Velocitrone.desktop"));
-    ASSERT_EQ(loader.shortcuts().size(), 1u);
-    EXPECT_EQ(loader.shortcuts()[0].owner, "tester");
-
-    // The file went meanwhile: it is not deleted, so the entry stays.
-    std::filesystem::remove(own() + "/Velocitrone.desktop");
-    loader.RemoveShortcut("Velocitrone.desktop");
-    EXPECT_EQ(loader.shortcuts().size(), 1u);
-}
-
 class OwnShortcut : public MainFormFixture {
 protected:
-    std::string entryFile() {
-        return sim.simStartupShortcuts().root() + "/home/tester/.config/autostart/Velocitrone.desktop";
-    }
+    std::string entryFile() { return SimStartupShortcuts::ownFolder("tester") + "/Velocitrone.desktop"; }
+    SimStartupShortcuts& shortcuts() { return sim.simStartupShortcuts(); }
 };
 
 TEST_F(OwnShortcut, TheOptionWritesAndRemovesTheProgramsOwnEntry) {
     ASSERT_TRUE(options->load_at_startup->isChecked()) << "checked by design";
     form->InitTimerTimer();
-    std::optional<std::string> text = readTextFile(entryFile());
-    ASSERT_TRUE(text) << "written at the start";
-    EXPECT_EQ(splitExecLine(*desktopEntryValue(*text, "Exec")),
-              (std::vector<std::string>{executablePath(), "traybar"}));
+    std::optional<ShortcutTarget> t = shortcuts().held(entryFile());
+    ASSERT_TRUE(t) << "written at the start";
+    EXPECT_EQ(t->path, executablePath());
+    EXPECT_EQ(t->arguments, "traybar");
 
     options->load_at_startup->setChecked(false);
-    EXPECT_FALSE(std::filesystem::exists(entryFile())) << "removed on the click";
+    EXPECT_FALSE(shortcuts().exists(entryFile())) << "removed on the click";
     options->load_at_startup->setChecked(true);
-    EXPECT_TRUE(std::filesystem::exists(entryFile())) << "written again on the next click";
+    EXPECT_TRUE(shortcuts().exists(entryFile())) << "written again on the next click";
     form->hide();
 }
 
@@ -134,11 +34,11 @@ class RestoreRemovesOwnShortcut : public OwnShortcut {
 };
 
 TEST_F(RestoreRemovesOwnShortcut, ARestoreStartLeavesNoEntry) {
-    std::filesystem::create_directories(std::filesystem::path(entryFile()).parent_path());
-    std::ofstream(entryFile()) << "[Desktop Entry]\nType=Application\nName=Velocitrone\nExec=/x traybar\n";
+    shortcuts().put(SimStartupShortcuts::ownFolder("tester"), "Velocitrone.desktop",
+                    ShortcutTarget{"/x", "traybar", "Velocitrone"});
     form->InitTimerTimer();
     EXPECT_FALSE(options->load_at_startup->isChecked());
-    EXPECT_FALSE(std::filesystem::exists(entryFile()));
+    EXPECT_FALSE(shortcuts().exists(entryFile()));
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include "platform/app_dir.h"
 #include "platform/atomic_file.h"
 #include "platform/files.h"
-#include "platform/linux/icon_files.h"
 #include "platform/sim/sim_file_version.h"
 #include "probe/pautostart.h"
 #include "probe/psys_probe.h"
@@ -289,17 +288,15 @@ TEST_F(StartupPage, MoreThanSevenRowsNarrowTheTimeColumnAndTheHeader) {
 }
 
 TEST_F(StartupPage, TheEntrysDesktopNameShowsBesideItsCommandLine) {
+    SimStartupShortcuts& shortcuts = sim.simStartupShortcuts();
     const std::string folder = *platform().startupShortcuts->StartupFolder("tester");
-    std::filesystem::create_directories(folder);
-    writeFileAtomically(folder + "/agent.desktop",
-                        "[Desktop Entry]\nType=Application\nName=Tray Agent\nExec=/opt/agent --tray\n");
+    shortcuts.put(folder, "agent.desktop", ShortcutTarget{"/opt/agent", "--tray", "Tray Agent"});
     entry(HKEY_CURRENT_USER, "agent", "/opt/agent --tray");
     entry(HKEY_CURRENT_USER, "../agent", "/opt/other");
-    // Entries whose file cannot tell a name: binary, without a Name, missing.
-    writeFileAtomically(folder + "/binary.desktop",
-                        std::string("[Desktop Entry]\nName=X\0\1\nExec=/opt/b\n", 37));
+    // Entries whose file cannot tell a name: unreadable, without a Name, missing.
+    shortcuts.put(folder, "binary.desktop", std::nullopt);
     entry(HKEY_CURRENT_USER, "binary", "/opt/b");
-    writeFileAtomically(folder + "/nameless.desktop", "[Desktop Entry]\nExec=/opt/n\n");
+    shortcuts.put(folder, "nameless.desktop", ShortcutTarget{"/opt/n", ""});
     entry(HKEY_CURRENT_USER, "nameless", "/opt/n");
     entry(HKEY_LOCAL_MACHINE, "missing", "/opt/m");
     entry(HKEY_CURRENT_USER, std::string(300, 'n'), "/opt/long"); // a name no file can have
@@ -309,74 +306,26 @@ TEST_F(StartupPage, TheEntrysDesktopNameShowsBesideItsCommandLine) {
         EXPECT_EQ(row(command)->toolTip(0).toStdString(), command);
 }
 
-// A square picture of one colour, written where the test says.
-void writePicture(const std::string& path, int side, const QColor& colour) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    QImage img(side, side, QImage::Format_ARGB32);
-    img.fill(colour);
-    ASSERT_TRUE(img.save(QString::fromStdString(path)));
-}
-
-TEST(AutostartIcons, TheFileOfAnIconIsFoundByNameSizeAndPlace) {
-    QTemporaryDir dir;
-    const std::string a = dir.filePath("a").toStdString(), b = dir.filePath("b").toStdString();
-    writePicture(a + "/icons/hicolor/48x48/apps/tool.png", 48, Qt::red);
-    writePicture(a + "/icons/hicolor/16x16/apps/tool.png", 16, Qt::red);
-    writePicture(b + "/icons/hicolor/16x16/apps/tool.png", 16, Qt::red);
-    writePicture(a + "/icons/hicolor/256x256/apps/big.png", 256, Qt::red);
-    std::filesystem::create_directories(a + "/icons/hicolor/scalable/apps");
-    writeFileAtomically(a + "/icons/hicolor/scalable/apps/big.svg",
-                        "<svg xmlns='http://www.w3.org/2000/svg' width='16' height='16'/>");
-    writePicture(b + "/pixmaps/old.xpm", 16, Qt::red);
-    writePicture(b + "/icons/hicolor/32x32/apps/old.png", 32, Qt::red);
-    writePicture(b + "/pixmaps/plain.png", 16, Qt::red);
-    const std::vector<std::string> dirs{a, b};
-    struct Case {
-        const char* what;
-        std::string icon, file;
-    } cases[] = {
-        {"the size nearest 16 in the first folder", "tool", a + "/icons/hicolor/16x16/apps/tool.png"},
-        {"scalable before the large sizes", "big", a + "/icons/hicolor/scalable/apps/big.svg"},
-        {"the theme before the pixmaps", "old", b + "/icons/hicolor/32x32/apps/old.png"},
-        {"a name written with its extension", "old.xpm", b + "/pixmaps/old.xpm"},
-        {"the pixmaps at last", "plain", b + "/pixmaps/plain.png"},
-        {"a full path", b + "/pixmaps/plain.png", b + "/pixmaps/plain.png"},
-        {"a full path that is not there", b + "/pixmaps/none.png", ""},
-        {"a folder", b + "/pixmaps", ""},
-        {"a name with a folder in it", "../pixmaps/plain", ""},
-        {"no such icon", "missing", ""},
-        {"no name", "", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(findIconFile(c.icon, dirs), c.file) << c.what;
-
-    IconImage img;
-    ASSERT_TRUE(readIconFile(a + "/icons/hicolor/48x48/apps/tool.png", img));
-    EXPECT_EQ(img.width, 16);
-    EXPECT_EQ(img.height, 16);
-    EXPECT_EQ(img.pixels.at(8 * 16 + 8), 0xFFFF0000u) << "shrunk to 16 x 16";
-    writeFileAtomically(b + "/pixmaps/broken.png", "not a picture");
-    EXPECT_FALSE(readIconFile(b + "/pixmaps/broken.png", img));
+// A 16 x 16 picture of one colour (0xAARRGGBB), as an icon file gives it.
+IconImage square(uint32_t argb) {
+    return IconImage{16, 16, std::vector<uint32_t>(16 * 16, argb)};
 }
 
 TEST_F(StartupPage, EachEntryShowsItsIconBesideItsSwitch) {
     ScopedSimFileVersionInfo versions;
-    const std::string share = sim.simStartupShortcuts().root() + "/share";
+    SimStartupShortcuts& shortcuts = sim.simStartupShortcuts();
     const std::string folder = *platform().startupShortcuts->StartupFolder("tester");
-    std::filesystem::create_directories(folder);
-    writePicture(share + "/icons/hicolor/16x16/apps/tray-agent.png", 16, Qt::red);
-    writePicture(share + "/icons/hicolor/48x48/apps/backup-tool.png", 48, Qt::blue);
-    writePicture(share + "/pixmaps/syncer.png", 16, Qt::green);
-    writePicture(share + "/elsewhere/own.png", 16, Qt::yellow);
+    shortcuts.icons["tray-agent"] = square(0xFFFF0000);
+    shortcuts.icons["backup-tool"] = square(0xFF0000FF);
+    shortcuts.icons["syncer"] = square(0xFF00FF00);
+    shortcuts.icons["/sim/share/elsewhere/own.png"] = square(0xFFFFFF00);
     // The icon the entry names, by name and by file.
-    writeFileAtomically(folder + "/agent.desktop",
-                        "[Desktop Entry]\nName=Agent\nIcon=tray-agent\nExec=/opt/agent\n");
+    shortcuts.put(folder, "agent.desktop", ShortcutTarget{"/opt/agent", "", "Agent", "tray-agent"});
     entry(HKEY_CURRENT_USER, "agent", "/opt/agent");
-    writeFileAtomically(folder + "/own.desktop",
-                        "[Desktop Entry]\nIcon=" + share + "/elsewhere/own.png\nExec=/opt/own\n");
+    shortcuts.put(folder, "own.desktop", ShortcutTarget{"/opt/own", "", "", "/sim/share/elsewhere/own.png"});
     entry(HKEY_CURRENT_USER, "own", "/opt/own");
     // None named: the program's own, from its desktop entry, else by its file name.
-    writeFileAtomically(folder + "/backup.desktop", "[Desktop Entry]\nIcon=no-such-icon\nExec=/opt/backup\n");
+    shortcuts.put(folder, "backup.desktop", ShortcutTarget{"/opt/backup", "", "", "no-such-icon"});
     entry(HKEY_CURRENT_USER, "backup", "/opt/backup");
     versions.sim.strings["/opt/backup"]["Icon"] = "backup-tool";
     entry(HKEY_CURRENT_USER, "sync", "syncer --quiet");

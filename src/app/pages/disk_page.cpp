@@ -9,7 +9,7 @@
 #include "app/long_operation.h"
 #include "app/pages/page_builder.h"
 #include "app/ui_support.h"
-#include "benchmarks/disk_test.h"
+#include "benchmarks/disk_benchmark.h"
 #include "controls/img_button.h"
 #include "cycle/update_cycle.h"
 #include "platform/processes.h"

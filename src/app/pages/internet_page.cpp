@@ -12,7 +12,7 @@
 #include "app/pages/page_builder.h"
 #include "app/product_links.h"
 #include "app/ui_support.h"
-#include "benchmarks/speed_test.h"
+#include "benchmarks/internet_speed.h"
 #include "controls/img_button.h"
 #include "cycle/update_cycle.h"
 #include "monitors/net_info.h"

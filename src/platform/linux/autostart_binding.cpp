@@ -12,9 +12,9 @@
 
 #include "platform/atomic_file.h"
 #include "platform/linux/desktop_entry.h"
-#include "platform/linux/exec_line.h"
 #include "platform/linux/folder_watch.h"
 #include "platform/linux/owner_identity.h"
+#include "text/exec_line.h"
 
 const char* const RunKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const char* const RunServicesKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\RunServices";

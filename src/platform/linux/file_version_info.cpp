@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include "platform/linux/desktop_entry.h"
-#include "platform/linux/exec_line.h"
 #include "platform/linux/file_text.h"
+#include "text/exec_line.h"
 
 namespace {
 

@@ -38,9 +38,6 @@ std::unique_ptr<Heap> makeLinuxHeap();
 std::unique_ptr<LargeFiles> makeLinuxLargeFiles();
 // libcurl's client.
 std::unique_ptr<Http> makeLinuxHttp();
-// The desktop's default programs (through Qt, so only with a QGuiApplication) and its tray host,
-// asked on the D-Bus bus at busAddress (the session bus when empty).
-std::unique_ptr<Shell> makeLinuxShell(const std::string& busAddress = "");
 // The processors: CPUID and the time-stamp counter on x86, else what procRoot/cpuinfo and
 // sysRoot's cpufreq describe.
 std::unique_ptr<Cpu> makeLinuxCpu(const std::string& procRoot = "/proc", const std::string& sysRoot = "/sys");

@@ -50,13 +50,13 @@ std::string_view baseName(std::string_view path) {
 
 } // namespace
 
-std::optional<ProcStat> parseProcStat(std::string_view text) {
+std::optional<ProcessStat> parseProcessStat(std::string_view text) {
     size_t open = text.find('(');
     size_t close = text.rfind(')');
     if (open == std::string_view::npos || close == std::string_view::npos || close < open || open < 2 ||
         text[open - 1] != ' ')
         return std::nullopt;
-    ProcStat st;
+    ProcessStat st;
     if (!toNumber(text.substr(0, open - 1), st.pid) || st.pid <= 0)
         return std::nullopt;
     st.comm.assign(text.substr(open + 1, close - open - 1));

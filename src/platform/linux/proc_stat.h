@@ -6,7 +6,7 @@
 
 // The fields of /proc/PID/stat a process snapshot needs. Times are in clock ticks, resident
 // memory in pages.
-struct ProcStat {
+struct ProcessStat {
     int32_t pid = 0;
     std::string comm; // the kernel's name for the process (at most 15 bytes for user programs)
     char state = '?';
@@ -26,7 +26,7 @@ constexpr uint32_t kKernelThreadFlag = 0x00200000;
 // One /proc/PID/stat line. The name may hold spaces and parentheses, so it runs from the first
 // '(' to the last ')'; everything after it is numbers. nullopt for text that is cut short or not
 // a stat line.
-std::optional<ProcStat> parseProcStat(std::string_view text);
+std::optional<ProcessStat> parseProcessStat(std::string_view text);
 
 // The first number of /proc/PID/schedstat: the nanoseconds the process's main thread has run.
 bool parseSchedRuntime(std::string_view text, uint64_t& ns);

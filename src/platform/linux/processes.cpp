@@ -19,12 +19,12 @@
 #include <unistd.h>
 #include <unordered_map>
 
-#include "platform/linux/exec_line.h"
 #include "platform/linux/file_text.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/priority_map.h"
 #include "platform/linux/proc_cgroup.h"
 #include "platform/linux/proc_stat.h"
+#include "text/exec_line.h"
 
 namespace {
 
@@ -415,7 +415,7 @@ private:
         ::close(fd);
         if (!read)
             return false;
-        const std::optional<ProcStat> st = parseProcStat(text);
+        const std::optional<ProcessStat> st = parseProcessStat(text);
         // Computed as the snapshot computes it, so the same tick gives the same number.
         return st && st->state != 'Z' && st->state != 'X' &&
                double(st->starttime) / ticksPerSec_ == who.startSecsSinceBoot;
@@ -448,7 +448,7 @@ private:
         }
         if (!readStat(dirFd, pid, known != names_.end() ? &known->second : nullptr))
             return; // ended
-        std::optional<ProcStat> st = parseProcStat(buf_);
+        std::optional<ProcessStat> st = parseProcessStat(buf_);
         if (st && (st->flags & kKernelThreadFlag)) {
             if (known != names_.end())
                 dropFile(known->second);
@@ -651,7 +651,7 @@ private:
 
     // nullptr when cmdline cannot be read (the process ended during the scan); not remembered,
     // so it is read again if the process is still there next time.
-    NameEntry* nameOf(int dirFd, int32_t pid, const ProcStat& st) {
+    NameEntry* nameOf(int dirFd, int32_t pid, const ProcessStat& st) {
         auto it = names_.find(pid);
         if (it == names_.end() || it->second.kernelThread || it->second.starttime != st.starttime ||
             it->second.comm != st.comm) {

@@ -8,10 +8,10 @@
 
 #include "platform/linux/autostart_binding.h"
 #include "platform/linux/desktop_entry.h"
-#include "platform/linux/exec_line.h"
 #include "platform/linux/file_text.h"
 #include "platform/linux/icon_files.h"
 #include "platform/linux/owner_identity.h"
+#include "text/exec_line.h"
 
 namespace {
 

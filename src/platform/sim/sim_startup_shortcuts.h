@@ -1,57 +1,100 @@
 #pragma once
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
+#include <algorithm>
+#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "platform/linux/startup_shortcuts.h"
+#include "platform/startup_shortcuts.h"
 
-// Startup shortcuts in a private temporary tree: <root>/etc/xdg/autostart for all users,
-// <root>/home/<user>/.config/autostart for each user (the current one is "tester"), icons under
-// <root>/share; removed with the object. Names of unknown users (empty or longer than 32 characters) have no
-// home.
+// The startup shortcuts of the simulated machine, held in memory: "All Users" owns
+// /sim/etc/xdg/autostart, a user /sim/home/<user>/.config/autostart (the current one is
+// "tester"); names of unknown users (empty or longer than 32 characters) have no folder. A test
+// puts shortcuts (or files that cannot be read as one) and icon pictures; writes and deletes
+// change what it holds.
 class SimStartupShortcuts : public StartupShortcuts {
 public:
-    SimStartupShortcuts() {
-        char pattern[] = "/tmp/vt-sim-startup-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        root_ = made ? made : "/tmp/vt-sim-startup-unavailable";
-        StartupShortcutRoots r;
-        r.etcRoot = root_ + "/etc";
-        r.user = "tester";
-        r.home = root_ + "/home/tester";
-        r.dataDirs = {root_ + "/share"};
-        std::string root = root_;
-        r.homeOf = [root](const std::string& user) -> std::optional<std::string> {
-            if (user.empty() || user.size() > 32)
-                return std::nullopt;
-            return root + "/home/" + user;
-        };
-        real_ = makeStartupShortcuts(std::move(r));
+    static constexpr const char* SharedFolder = "/sim/etc/xdg/autostart";
+    static std::string ownFolder(const std::string& user) {
+        return "/sim/home/" + user + "/.config/autostart";
     }
-    ~SimStartupShortcuts() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
+
+    // A file in folder, listed after those already there; without a target it cannot be read as
+    // a shortcut. A file of the same name is replaced in place.
+    void put(const std::string& folder, const std::string& name, std::optional<ShortcutTarget> target) {
+        if (File* f = find(folder + "/" + name)) {
+            f->target = std::move(target);
+            return;
+        }
+        files_.push_back({folder, name, std::move(target)});
     }
-    const std::string& root() const { return root_; }
+    // What the shortcut file holds; nullopt when there is none or it cannot be read.
+    std::optional<ShortcutTarget> held(const std::string& file) const {
+        for (const File& f : files_)
+            if (f.folder + "/" + f.name == file)
+                return f.target;
+        return std::nullopt;
+    }
+    bool exists(const std::string& file) const {
+        return std::any_of(files_.begin(), files_.end(),
+                           [&](const File& f) { return f.folder + "/" + f.name == file; });
+    }
+    void remove(const std::string& file) {
+        files_.erase(std::remove_if(files_.begin(), files_.end(),
+                                    [&](const File& f) { return f.folder + "/" + f.name == file; }),
+                     files_.end());
+    }
+
+    // The pictures iconImage finds, by the name or file a shortcut gives.
+    std::map<std::string, IconImage> icons;
 
     std::optional<std::string> StartupFolder(const std::string& owner) override {
-        return real_->StartupFolder(owner);
+        if (owner == "All Users")
+            return std::string(SharedFolder);
+        if (owner.empty() || owner.size() > 32)
+            return std::nullopt;
+        return ownFolder(owner);
     }
     std::vector<std::string> shortcutFiles(const std::string& folder) override {
-        return real_->shortcutFiles(folder);
+        std::vector<std::string> names;
+        for (const File& f : files_)
+            if (f.folder == folder)
+                names.push_back(f.name);
+        return names;
     }
-    std::optional<ShortcutTarget> readShortcut(const std::string& file) override {
-        return real_->readShortcut(file);
-    }
+    std::optional<ShortcutTarget> readShortcut(const std::string& file) override { return held(file); }
     bool writeShortcut(const std::string& file, const ShortcutTarget& target) override {
-        return real_->writeShortcut(file, target);
+        const size_t slash = file.rfind('/');
+        if (slash == std::string::npos)
+            return false;
+        put(file.substr(0, slash), file.substr(slash + 1), target);
+        return true;
     }
-    bool deleteShortcut(const std::string& file) override { return real_->deleteShortcut(file); }
-    std::string currentUser() override { return real_->currentUser(); }
-    bool iconImage(const std::string& icon, IconImage& out) override { return real_->iconImage(icon, out); }
+    bool deleteShortcut(const std::string& file) override {
+        if (!exists(file))
+            return false;
+        remove(file);
+        return true;
+    }
+    std::string currentUser() override { return "tester"; }
+    bool iconImage(const std::string& icon, IconImage& out) override {
+        auto it = icons.find(icon);
+        if (it == icons.end())
+            return false;
+        out = it->second;
+        return true;
+    }
 
 private:
-    std::string root_;
-    std::unique_ptr<StartupShortcuts> real_;
+    struct File {
+        std::string folder, name;
+        std::optional<ShortcutTarget> target;
+    };
+    File* find(const std::string& file) {
+        for (File& f : files_)
+            if (f.folder + "/" + f.name == file)
+                return &f;
+        return nullptr;
+    }
+    std::vector<File> files_;
 };

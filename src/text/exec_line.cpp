@@ -1,4 +1,4 @@
-#include "platform/linux/exec_line.h"
+#include "text/exec_line.h"
 
 #include <string_view>
 

@@ -9,8 +9,8 @@
 
 #include "app/pages/internet_page.h"
 #include "benchmarks/base64.h"
+#include "benchmarks/internet_speed.h"
 #include "benchmarks/link_cipher.h"
-#include "benchmarks/speed_test.h"
 #include "controls/htedit.h"
 #include "monitors/net_info.h"
 #include "platform/files.h"

@@ -1,4 +1,4 @@
-#include "benchmarks/speed_test.h"
+#include "benchmarks/internet_speed.h"
 
 #include <charconv>
 #include <chrono>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/linux/exec_line.h"
+#include "text/exec_line.h"
 
 namespace {
 

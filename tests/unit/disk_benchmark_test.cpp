@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/long_operation.h"
-#include "benchmarks/disk_test.h"
+#include "benchmarks/disk_benchmark.h"
 #include "controls/htedit.h"
 #include "support/main_form_fixture.h"
 #include "support/monitor_test.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <thread>
 
-#include "optimizers/progress_report.h"
 #include "platform/http.h"
+#include "progress/progress_report.h"
 
 // Where the speed test starts and the pass phrase of its link page: links.ini's SPEED_TEST_LINK
 // and SPEED_TEST_KEY, else the built-in ones on the product's web host.

@@ -1,4 +1,4 @@
-#include "benchmarks/disk_test.h"
+#include "benchmarks/disk_benchmark.h"
 
 #include <algorithm>
 #include <array>

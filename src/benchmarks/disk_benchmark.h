@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "optimizers/progress_report.h"
 #include "platform/memory.h"
+#include "progress/progress_report.h"
 
 constexpr int DiskTestBlocks = 256;           // per phase: 256 MB
 constexpr uint64_t DiskTestBlockBytes = 1048576;
