@@ -19,7 +19,7 @@
 #include "app/pages/page_table.h"
 #include "app/product.h"
 #include "app/product_icon.h"
-#include "app/settings.h"
+#include "app/setting_binder.h"
 #include "app/tray/tray_info.h"
 #include "app/ui_support.h"
 #include "app/windows/about_form.h"
@@ -56,6 +56,7 @@ TMainForm* MainForm() {
 
 TMainForm::TMainForm(const std::string& startArg, QWidget* parent) : QWidget(parent), startArg_(startArg) {
     theMainForm = this;
+    binder_ = std::make_unique<SettingBinder>(settings_);
     setObjectName("MainForm");
     setWindowTitle("Velocitrone");
     setWindowIcon(productIcon());
@@ -261,8 +262,15 @@ void TMainForm::buildPages() {
     }
 }
 
+void TMainForm::bindSetting(QWidget* w, const char* name) {
+    binder_->bind(w, name);
+}
+
+// The options window's controls show and change this window's settings.
 void TMainForm::attachOptionsForm(TOptionsForm* f) {
     OptionsForm = f;
+    for (QWidget* w : f->designControls())
+        binder_->bind(w, w->objectName().toStdString());
     connect(f->load_at_startup, &QCheckBox::toggled, this,
             [this] { runGuarded([this] { UpdateStartupShortcut(); }); });
 }
@@ -425,7 +433,7 @@ bool TMainForm::endProgram(bool interactive) {
     // never saves.
     if (startArg_ != "restore" && settingsRead_) {
         try {
-            SaveSettings(*this);
+            settings_.save(run().SettingsPath);
         } catch (const std::exception& err) {
             if (interactive) {
                 showErrorMessage(err.what());

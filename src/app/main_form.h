@@ -12,6 +12,7 @@
 #include "app/tray/tray_bars.h"
 #include "cycle/update_cycle.h"
 #include "metrics/window_metrics.h"
+#include "settings/settings.h"
 #include "startup/startup_loader.h"
 
 class QAction;
@@ -24,6 +25,7 @@ class QSocketNotifier;
 class QStackedWidget;
 class QSystemTrayIcon;
 class QTimer;
+class SettingBinder;
 class TAALabel;
 class TAboutForm;
 class TImageList;
@@ -51,9 +53,10 @@ public:
     UpdateCycle& cycle() { return cycle_; }
     // The metrics endpoint of the Options window's choice, fed after every cycle.
     const WindowMetrics& metrics() const { return metrics_; }
-    // The settings as text: as settings.dat holds them, and the controls' design state.
-    std::string SettingsText;
-    std::string DefaultSettingsText;
+    // The user's choices, read from settings.dat by the initialisation; the controls that show
+    // them are bound to them.
+    Settings& settings() { return settings_; }
+    const Settings& settings() const { return settings_; }
 
     // The secondary windows, created after this one (the entry point wires them).
     TOptionsForm* OptionsForm = nullptr;
@@ -61,10 +64,10 @@ public:
     TStatusForm* StatusForm = nullptr;
     TTrayInfo* TrayInfo = nullptr;
 
-    // Controls that carry user choices, in design order; the settings file follows this order.
+    // Controls that carry user choices, in design order.
     const std::vector<QWidget*>& designControls() const { return designControls_; }
 
-    // Registers a control whose state is a user choice; the settings file names it by name.
+    // Registers a control whose state is a user choice and binds it to the setting of its name.
     template <class W> W* designControl(W* w, const char* name);
 
     // The frame's buttons, the top menu, the page title, menu and pages.
@@ -186,6 +189,10 @@ private:
     // The shortcuts the desktop starts at log-on, the program's own among them.
     StartupLoader StartupList;
 
+    // The settings before their binder, which they outlive.
+    Settings settings_;
+    std::unique_ptr<SettingBinder> binder_;
+    void bindSetting(QWidget* w, const char* name);
     std::vector<QWidget*> designControls_;
     std::vector<std::unique_ptr<TPage>> pages_;
     bool closing_ = false;
@@ -227,5 +234,6 @@ template <class P> P& TMainForm::page() const {
 template <class W> W* TMainForm::designControl(W* w, const char* name) {
     w->setObjectName(name);
     designControls_.push_back(w);
+    bindSetting(w, name);
     return w;
 }

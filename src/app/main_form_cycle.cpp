@@ -1,4 +1,4 @@
-// The window's side of the update cycle: the choices it reads from the controls and what it
+// The window's side of the update cycle: the choices it takes from the settings and what it
 // shows of each cycle.
 #include <QCheckBox>
 #include <QLabel>
@@ -6,12 +6,14 @@
 #include <QSystemTrayIcon>
 
 #include "app/main_form.h"
+#include "app/pages/memory_page.h"
 #include "app/pages/popup_page.h"
 #include "app/pages/security_page.h"
 #include "app/tray/tray_info.h"
 #include "app/tray/tray_refresh.h"
 #include "app/ui_support.h"
 #include "app/windows/options_form.h"
+#include "cycle/cycle_choices.h"
 #include "run/run_context.h"
 #include "watch/watcher.h"
 
@@ -25,7 +27,7 @@ void TMainForm::UpdateTimerTimer() {
 void TMainForm::serveMetrics() {
     if (!OptionsForm)
         return;
-    metrics_.choose(OptionsForm->metrics_serve->isChecked(), OptionsForm->metrics_port->text().toStdString());
+    metrics_.choose(settings_.flag("metrics_serve"), settings_.text("metrics_port"));
     const QString note = QString::fromStdString(metrics_.status());
     if (OptionsForm->metrics_note->text() != note)
         OptionsForm->metrics_note->setText(note);
@@ -33,13 +35,10 @@ void TMainForm::serveMetrics() {
     metrics_.cycleDone(cycle_.loads(), cycle_.state.connectionSpeed, &watcher.probe(), &watcher.counters());
 }
 
+// The settings, and whether the user is typing a limit, which the window alone knows.
 CycleChoices TMainForm::readChoices() {
-    CycleChoices c;
-    c.showTray = OptionsForm && OptionsForm->show_tray->isChecked();
-    c.drawTrayStats = !OptionsForm || OptionsForm->draw_tray_stats->isChecked();
-    for (const auto& page : pages_)
-        page->readChoices(c);
-    return c;
+    const auto& memory = page<TMemoryPage>();
+    return cycleChoices(settings_, memory.ram_limit->hasFocus(), memory.page_limit->hasFocus());
 }
 
 void TMainForm::letMessagesRun() {
@@ -60,9 +59,11 @@ void TMainForm::refreshTray(const CycleChoices& choices) {
         TrayIcon->setVisible(choices.showTray);
 }
 
+// The maxima are settings: their boxes show them.
 void TMainForm::showDiskMaxima(const std::array<std::string, 3>& shown) {
-    for (const auto& page : pages_)
-        page->showDiskMaxima(shown);
+    const char* names[3] = {"max_r", "max_w", "max_rw"};
+    for (size_t i = 0; i < 3; ++i)
+        settings_.setText(names[i], shown[i]);
 }
 
 // The one-second points go to the first graph of each page, the one-minute points to the

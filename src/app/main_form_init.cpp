@@ -27,8 +27,6 @@
 
 void TMainForm::InitTimerTimer() {
     InitTimer->stop();
-    CollectSettings(*this);
-    DefaultSettingsText = SettingsText;
     if (fileExists(run().SettingsPath))
         LoadSettingsFile(*this);
     settingsRead_ = true;
@@ -41,7 +39,7 @@ void TMainForm::InitTimerTimer() {
     // A "traybar" start lives behind the tray icon; where none can be shown the window shows,
     // so the program is never out of reach.
     bool trayWillShow =
-        OptionsForm && OptionsForm->show_tray->isChecked() && QSystemTrayIcon::isSystemTrayAvailable();
+        OptionsForm && settings_.flag("show_tray") && QSystemTrayIcon::isSystemTrayAvailable();
     if (startArg_ != "traybar" || !trayWillShow)
         PageMenuClick();
     if (startArg_ == "restore")
@@ -60,8 +58,7 @@ void TMainForm::restoreSequence() {
     if (page<TInternetPage>().offersRestore())
         runRestoreOptimizers();
     enableDisabledAutostarts();
-    if (OptionsForm)
-        OptionsForm->load_at_startup->setChecked(false);
+    settings_.setFlag("load_at_startup", false);
     UpdateStartupShortcut();
     // The program ends once control is back in the message loop.
     QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
@@ -108,7 +105,7 @@ void TMainForm::UpdateStartupShortcut() {
     if (!OptionsForm)
         return;
     StartupList.Reload();
-    if (!OptionsForm->load_at_startup->isChecked()) {
+    if (!settings_.flag("load_at_startup")) {
         StartupList.RemoveShortcut(OwnShortcutName);
         return;
     }

@@ -87,13 +87,11 @@ void QuickKeyHold::spend(bool held, uint32_t now) {
 }
 
 bool TMainForm::crashKeysOn() const {
-    const TAntiCrashPage& crash = page<TAntiCrashPage>();
-    return crash.quick_keys->isChecked() && crash.quick->text().size() >= 4;
+    return settings_.flag("quick_keys") && QString::fromStdString(settings_.text("quick")).size() >= 4;
 }
 
 bool TMainForm::ramKeysOn() const {
-    const TMemoryPage& memory = page<TMemoryPage>();
-    return memory.use_ram_qk->isChecked() && memory.ram_qk->text().size() >= 4;
+    return settings_.flag("use_ram_qk") && QString::fromStdString(settings_.text("ram_qk")).size() >= 4;
 }
 
 bool TMainForm::quickKeysWanted() const {
@@ -103,8 +101,8 @@ bool TMainForm::quickKeysWanted() const {
 void TMainForm::TrapTimerTimer() {
     const uint32_t now = platform().clock->GetTickCount();
     TAntiCrashPage& crash = page<TAntiCrashPage>();
-    TMemoryPage& memory = page<TMemoryPage>();
-    const QString crashKeys = crash.quick->text(), ramKeys = memory.ram_qk->text();
+    const QString crashKeys = QString::fromStdString(settings_.text("quick"));
+    const QString ramKeys = QString::fromStdString(settings_.text("ram_qk"));
     const bool crashOn = crashKeysOn(), ramOn = ramKeysOn();
     // A desktop that hands out whole combinations rather than keys (the portal on Wayland) binds
     // the ones in use; the keyboard itself asks again only when they change.

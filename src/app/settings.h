@@ -1,11 +1,7 @@
 #pragma once
-#include <string>
 
 class TMainForm;
 
-// User choices are the states of the named controls; settings.dat holds them as text.
-void CollectSettings(TMainForm& form);
-void ApplySettings(TMainForm& form);
-void SaveSettings(TMainForm& form);
-// Reads settings.dat into the form's SettingsText and applies it.
+// Reads settings.dat into the window's settings, which its bound controls then show. A file
+// that cannot be read or parsed is reported and kept aside as settings.dat.bad.
 void LoadSettingsFile(TMainForm& form);

@@ -13,7 +13,7 @@
 #include "platform/termination_signals.h"
 #include "probe/psys_probe.h"
 #include "run/run_context.h"
-#include "settings/saved_settings.h"
+#include "settings/settings.h"
 #include "text/translated_text.h"
 #include "watch/watcher.h"
 
@@ -43,7 +43,7 @@ struct SavedChoices {
 };
 
 SavedChoices savedChoices(const std::string& settingsPath) {
-    SavedSettings saved = SavedSettings::load(settingsPath);
+    Settings saved = Settings::load(settingsPath);
     SavedChoices c;
     c.connectionSpeed = connectionSpeed(saved.text("con_speed"), saved.listIndex("con_speed_unit"));
     diskMaximumShown(saved.text("max_r"), RaiseDiskReadPeak);

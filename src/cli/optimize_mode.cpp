@@ -7,26 +7,20 @@
 #include "cli/terminal_progress.h"
 #include "monitors/os_name.h"
 #include "optimizers/optimizer.h"
+#include "optimizers/optimizer_inputs.h"
 #include "platform/app_dir.h"
 #include "platform/platform.h"
 #include "platform/termination_signals.h"
 #include "probe/psys_probe.h"
 #include "run/run_context.h"
-#include "settings/saved_settings.h"
+#include "settings/settings.h"
 #include "text/translated_text.h"
 
 namespace {
 
 // The Internet page's connection fields as settings.dat keeps them; nothing chosen without it.
 OptimizerInputs savedInputs(const std::string& appDir) {
-    OptimizerInputs in;
-    in.appDir = appDir;
-    in.osName = GetOsName();
-    SavedSettings saved = SavedSettings::load(settingsFileFor(appDir));
-    in.connectionType = saved.listIndex("con_type");
-    in.connectionText = saved.listItemText("con_type") + " " + saved.text("con_speed") + " " +
-                        saved.listItemText("con_speed_unit");
-    return in;
+    return optimizerInputs(Settings::load(settingsFileFor(appDir)), appDir, GetOsName());
 }
 
 } // namespace

@@ -2,30 +2,18 @@
 
 #include "cli/linux_run.h"
 #include "optimizers/optimizer.h"
+#include "overview/overview_choices.h"
 #include "overview/system_overview.h"
 #include "platform/files.h"
 #include "run/run_context.h"
-#include "settings/saved_settings.h"
+#include "settings/settings.h"
 #include "text/translated_text.h"
 
 namespace {
 
 // The choices as the window would show them after reading settings.dat.
 OverviewChoices savedChoices(const std::string& appDir) {
-    SavedSettings saved = SavedSettings::load(settingsFileFor(appDir));
-    OverviewChoices c;
-    c.connectionType = saved.listIndex("con_type");
-    c.connectionTypeText = saved.listItemText("con_type");
-    c.connectionSpeed = saved.text("con_speed");
-    c.connectionUnit = saved.listItemText("con_speed_unit");
-    c.optTcpipCaption = optimizerCaption(InternetOptimizer, optimizerIsOptimized(InternetOptimizer, appDir));
-    c.optHttpCaption = optimizerCaption(BrowserOptimizer, optimizerIsOptimized(BrowserOptimizer, appDir));
-    c.alertPage = saved.flag("alert_page");
-    c.freeRamAuto = saved.flag("free_ram_auto");
-    c.quickKeys = saved.flag("quick_keys");
-    c.detSec = saved.flag("det_sec");
-    c.startupLogExists = fileExists(appDir + "startup_log.txt");
-    return c;
+    return overviewChoices(Settings::load(settingsFileFor(appDir)), appDir);
 }
 
 } // namespace

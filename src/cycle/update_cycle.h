@@ -6,7 +6,7 @@
 #include "monitors/load_sampler.h"
 #include "watch/threat_view.h"
 
-// The user's choices one update cycle works from, read from the window's controls in one place.
+// The user's choices one update cycle works from, made from the settings (cycle/cycle_choices.h).
 struct CycleChoices {
     std::string connectionSpeed; // con_speed as typed
     int connectionUnit = 0;      // con_speed_unit: 0 Kbps, 1 Mbps

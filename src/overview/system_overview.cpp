@@ -11,10 +11,6 @@
 
 namespace {
 
-bool contains(const std::string& text, const char* word) {
-    return text.find(word) != std::string::npos;
-}
-
 // The operating system as the report names it: Windows versions by their short name, a Linux
 // system by its own product name.
 std::string operatingSystemText(const OverviewFacts& f) {
@@ -42,13 +38,13 @@ std::vector<RecommendedAction> recommendedActions(const OverviewFacts& f, const 
              translatedText("Overview",
                             "By freeing up more RAM you can make programs run faster and reduce the risk of "
                             "getting recource related errors.")});
-    if (c.connectionType == 0 || (c.connectionType == 1 && contains(c.optTcpipCaption, "Optimize")))
+    if (c.connectionType == 0 || (c.connectionType == 1 && !c.internetOptimized))
         actions.push_back(
             {translatedText("Overview", "Optimize your Internet Settings"), "opt inet",
              translatedText(
                  "Overview",
                  "Optimizing your internet settings will make your internet connection more efficient.")});
-    if (c.connectionType > 0 && contains(c.optHttpCaption, "Optimize"))
+    if (c.connectionType > 0 && !c.browserOptimized)
         actions.push_back(
             {translatedText("Overview", "Optimize your Browser Settings"), "opt http",
              translatedText(

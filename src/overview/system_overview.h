@@ -25,8 +25,8 @@ struct OverviewChoices {
     std::string connectionTypeText; // con_type's text
     std::string connectionSpeed;    // con_speed as typed
     std::string connectionUnit;     // con_speed_unit's text
-    std::string optTcpipCaption;    // the Internet optimizer button's caption
-    std::string optHttpCaption;     // the browser optimizer button's caption
+    bool internetOptimized = false; // the Internet optimizer's next run restores
+    bool browserOptimized = false;  // the browser optimizer's next run restores
     bool alertPage = false;
     bool freeRamAuto = false;
     bool quickKeys = false;

@@ -4,11 +4,14 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <cstdio>
+#include <fstream>
 
 #include "app/pages/overview_page.h"
 #include "app/pages/page_table.h"
 #include "controls/aa_label.h"
 #include "controls/htedit.h"
+#include "optimizers/optimizer.h"
 #include "support/main_form_fixture.h"
 
 namespace {
@@ -26,7 +29,8 @@ protected:
         inet.con_type->setCurrentIndex(2);
         inet.con_speed->setText("100");
         inet.con_speed_unit->setCurrentIndex(1);
-        inet.opt_http->setCaption("Restore Browser Settings");
+        std::ofstream(file(BrowserOptimizer.markerFile)) << "";
+        inet.showOptimizerCaptions();
         form->page<TMemoryPage>().alert_page->setChecked(false);
         form->page<TMemoryPage>().free_ram_auto->setChecked(false);
         form->page<TAntiCrashPage>().quick_keys->setChecked(true);
@@ -78,6 +82,47 @@ TEST_F(OverviewPage, ChoosingThePageComposesTheReportFromThePagesChoices) {
     form->page<TOverviewPage>().ShowSystemOverview();
     EXPECT_EQ(linkKeys(), (std::vector<QString>{"speed test", "alert page", "ram limit"}));
     form->hide();
+}
+
+// The optimizers' buttons in another language, their captions naming neither state in English:
+// the recommendations follow what the optimizers have done, not what their buttons say.
+TEST_F(OverviewPage, TranslatedOptimizerCaptionsLeaveTheRecommendationsAlone) {
+    auto& inet = form->page<TInternetPage>();
+    const struct {
+        bool browserOptimized;
+        const char* internetCaption;
+        const char* browserCaption;
+        std::vector<QString> keys;
+    } cases[] = {
+        {true,
+         "Internet-Einstellungen optimieren",
+         "Browser-Einstellungen wiederherstellen",
+         {"alert page", "ram limit", "opt startup"}},
+        {true,
+         "Internet-Einstellungen optimieren",
+         "Optimize Browser Settings",
+         {"alert page", "ram limit", "opt startup"}},
+        {false,
+         "Internet-Einstellungen optimieren",
+         "Browser-Einstellungen optimieren",
+         {"opt http", "alert page", "ram limit"}},
+        {false,
+         "Restore Internet Settings",
+         "Restore Browser Settings",
+         {"opt http", "alert page", "ram limit"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.browserCaption);
+        if (c.browserOptimized)
+            std::ofstream(file(BrowserOptimizer.markerFile)) << "";
+        else
+            std::remove(file(BrowserOptimizer.markerFile).c_str());
+        inet.opt_tcpip->setCaption(c.internetCaption);
+        inet.opt_http->setCaption(c.browserCaption);
+        form->page<TOverviewPage>().ShowSystemOverview();
+        EXPECT_EQ(linkKeys(), c.keys);
+        EXPECT_EQ(inet.offersRestore(), c.browserOptimized);
+    }
 }
 
 TEST_F(OverviewPage, PageLinksTickTheirChoiceAndShowItsPageUnderItsOwnTitle) {

@@ -5,8 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "settings/saved_settings.h"
-#include "settings/setting_table.h"
+#include "settings/settings.h"
 
 namespace {
 
@@ -22,8 +21,9 @@ protected:
     QTemporaryDir dir;
 };
 
-// What the terminal modes read for the Internet page's connection and two boxes: the design while
-// nothing is saved, the saved entries otherwise; an index that names no item chooses nothing.
+// What the terminal modes read for the Internet page's connection and two boxes, as the window
+// reads it: the design while nothing is saved, the saved entries otherwise; an index that names no
+// item chooses nothing, a missing entry or one that is no number chooses the first item.
 TEST_F(SavedSettingsFile, TypedLookupsOfTheSavedFile) {
     const std::string nul(1, '\0');
     const struct {
@@ -35,24 +35,24 @@ TEST_F(SavedSettingsFile, TypedLookupsOfTheSavedFile) {
         {std::nullopt, -1, "", "", "", true, false},
         {"", -1, "", "", "", true, false},
         {nul + "con_type=1,show_tray=0,", -1, "", "", "", true, false},
-        {"con_speed=512,con_type=1,con_speed_unit=0," + nul + "con_type=2,", 1, "Cable/DSL", "Kbps", "512", false,
-         false},
+        {"con_speed=512,con_type=1,con_speed_unit=0," + nul + "con_type=2,", 1, "Cable/DSL", "Kbps", "512",
+         false, false},
         {"con_type=0,con_speed_unit=1,show_tray=1,c_high_app=1,", 0, "Modem", "Mbps", "", true, true},
         {"con_type=2,con_speed_unit=2,con_speed=1|5,", 2, "LAN/Fiber", "", "1,5", false, false},
         {"con_type=3,con_speed_unit=-1,", -1, "", "", "", false, false},
         {"con_type=-1,con_speed_unit=-2,", -1, "", "", "", false, false},
-        {"con_type=abc,show_tray=yes,", -1, "", "", "", false, false},
-        {"con_speed=7,", -1, "", "", "7", false, false},
+        {"con_type=abc,show_tray=yes,", 0, "Modem", "Kbps", "", false, false},
+        {"con_speed=7,", 0, "Modem", "Kbps", "7", false, false},
         {"CON_TYPE=2,Con_Speed_Unit=1,SHOW_TRAY=1,", 2, "LAN/Fiber", "Mbps", "", true, false},
-        {"{con_type=1,con_type=0}", 1, "Cable/DSL", "", "", false, false},
+        {"{con_type=1,con_type=0}", 1, "Cable/DSL", "Kbps", "", false, false},
     };
     for (const auto& c : cases) {
         write(c.content);
-        SavedSettings s = SavedSettings::load(path());
+        Settings s = Settings::load(path());
         const std::string shown = c.content ? *c.content : "(no file)";
         EXPECT_EQ(s.listIndex("con_type"), c.type) << shown;
-        EXPECT_EQ(s.listItemText("con_type"), c.typeText) << shown;
-        EXPECT_EQ(s.listItemText("con_speed_unit"), c.unitText) << shown;
+        EXPECT_EQ(s.listText("con_type"), c.typeText) << shown;
+        EXPECT_EQ(s.listText("con_speed_unit"), c.unitText) << shown;
         EXPECT_EQ(s.text("con_speed"), c.speed) << shown;
         EXPECT_EQ(s.flag("show_tray"), c.showTray) << shown;
         EXPECT_EQ(s.flag("c_high_app"), c.highApp) << shown;
@@ -60,29 +60,30 @@ TEST_F(SavedSettingsFile, TypedLookupsOfTheSavedFile) {
 }
 
 TEST_F(SavedSettingsFile, DesignTextsWhileNothingIsSaved) {
-    for (const std::optional<std::string>& content : {std::optional<std::string>(), std::optional<std::string>("")}) {
+    for (const std::optional<std::string>& content :
+         {std::optional<std::string>(), std::optional<std::string>("")}) {
         write(content);
-        SavedSettings s = SavedSettings::load(path());
+        Settings s = Settings::load(path());
         EXPECT_EQ(s.text("ram_qk"), "CTRL+SHIFT+M");
         EXPECT_EQ(s.text("cpu_limit"), "80");
         EXPECT_TRUE(s.flag("draw_tray_stats"));
         EXPECT_FALSE(s.flag("RadioButton1"));
     }
     write("cpu_limit=55,");
-    EXPECT_EQ(SavedSettings::load(path()).text("cpu_limit"), "55");
-    EXPECT_EQ(SavedSettings::load(path()).text("ram_qk"), "") << "a missing entry shows an empty box";
+    EXPECT_EQ(Settings::load(path()).text("cpu_limit"), "55");
+    EXPECT_EQ(Settings::load(path()).text("ram_qk"), "") << "a missing entry shows an empty box";
 }
 
 TEST_F(SavedSettingsFile, AFileThatDoesNotParseOrANameThatIsNoSettingIsAnError) {
     write("con_type={1,");
     try {
-        SavedSettings::load(path());
+        Settings::load(path());
         ADD_FAILURE() << "unbalanced braces read";
     } catch (const std::runtime_error& e) {
         EXPECT_EQ(std::string(e.what()), "Tokens, {...} do not match, con_type={1,");
     }
     write("con_type=1,");
-    SavedSettings s = SavedSettings::load(path());
+    Settings s = Settings::load(path());
     EXPECT_THROW(s.listIndex("con_typ"), std::logic_error);
     EXPECT_THROW(s.text("Con_Speed"), std::logic_error) << "the table's names are exact";
 }

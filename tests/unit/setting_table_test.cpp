@@ -62,7 +62,7 @@ protected:
         control<QRadioButton>("RadioButton1")->setChecked(true);
     }
     std::string saved() {
-        SaveSettings(*form);
+        form->settings().save(run().SettingsPath);
         std::ifstream in(file("settings.dat"), std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();

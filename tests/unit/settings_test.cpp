@@ -16,7 +16,7 @@ namespace {
 
 const std::string& designText = DesignSettingsText;
 
-class Settings : public MainFormFixture {
+class WindowSettings : public MainFormFixture {
 protected:
     std::string readFile(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -32,13 +32,9 @@ protected:
         form->InitTimerTimer();
         form->hide();
     }
-    // Applies text to a window that still shows the design values.
-    void apply(const std::string& text) {
-        CollectSettings(*form);
-        form->DefaultSettingsText = form->SettingsText;
-        form->SettingsText = text;
-        ApplySettings(*form);
-    }
+    // Reads text into the window's settings; its controls show them.
+    void apply(const std::string& text) { form->settings().read(text); }
+    void save() { form->settings().save(run().SettingsPath); }
     int errors() const {
         int n = 0;
         for (auto& m : messages)
@@ -47,23 +43,24 @@ protected:
     }
 };
 
-TEST_F(Settings, TheDesignStateSavesToTheKnownTextAndOneNul) {
-    SaveSettings(*form);
+TEST_F(WindowSettings, TheDesignStateSavesToTheKnownTextAndOneNul) {
+    save();
     EXPECT_EQ(readFile(run().SettingsPath), designText + std::string(1, '\0'));
 }
 
-TEST_F(Settings, MissingFileKeepsTheDesignAndTheFirstSaveWritesIt) {
+TEST_F(WindowSettings, MissingFileKeepsTheDesignAndTheFirstSaveWritesIt) {
     startUp();
     EXPECT_TRUE(form->page<TCpuPage>().c_pri_system->isChecked());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(run().SettingsPath)));
-    EXPECT_EQ(form->DefaultSettingsText, designText);
+    EXPECT_EQ(Settings().text(), designText);
+    EXPECT_EQ(form->settings().text(), designText);
     EXPECT_TRUE(form->exitProgram());
     EXPECT_EQ(readFile(run().SettingsPath), designText + std::string(1, '\0'));
 }
 
 // The program ends while a capture shows "Press Quick Keys...": the combination from before
 // the capture is saved, and the capture does not write over it afterwards.
-TEST_F(Settings, AnEndDuringAQuickKeyCaptureSavesTheCombinationFromBefore) {
+TEST_F(WindowSettings, AnEndDuringAQuickKeyCaptureSavesTheCombinationFromBefore) {
     startUp();
     form->page<TMemoryPage>().ram_qk->setText("CTRL+ALT+M");
     QTimer::singleShot(0, form.get(), [this] { form->endSession(); });
@@ -75,8 +72,7 @@ TEST_F(Settings, AnEndDuringAQuickKeyCaptureSavesTheCombinationFromBefore) {
     EXPECT_EQ(form->page<TMemoryPage>().ram_qk->text(), "CTRL+ALT+M");
 }
 
-TEST_F(Settings, EmptyFileAppliesTheDesignDefaults) {
-    form->DefaultSettingsText = designText;
+TEST_F(WindowSettings, EmptyFileAppliesTheDesignDefaults) {
     for (const std::string& content : {std::string(), std::string("\0cpu_limit=5,", 13)}) {
         writeFile(run().SettingsPath, content);
         form->page<TCpuPage>().cpu_limit->setText("12");
@@ -86,7 +82,7 @@ TEST_F(Settings, EmptyFileAppliesTheDesignDefaults) {
     EXPECT_EQ(errors(), 0);
 }
 
-TEST_F(Settings, ValuesRoundTripThroughTheFile) {
+TEST_F(WindowSettings, ValuesRoundTripThroughTheFile) {
     form->page<TInternetPage>().con_speed->setText("1,5");
     form->page<TAntiCrashPage>().quick->setText("CTRL+SHIFT+R");
     form->page<TMemoryPage>().ram_qk->setText("{x}#y");
@@ -95,7 +91,7 @@ TEST_F(Settings, ValuesRoundTripThroughTheFile) {
     form->page<TCpuPage>().c_high_app->setChecked(true);
     form->page<TCpuPage>().high_app->setCurrentText("firefox-esr (Mozilla Firefox)");
     options->show_icon->setChecked(true);
-    SaveSettings(*form);
+    save();
     std::string saved = readFile(run().SettingsPath);
     EXPECT_NE(saved.find(",con_speed=1|5,"), std::string::npos);
     EXPECT_NE(saved.find(",ram_qk=<x>*y,"), std::string::npos);
@@ -118,17 +114,18 @@ TEST_F(Settings, ValuesRoundTripThroughTheFile) {
     EXPECT_EQ(other.page<TCpuPage>().high_app->currentText(), "firefox-esr (Mozilla Firefox)");
     EXPECT_TRUE(otherOptions.show_icon->isChecked());
     EXPECT_FALSE(otherOptions.draw_tray_stats->isChecked());
-    CollectSettings(other);
-    EXPECT_EQ(other.SettingsText + std::string(1, '\0'), saved);
+    EXPECT_EQ(other.settings().text() + std::string(1, '\0'), saved);
 }
 
-TEST_F(Settings, OlderFilesDuplicatesAndLetterCase) {
+TEST_F(WindowSettings, OlderFilesDuplicatesAndLetterCase) {
     form->page<TSecurityPage>().det_sec->setChecked(true);
     apply("C_PRI_SYSTEM=0,cpu_limit=60,cpu_limit=70,con_speed_unit=1,show_tray=1,unknown=5,");
     EXPECT_FALSE(form->page<TCpuPage>().c_pri_system->isChecked());
     EXPECT_EQ(form->page<TCpuPage>().cpu_limit->text(), "60");
-    EXPECT_FALSE(form->page<TSecurityPage>().det_sec->isChecked()) << "an entry the file lacks unchecks its box";
-    EXPECT_EQ(form->page<TInternetPage>().con_type->currentText(), "Modem") << "a missing list entry selects the first item";
+    EXPECT_FALSE(form->page<TSecurityPage>().det_sec->isChecked())
+        << "an entry the file lacks unchecks its box";
+    EXPECT_EQ(form->page<TInternetPage>().con_type->currentText(), "Modem")
+        << "a missing list entry selects the first item";
     EXPECT_EQ(form->page<TInternetPage>().con_speed_unit->currentIndex(), 1);
     EXPECT_EQ(form->page<TMemoryPage>().ram_limit->text(), "");
     EXPECT_TRUE(form->page<TInternetPage>().con_type->isEnabled());
@@ -137,7 +134,7 @@ TEST_F(Settings, OlderFilesDuplicatesAndLetterCase) {
 }
 
 // A file written before the metrics option keeps its port at 9587; one that saved it keeps its own.
-TEST_F(Settings, AFileFromBeforeTheMetricsOptionKeepsThePort) {
+TEST_F(WindowSettings, AFileFromBeforeTheMetricsOptionKeepsThePort) {
     options->metrics_port->setText("1234");
     apply("c_pri_system=0,cpu_limit=60,");
     EXPECT_EQ(options->metrics_port->text(), "1234") << "a missing newer setting keeps the shown value";
@@ -150,7 +147,7 @@ TEST_F(Settings, AFileFromBeforeTheMetricsOptionKeepsThePort) {
     EXPECT_EQ(options->metrics_port->text(), "");
 }
 
-TEST_F(Settings, ValuesThatAreNotNumbers) {
+TEST_F(WindowSettings, ValuesThatAreNotNumbers) {
     apply("c_pri_system=yes,con_type=abc,con_speed_unit=9,con_type.Enabled=x,high_app.Enabled=0,");
     EXPECT_FALSE(form->page<TCpuPage>().c_pri_system->isChecked());
     EXPECT_EQ(form->page<TInternetPage>().con_type->currentIndex(), 0);
@@ -158,20 +155,21 @@ TEST_F(Settings, ValuesThatAreNotNumbers) {
     EXPECT_TRUE(form->page<TInternetPage>().con_type->isEnabled());
 }
 
-TEST_F(Settings, ADoubleQuoteSwallowsTheFollowingEntries) {
+TEST_F(WindowSettings, ADoubleQuoteSwallowsTheFollowingEntries) {
     form->page<TInternetPage>().con_speed->setText("5\"");
-    SaveSettings(*form);
+    save();
     EXPECT_NE(readFile(run().SettingsPath).find(",con_speed=5\","), std::string::npos);
     form->page<TInternetPage>().con_speed->setText("");
-    form->SettingsText = readFile(run().SettingsPath);
-    form->SettingsText.pop_back();
-    ApplySettings(*form);
+    std::string text = readFile(run().SettingsPath);
+    text.pop_back();
+    apply(text);
     EXPECT_EQ(form->page<TMemoryPage>().ram_limit->text(), "75") << "entries before the quote are read";
-    EXPECT_EQ(form->page<TInternetPage>().con_speed->text().left(13), "5\",con_type=-") << "the rest joins the quoted value";
+    EXPECT_EQ(form->page<TInternetPage>().con_speed->text().left(13), "5\",con_type=-")
+        << "the rest joins the quoted value";
     EXPECT_FALSE(form->page<TDiskPage>().log_scale_disk->isChecked()) << "entries after it count as missing";
 }
 
-TEST_F(Settings, ChangeEventsOfTheAppliedControls) {
+TEST_F(WindowSettings, ChangeEventsOfTheAppliedControls) {
     apply("c_high_app=1,high_app.Enabled=1,c_low_app=0,");
     EXPECT_TRUE(form->page<TCpuPage>().high_app->isEnabled());
     EXPECT_TRUE(form->page<TCpuPage>().low_app->isEnabled()) << "a missing .Enabled entry means enabled";
@@ -179,7 +177,7 @@ TEST_F(Settings, ChangeEventsOfTheAppliedControls) {
     EXPECT_FALSE(form->page<TCpuPage>().high_app->isEnabled()) << "the box's own event switches the list";
 }
 
-TEST_F(Settings, AReservedCharacterAbortsTheExitAndKeepsTheOldFile) {
+TEST_F(WindowSettings, AReservedCharacterAbortsTheExitAndKeepsTheOldFile) {
     writeFile(run().SettingsPath, "cpu_limit=55,");
     startUp();
     form->show();
@@ -195,7 +193,7 @@ TEST_F(Settings, AReservedCharacterAbortsTheExitAndKeepsTheOldFile) {
     EXPECT_NE(readFile(run().SettingsPath).find(",ram_qk=ab,"), std::string::npos);
 }
 
-TEST_F(Settings, AnUnreadableFileIsReportedKeptAsideAndStartUpGoesOn) {
+TEST_F(WindowSettings, AnUnreadableFileIsReportedKeptAsideAndStartUpGoesOn) {
     const std::string bad = "cpu_limit=10,{oops,";
     writeFile(run().SettingsPath, bad);
     startUp();
@@ -212,7 +210,7 @@ TEST_F(Settings, AnUnreadableFileIsReportedKeptAsideAndStartUpGoesOn) {
 
 // The end of the session and termination signals: one save, never of values that were not
 // read, and the end is never refused.
-TEST_F(Settings, ASignalBeforeTheFileIsReadLeavesItAlone) {
+TEST_F(WindowSettings, ASignalBeforeTheFileIsReadLeavesItAlone) {
     const std::string user = std::string("{con_speed=777,show_tray=0}") + '\0';
     writeFile(run().SettingsPath, user);
     form->endSession();
@@ -225,7 +223,7 @@ TEST_F(Settings, ASignalBeforeTheFileIsReadLeavesItAlone) {
     EXPECT_EQ(readFile(run().SettingsPath), user) << "the program was already ending";
 }
 
-TEST_F(Settings, TheSessionEndSavesOnceAndEndsEvenWhenTheSaveIsRefused) {
+TEST_F(WindowSettings, TheSessionEndSavesOnceAndEndsEvenWhenTheSaveIsRefused) {
     writeFile(run().SettingsPath, "cpu_limit=55,");
     startUp();
     form->show();
@@ -244,7 +242,7 @@ TEST_F(Settings, TheSessionEndSavesOnceAndEndsEvenWhenTheSaveIsRefused) {
     EXPECT_EQ(errors(), 0);
 }
 
-TEST_F(Settings, ARefusedSaveAtTheSessionEndKeepsTheOldFileAndShowsNothing) {
+TEST_F(WindowSettings, ARefusedSaveAtTheSessionEndKeepsTheOldFileAndShowsNothing) {
     writeFile(run().SettingsPath, "cpu_limit=55,");
     startUp();
     form->page<TInternetPage>().con_speed->setText("a|b");
@@ -254,7 +252,7 @@ TEST_F(Settings, ARefusedSaveAtTheSessionEndKeepsTheOldFileAndShowsNothing) {
     EXPECT_EQ(errors(), 0) << "nobody could answer a message box";
 }
 
-TEST_F(Settings, TheWindowManagersCloseWithoutATrayActsAsExit) {
+TEST_F(WindowSettings, TheWindowManagersCloseWithoutATrayActsAsExit) {
     startUp();
     form->show();
     form->page<TInternetPage>().con_speed->setText("a|b");
@@ -269,7 +267,7 @@ TEST_F(Settings, TheWindowManagersCloseWithoutATrayActsAsExit) {
     EXPECT_NE(readFile(run().SettingsPath).find(",con_speed=ab,"), std::string::npos);
 }
 
-TEST_F(Settings, AHandlerThatFailsIsShownAndTheFileStays) {
+TEST_F(WindowSettings, AHandlerThatFailsIsShownAndTheFileStays) {
     const std::string user = "c_pri_system=0,cpu_limit=61,log_scale_disk=0,";
     writeFile(run().SettingsPath, user);
 #ifdef __SANITIZE_ADDRESS__
@@ -286,11 +284,12 @@ TEST_F(Settings, AHandlerThatFailsIsShownAndTheFileStays) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(run().SettingsPath + ".bad")));
     EXPECT_EQ(form->page<TCpuPage>().cpu_limit->text(), "61");
     EXPECT_FALSE(form->page<TCpuPage>().c_pri_system->isChecked());
-    EXPECT_FALSE(form->page<TDiskPage>().log_scale_disk->isChecked()) << "later controls still get their values";
+    EXPECT_FALSE(form->page<TDiskPage>().log_scale_disk->isChecked())
+        << "later controls still get their values";
     EXPECT_TRUE(form->UpdateTimer->isActive());
 }
 
-TEST_F(Settings, LargeAndMalformedFilesDoNotHang) {
+TEST_F(WindowSettings, LargeAndMalformedFilesDoNotHang) {
     std::string big;
     for (int i = 0; big.size() < 6000000; ++i)
         big += "x" + std::to_string(i) + "=\"{" + std::string(i % 7, '}') + ",,=|*<>" + std::string(1, '\0');
@@ -298,7 +297,6 @@ TEST_F(Settings, LargeAndMalformedFilesDoNotHang) {
          {big, std::string(5000000, '{') + std::string(5000000, '}'), std::string(4000000, '"'),
           std::string("cpu_limit=33,\0garbage{", 23)}) {
         writeFile(run().SettingsPath, content);
-        form->SettingsText.clear();
         LoadSettingsFile(*form);
     }
     EXPECT_EQ(form->page<TCpuPage>().cpu_limit->text(), "33");

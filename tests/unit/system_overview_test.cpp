@@ -28,8 +28,8 @@ OverviewChoices quietChoices() {
     c.connectionTypeText = "LAN/Fiber";
     c.connectionSpeed = "100";
     c.connectionUnit = "Mbps";
-    c.optTcpipCaption = "Restore Internet Settings";
-    c.optHttpCaption = "Restore Browser Settings";
+    c.internetOptimized = true;
+    c.browserOptimized = true;
     c.alertPage = c.freeRamAuto = c.quickKeys = c.detSec = true;
     c.startupLogExists = true;
     return c;
@@ -73,26 +73,26 @@ TEST(SystemOverview, EachConditionOnBothSidesOfItsLimit) {
         {"cable, internet not optimised",
          [](OverviewFacts&, OverviewChoices& c) {
              c.connectionType = 1;
-             c.optTcpipCaption = "Optimize Internet Settings";
+             c.internetOptimized = false;
          },
          {"opt inet"}},
         {"LAN, internet not optimised, browser optimised",
-         [](OverviewFacts&, OverviewChoices& c) { c.optTcpipCaption = "Optimize Internet Settings"; },
+         [](OverviewFacts&, OverviewChoices& c) { c.internetOptimized = false; },
          {}},
         {"LAN, browser not optimised",
-         [](OverviewFacts&, OverviewChoices& c) { c.optHttpCaption = "Optimize Browser Settings"; },
+         [](OverviewFacts&, OverviewChoices& c) { c.browserOptimized = false; },
          {"opt http"}},
         {"modem, browser not optimised",
          [](OverviewFacts&, OverviewChoices& c) {
              c.connectionType = 0;
-             c.optHttpCaption = "Optimize Browser Settings";
+             c.browserOptimized = false;
          },
          {"opt inet"}},
         {"no connection type chosen",
          [](OverviewFacts&, OverviewChoices& c) {
              c.connectionType = -1;
-             c.optTcpipCaption = "Optimize Internet Settings";
-             c.optHttpCaption = "Optimize Browser Settings";
+             c.internetOptimized = false;
+             c.browserOptimized = false;
          },
          {}},
         {"page file alarm off",

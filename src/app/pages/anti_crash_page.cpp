@@ -23,8 +23,8 @@ void TAntiCrashPage::run_crash_recoveryClick() {
     QSystemTrayIcon* tray = form.TrayIcon;
     const bool trayShown = tray && tray->isVisible();
     CrashRecoveryInput in;
-    in.terminateSuspicious = crash_recovery->isChecked();
-    in.restartShell = restart_shell->isChecked();
+    in.terminateSuspicious = form.settings().flag("crash_recovery");
+    in.restartShell = form.settings().flag("restart_shell");
     in.ownName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
     in.cpuLoad = [] { return GetCpuLoad(); };
     in.memoryLoad = [] { return GetMemoryLoad(); };
@@ -61,8 +61,4 @@ void TAntiCrashPage::build(PageBuilder& b) {
             [this] { runGuarded([this] { run_crash_recoveryClick(); }); });
     TMainForm* f = &form;
     connect(set_qkeys, &TImgButton::OnClick, this, [f] { runGuarded([f] { f->set_qkeysClick(); }); });
-}
-
-void TAntiCrashPage::readChoices(CycleChoices& c) const {
-    c.crashRecovery = crash_recovery->isChecked();
 }

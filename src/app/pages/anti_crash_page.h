@@ -10,7 +10,6 @@ class TAntiCrashPage : public TPage {
 public:
     using TPage::TPage;
     void build(PageBuilder& b) override;
-    void readChoices(CycleChoices& c) const override;
     // Crash recovery, from its button and its quick key.
     void run_crash_recoveryClick();
 

@@ -63,16 +63,6 @@ void TCpuPage::log_scale_cpuClick() {
     applyScale(log_scale_cpu, {cpu_graph, cpu_graph2});
 }
 
-void TCpuPage::readChoices(CycleChoices& c) const {
-    c.logScales[0] = log_scale_cpu->isChecked();
-    c.raiseHighApp = c_high_app->isChecked();
-    c.lowerLowApp = c_low_app->isChecked();
-    c.prioritizeSystem = c_pri_system->isChecked();
-    c.highApp = high_app->currentText().toStdString();
-    c.lowApp = low_app->currentText().toStdString();
-    c.cpuLimit = cpu_limit->text().toStdString();
-}
-
 void TCpuPage::addSecondPoints(const SecondPoints& p) {
     cpu_graph->Add(p.cpu);
 }

@@ -11,7 +11,6 @@ class TCpuPage : public TPage {
 public:
     using TPage::TPage;
     void build(PageBuilder& b) override;
-    void readChoices(CycleChoices& c) const override;
     void addSecondPoints(const SecondPoints& p) override;
     void addMinutePoints(const MinutePoints& p) override;
 

@@ -1,7 +1,7 @@
 #include "app/pages/disk_page.h"
 
-#include <QCoreApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -49,20 +49,6 @@ void TDiskPage::ImgButton3Click() {
 
 void TDiskPage::log_scale_diskClick() {
     applyScale(log_scale_disk, {disk_read_graph, disk_write_graph, disk_rw_graph});
-}
-
-void TDiskPage::readChoices(CycleChoices& c) const {
-    c.logScales[3] = log_scale_disk->isChecked();
-    c.diskMaxima = {max_r->text().toStdString(), max_w->text().toStdString(), max_rw->text().toStdString()};
-}
-
-void TDiskPage::showDiskMaxima(const std::array<std::string, 3>& shown) {
-    QLineEdit* boxes[3] = {max_r, max_w, max_rw};
-    for (size_t i = 0; i < 3; ++i) {
-        QString text = QString::fromStdString(shown[i]);
-        if (boxes[i]->text() != text)
-            boxes[i]->setText(text);
-    }
 }
 
 void TDiskPage::addSecondPoints(const SecondPoints& p) {

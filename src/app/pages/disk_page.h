@@ -11,10 +11,8 @@ class TDiskPage : public TPage {
 public:
     using TPage::TPage;
     void build(PageBuilder& b) override;
-    void readChoices(CycleChoices& c) const override;
     void addSecondPoints(const SecondPoints& p) override;
     void addMinutePoints(const MinutePoints& p) override;
-    void showDiskMaxima(const std::array<std::string, 3>& shown) override;
     void log_scale_diskClick();
     // "Test Disk Performance": drives the disk as hard as it can in the program's folder, so the
     // read and write peaks rise to what the drive achieves.

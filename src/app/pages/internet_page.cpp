@@ -8,6 +8,7 @@
 
 #include "app/graph_links.h"
 #include "app/long_operation.h"
+#include "app/main_form.h"
 #include "app/pages/page_builder.h"
 #include "app/product_links.h"
 #include "app/ui_support.h"
@@ -17,34 +18,23 @@
 #include "monitors/net_info.h"
 #include "monitors/os_name.h"
 #include "optimizers/optimizer.h"
+#include "optimizers/optimizer_inputs.h"
 #include "platform/app_dir.h"
 #include "run/run_context.h"
 
 namespace {
 
-// The connection as the Internet page shows it: type, speed and unit.
-OptimizerInputs pageInputs(const TInternetPage& page) {
-    OptimizerInputs in;
-    in.appDir = run().AppDir;
-    in.osName = GetOsName();
-    in.connectionType = page.con_type->currentIndex();
-    in.connectionText = (page.con_type->currentText() + " " + page.con_speed->text() + " " +
-                         page.con_speed_unit->currentText())
-                            .toStdString();
-    return in;
-}
-
 void setCaption(TImgButton* button, const OptimizerDescriptor& d, bool optimized) {
     button->setCaption(QString::fromStdString(optimizerCaption(d, optimized)));
 }
 
-void runOptimizerOn(TMainForm& form, const TInternetPage& page, bool& busy, const OptimizerDescriptor& d,
-                    TImgButton* button) {
+void runOptimizerOn(TMainForm& form, bool& busy, const OptimizerDescriptor& d, TImgButton* button) {
     if (busy)
         return; // the title below must not change while a run of this optimizer goes on
     runLongOperation(form, busy, {optimizerTitle(d, run().AppDir)}, [&](ProgressReport& report) {
         bool optimized = false;
-        ResultLines lines = RunOptimizer(d, pageInputs(page), report, optimized);
+        ResultLines lines =
+            RunOptimizer(d, optimizerInputs(form.settings(), run().AppDir, GetOsName()), report, optimized);
         setCaption(button, d, optimized);
         return lines;
     });
@@ -53,11 +43,11 @@ void runOptimizerOn(TMainForm& form, const TInternetPage& page, bool& busy, cons
 } // namespace
 
 void TInternetPage::opt_tcpipClick() {
-    runOptimizerOn(form, *this, optTcpipBusy_, InternetOptimizer, opt_tcpip);
+    runOptimizerOn(form, optTcpipBusy_, InternetOptimizer, opt_tcpip);
 }
 
 void TInternetPage::opt_httpClick() {
-    runOptimizerOn(form, *this, optHttpBusy_, BrowserOptimizer, opt_http);
+    runOptimizerOn(form, optHttpBusy_, BrowserOptimizer, opt_http);
 }
 
 void TInternetPage::NetSpeedTestClick() {
@@ -78,12 +68,13 @@ void TInternetPage::NetSpeedTestClick() {
                 return {
                     {QCoreApplication::translate("Operations", "Unable to Connect to Server").toStdString(),
                      3}};
-            SpeedFigures f = speedFigures(double(outcome.bitsPerSecond), DescribeNetworkConnection(),
-                                          con_speed->text().toStdString());
+            Settings& s = form.settings();
+            SpeedFigures f =
+                speedFigures(double(outcome.bitsPerSecond), DescribeNetworkConnection(), s.text("con_speed"));
             if (f.fill) {
-                con_speed->setText(QString::fromStdString(f.conSpeed));
-                con_speed_unit->setCurrentIndex(f.unit);
-                con_type->setCurrentIndex(f.type);
+                s.setText("con_speed", f.conSpeed);
+                s.setList("con_speed_unit", f.unit, {});
+                s.setList("con_type", f.type, {});
             }
             a_con_speed->setText(QString::fromStdString(f.shown));
             return {{QCoreApplication::translate("Operations", "Current Bandwidth: %1")
@@ -98,14 +89,16 @@ void TInternetPage::showOptimizerCaptions() {
     setCaption(opt_http, BrowserOptimizer, optimizerIsOptimized(BrowserOptimizer, run().AppDir));
 }
 
+// An optimizer's marker file, not its button's caption, tells what its next run does.
 bool TInternetPage::offersRestore() const {
-    return opt_tcpip->Caption().contains("Restore") || opt_http->Caption().contains("Restore");
+    return optimizerIsOptimized(InternetOptimizer, run().AppDir) ||
+           optimizerIsOptimized(BrowserOptimizer, run().AppDir);
 }
 
 void TInternetPage::restoreOptimizedSettings() {
-    if (opt_tcpip->Caption().contains("Restore"))
+    if (optimizerIsOptimized(InternetOptimizer, run().AppDir))
         opt_tcpipClick();
-    if (opt_http->Caption().contains("Restore"))
+    if (optimizerIsOptimized(BrowserOptimizer, run().AppDir))
         opt_httpClick();
 }
 
@@ -117,8 +110,8 @@ void TInternetPage::build(PageBuilder& b) {
     con_type = b.list("con_type");
     con_speed_unit = b.list("con_speed_unit");
     log_scale_net = b.check("log_scale_net", QT_TRANSLATE_NOOP("Pages", "Logarithmic Scale"));
-    // The optimizers' captions stay English: they name the optimizer's state, which the Overview
-    // reads from them.
+    // The optimizers' captions name their state for the eye only: the Overview and the restore
+    // read the state from the optimizers themselves.
     opt_tcpip = b.button("opt_tcpip", "Optimize Internet Settings");
     opt_http = b.button("opt_http", "Optimize Browser Settings");
     NetSpeedTest = b.button("NetSpeedTest", QT_TRANSLATE_NOOP("Pages", "Detect Internet Speed"));
@@ -144,12 +137,6 @@ void TInternetPage::build(PageBuilder& b) {
 
 void TInternetPage::log_scale_netClick() {
     applyScale(log_scale_net, {net_graph, net_graph2});
-}
-
-void TInternetPage::readChoices(CycleChoices& c) const {
-    c.connectionSpeed = con_speed->text().toStdString();
-    c.connectionUnit = con_speed_unit->currentIndex();
-    c.logScales[2] = log_scale_net->isChecked();
 }
 
 void TInternetPage::addSecondPoints(const SecondPoints& p) {

@@ -16,7 +16,6 @@ class TInternetPage : public TPage {
 public:
     using TPage::TPage;
     void build(PageBuilder& b) override;
-    void readChoices(CycleChoices& c) const override;
     void addSecondPoints(const SecondPoints& p) override;
     void addMinutePoints(const MinutePoints& p) override;
 
@@ -25,9 +24,9 @@ public:
     void opt_httpClick();
     // The buttons' captions from the marker files.
     void showOptimizerCaptions();
-    // Restores every optimizer whose button offers it.
+    // Restores every optimizer whose next run restores.
     void restoreOptimizedSettings();
-    // Whether a button offers to restore.
+    // Whether an optimizer's next run restores.
     bool offersRestore() const;
     void log_scale_netClick();
     // "Detect Internet Speed": measures the download speed from the speed-test server, shows it

@@ -1,7 +1,7 @@
 #include "app/pages/memory_page.h"
 
-#include <QCoreApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -67,16 +67,6 @@ void TMemoryPage::page_limitChange() {
 }
 void TMemoryPage::log_scale_memClick() {
     applyScale(log_scale_mem, {ram_graph, page_graph});
-}
-
-void TMemoryPage::readChoices(CycleChoices& c) const {
-    c.logScales[1] = log_scale_mem->isChecked();
-    c.freeRamAutomatically = free_ram_auto->isChecked();
-    c.ramLimit = ram_limit->text().toStdString();
-    c.ramLimitEditing = ram_limit->hasFocus();
-    c.alertPageFile = alert_page->isChecked();
-    c.pageLimit = page_limit->text().toStdString();
-    c.pageLimitEditing = page_limit->hasFocus();
 }
 
 void TMemoryPage::addSecondPoints(const SecondPoints& p) {

@@ -11,7 +11,6 @@ class TMemoryPage : public TPage {
 public:
     using TPage::TPage;
     void build(PageBuilder& b) override;
-    void readChoices(CycleChoices& c) const override;
     void addSecondPoints(const SecondPoints& p) override;
 
     // The graphs, their limit boxes and "Logarithmic Scale" follow each other.

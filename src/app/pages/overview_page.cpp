@@ -21,6 +21,7 @@
 #include "controls/htedit.h"
 #include "controls/img_button.h"
 #include "controls/smenu.h"
+#include "overview/overview_choices.h"
 #include "overview/system_overview.h"
 #include "platform/files.h"
 #include "run/run_context.h"
@@ -59,21 +60,7 @@ void TOverviewPage::build(PageBuilder& b) {
 }
 
 OverviewChoices TOverviewPage::currentChoices() const {
-    const auto& inet = form.page<TInternetPage>();
-    const auto& mem = form.page<TMemoryPage>();
-    OverviewChoices c;
-    c.connectionType = inet.con_type->currentIndex();
-    c.connectionTypeText = inet.con_type->currentText().toStdString();
-    c.connectionSpeed = inet.con_speed->text().toStdString();
-    c.connectionUnit = inet.con_speed_unit->currentText().toStdString();
-    c.optTcpipCaption = inet.opt_tcpip->Caption().toStdString();
-    c.optHttpCaption = inet.opt_http->Caption().toStdString();
-    c.alertPage = mem.alert_page->isChecked();
-    c.freeRamAuto = mem.free_ram_auto->isChecked();
-    c.quickKeys = form.page<TAntiCrashPage>().quick_keys->isChecked();
-    c.detSec = form.page<TSecurityPage>().det_sec->isChecked();
-    c.startupLogExists = fileExists(run().AppDir + "startup_log.txt");
-    return c;
+    return overviewChoices(form.settings(), run().AppDir);
 }
 
 void TOverviewPage::ShowSystemOverview() {
@@ -120,19 +107,19 @@ void TOverviewPage::system_infoLinkClick(const QString& key) {
         inet.opt_httpClick();
         ShowSystemOverview();
     } else if (key == "alert page") {
-        form.page<TMemoryPage>().alert_page->setChecked(true);
+        form.settings().setFlag("alert_page", true);
         showPageOf(MemoryEntry);
     } else if (key == "ram limit") {
-        form.page<TMemoryPage>().free_ram_auto->setChecked(true);
+        form.settings().setFlag("free_ram_auto", true);
         showPageOf(MemoryEntry);
     } else if (key == "opt startup") {
         form.page<TStartupPage>().OptStartupClick();
         ShowSystemOverview();
     } else if (key == "quick keys") {
-        form.page<TAntiCrashPage>().quick_keys->setChecked(true);
+        form.settings().setFlag("quick_keys", true);
         showPageOf(AntiCrashEntry);
     } else if (key == "det sec") {
-        form.page<TSecurityPage>().det_sec->setChecked(true);
+        form.settings().setFlag("det_sec", true);
         showPageOf(SecurityEntry);
     }
 }

@@ -5,7 +5,6 @@
 
 class TMainForm;
 struct PageBuilder;
-struct CycleChoices;
 struct SecondPoints;
 struct MinutePoints;
 
@@ -18,12 +17,9 @@ public:
     virtual void build(PageBuilder& b) = 0;
     // What more happens each time the page is chosen.
     virtual void selected() {}
-    // The page's share of the update cycle: the choices its controls hold, and what it shows of
-    // each cycle.
-    virtual void readChoices(CycleChoices&) const {}
+    // What the page shows of each update cycle.
     virtual void addSecondPoints(const SecondPoints&) {}
     virtual void addMinutePoints(const MinutePoints&) {}
-    virtual void showDiskMaxima(const std::array<std::string, 3>&) {}
 
 protected:
     TMainForm& form;

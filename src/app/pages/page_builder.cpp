@@ -17,28 +17,25 @@
 #include "controls/lgraph.h"
 #include "settings/setting_table.h"
 
+// Each control is bound once it is made: it then shows its setting and changes it.
 QCheckBox* PageBuilder::check(const char* name, const char* caption) {
-    auto* c = form.designControl(new QCheckBox(QCoreApplication::translate("Pages", caption), page), name);
-    c->setChecked(designFlag(name));
-    return c;
+    return form.designControl(new QCheckBox(QCoreApplication::translate("Pages", caption), page), name);
 }
 
 QLineEdit* PageBuilder::edit(const char* name, int width) {
-    auto* e = form.designControl(new QLineEdit(designValue(name), page), name);
+    auto* e = form.designControl(new QLineEdit(page), name);
     e->setFixedWidth(width);
     return e;
 }
 
 QComboBox* PageBuilder::list(const char* name) {
     const SettingRow& row = settingRow(name);
-    auto* c = form.designControl(new DropDownList(page), name);
+    auto* c = new DropDownList(page);
     for (const std::string& item : row.items)
         c->addItem(QString::fromStdString(item));
     c->setEditable(row.editable);
-    c->setCurrentIndex(-1);
-    c->setEnabled(row.designEnabled);
     c->setMinimumWidth(row.editable ? 220 : 100);
-    return c;
+    return form.designControl(c, name);
 }
 
 TImgButton* PageBuilder::button(const char* name, const char* caption) {

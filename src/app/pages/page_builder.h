@@ -15,9 +15,8 @@ struct PageInfo;
 
 // What a page's build function works with: the page, and a column under its introduction that
 // takes rows of controls. The controls it makes carry the window's fonts and the shared button
-// face; choices are registered as settings under their names and start from the settings
-// table's design values (a list also takes its items, whether it is typed into, and whether it
-// starts switched on).
+// face; choices are registered as settings under their names and bound to them, so they show
+// the settings' values (a list takes its items and whether it is typed into from the table).
 struct PageBuilder {
     TMainForm& form;
     QWidget* page;

@@ -97,11 +97,6 @@ void TPopupPage::build(PageBuilder& b) {
     blocker().LoadAllowed();
 }
 
-void TPopupPage::readChoices(CycleChoices& c) const {
-    c.blockPopups = block_pops->isChecked();
-    c.allowPopups = allow_pops->isChecked();
-}
-
 void TPopupPage::showBlockedPopups() {
     const PopupBlocker& blocked = blocker();
     if (pops_log->topLevelItemCount() < blocked.BlockedCount()) {

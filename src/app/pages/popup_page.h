@@ -19,7 +19,6 @@ public:
     explicit TPopupPage(TMainForm& form);
     ~TPopupPage() override;
     void build(PageBuilder& b) override;
-    void readChoices(CycleChoices& c) const override;
 
     // After the blocker's pass: the log gains the pop-ups it blocked since, newest on top.
     void showBlockedPopups();

@@ -71,14 +71,10 @@ void TSecurityPage::build(PageBuilder& b) {
             [this] { runGuarded([this] { sec_listClick(); }); });
 }
 
-void TSecurityPage::readChoices(CycleChoices& c) const {
-    c.detectThreats = det_sec->isChecked();
-}
-
 ResultLines TSecurityPage::removeThreat(const std::function<ResultLines(ProgressReport&)>& removal) {
     bool busy = false;
     LongOperation op{QT_TRANSLATE_NOOP("Operations", "Security Threat Detected")};
-    op.quiet = !ask_sec->isChecked();
+    op.quiet = !form.settings().flag("ask_sec");
     ResultLines results;
     runLongOperation(form, busy, op, [&removal, &results](ProgressReport& report) {
         results = removal(report);

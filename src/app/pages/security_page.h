@@ -16,7 +16,6 @@ class TSecurityPage : public TPage, public ThreatView {
 public:
     using TPage::TPage;
     void build(PageBuilder& b) override;
-    void readChoices(CycleChoices& c) const override;
 
     // The threat pass waits while another operation has the progress dialog (a quiet RAM
     // recovery whose wait let this cycle run) and stops when the program ends.

@@ -233,7 +233,8 @@ void TStartupPage::showStartupPage() {
     titl2->setFixedWidth(TitleWidth);
     startup_apps->clear();
     const std::vector<std::string> apps = readStartupFileLines(run().AppDir + "startup_apps.txt");
-    for (const StartupRow& r : startupRows(*probe.getRoot(), apps, executablePath())) {
+    rows_ = startupRows(*probe.getRoot(), apps, executablePath());
+    for (const StartupRow& r : rows_) {
         QStringList texts{QString::fromStdString(r.command)};
         // The first time shows under "Startup Time"; further matches are kept beyond the columns.
         for (const std::string& t : r.times)
@@ -258,6 +259,11 @@ void TStartupPage::refreshPictures() {
     if (!run().watching() || !run().watcher().probe().getRoot())
         return;
     const PComputer& root = *run().watcher().probe().getRoot();
+    for (StartupRow& r : rows_) {
+        const int state = autostartEntryState(root, r.id);
+        if (state >= 0)
+            r.enabled = state == 1;
+    }
     for (int i = 0; i < startup_apps->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = startup_apps->topLevelItem(i);
         const int state = autostartEntryState(root, entryId(row));
@@ -277,8 +283,13 @@ void TStartupPage::switchRow(QTreeWidgetItem* row) {
     if (optimizing_)
         return;
     const int32_t id = entryId(row);
+    // The entry's state as last seen, not the picture, tells which way to switch it.
+    const auto entry =
+        std::find_if(rows_.begin(), rows_.end(), [id](const StartupRow& r) { return r.id == id; });
+    if (entry == rows_.end())
+        return;
     try {
-        PAction(picture(row) == 2 ? "disable" : "enable", id, "");
+        PAction(entry->enabled ? "disable" : "enable", id, "");
     } catch (const std::exception&) {
         // An entry that vanished or could not be switched: the picture shows what the system
         // holds after the update below.
@@ -298,18 +309,7 @@ void TStartupPage::startup_appsClick() {
 
 void TStartupPage::OptStartupClick() {
     StartupListAccess list;
-    list.rows = [this] {
-        std::vector<StartupRow> rows;
-        for (int i = 0; i < startup_apps->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* row = startup_apps->topLevelItem(i);
-            StartupRow r;
-            r.id = entryId(row);
-            r.program = row->data(0, ProgramRole).toString().toStdString();
-            r.enabled = picture(row) == 2;
-            rows.push_back(std::move(r));
-        }
-        return rows;
-    };
+    list.rows = [this] { return rows_; };
     list.refresh = [this] { refreshPictures(); };
     runLongOperation(
         form, optimizing_, {QT_TRANSLATE_NOOP("Operations", "Optimizing Startup Settings")},

@@ -2,8 +2,10 @@
 #include <QIcon>
 #include <QTreeWidget>
 #include <cstdint>
+#include <vector>
 
 #include "app/pages/page.h"
+#include "startup/startup_list.h"
 
 class QLabel;
 class TImgButton;
@@ -67,5 +69,7 @@ private:
     // Switches a row's entry on or off and shows what the system then holds.
     void switchRow(QTreeWidgetItem* row);
     bool optimizing_ = false; // the optimizer's busy flag
+    // The entries the list shows, in its order, each switched on or off as last seen.
+    std::vector<StartupRow> rows_;
     QIcon onIcon_, offIcon_;
 };

@@ -1,0 +1,13 @@
+#include "optimizers/optimizer_inputs.h"
+
+#include "settings/settings.h"
+
+OptimizerInputs optimizerInputs(const Settings& s, const std::string& appDir, const std::string& osName) {
+    OptimizerInputs in;
+    in.appDir = appDir;
+    in.osName = osName;
+    in.connectionType = s.listIndex("con_type");
+    in.connectionText =
+        s.listText("con_type") + " " + s.text("con_speed") + " " + s.listText("con_speed_unit");
+    return in;
+}
