@@ -135,7 +135,8 @@ for i, page in enumerate(PAGES):
     check(wait(lambda: menu_row() == page, 5), "Tab comes back to the page menu at the open page %s" % page)
     # Shift+Tab walks the same stops backwards, round to the page menu again.
     back = [press_key("shift+Tab") for _ in range(len(stops) + 1)]
-    check(back == stops[::-1] + [("page tab list", "Pages", "")],
+    # Role and name only: a box's text may change meanwhile (a disk maximum the cycle raised).
+    check([b[:2] for b in back] == [s[:2] for s in stops[::-1]] + [("page tab list", "Pages")],
           "Shift+Tab walks the %s page backwards: %s" % (page, back))
 
 # Up walks back to the first page.
