@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>Columns</name>
+    <message>
+        <source>Popup Title</source>
+        <translation>Titel des Pop-ups</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeitpunkt</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Pfad</translation>
+    </message>
+    <message>
+        <source>Executable</source>
+        <translation>Programmdatei</translation>
+    </message>
+    <message>
+        <source>PID</source>
+        <translation>PID</translation>
+    </message>
+    <message>
+        <source>Startup</source>
+        <translation>Systemstart</translation>
+    </message>
+    <message>
+        <source>Startup Time</source>
+        <translation>Startzeit</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Programm</translation>
+    </message>
+</context>
+<context>
     <name>Help</name>
     <message>
         <source>Manual: %1</source>
@@ -940,10 +979,6 @@ Entscheidung, wie Sie seine Leistung verbessern können.</translation>
     <message>
         <source>Remove Spywares</source>
         <translation>Spyware entfernen</translation>
-    </message>
-    <message>
-        <source>Startup Time</source>
-        <translation>Startzeit</translation>
     </message>
     <message>
         <source>Recent Startup Times</source>

@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>Columns</name>
+    <message>
+        <source>Popup Title</source>
+        <translation>Titre du pop-up</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Date et heure</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Chemin</translation>
+    </message>
+    <message>
+        <source>Executable</source>
+        <translation>Exécutable</translation>
+    </message>
+    <message>
+        <source>PID</source>
+        <translation>PID</translation>
+    </message>
+    <message>
+        <source>Startup</source>
+        <translation>Démarrage</translation>
+    </message>
+    <message>
+        <source>Startup Time</source>
+        <translation>Temps de démarrage</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Programme</translation>
+    </message>
+</context>
+<context>
     <name>Help</name>
     <message>
         <source>Manual: %1</source>
@@ -940,10 +979,6 @@ comment améliorer ses performances.</translation>
     <message>
         <source>Remove Spywares</source>
         <translation>Supprimer les espions</translation>
-    </message>
-    <message>
-        <source>Startup Time</source>
-        <translation>Temps de démarrage</translation>
     </message>
     <message>
         <source>Recent Startup Times</source>

@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QTextEdit>
 #include <QTranslator>
+#include <QTreeWidget>
 
+#include "app/pages/list_header.h"
 #include "app/pages/memory_page.h"
 #include "app/pages/overview_page.h"
 #include "app/pages/page_table.h"
@@ -103,6 +105,43 @@ TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
                 << "page " << i << " overflows";
         }
     }
+    // The lists' header panels and the lists' own headers (which screen readers read out): every
+    // caption is the file's entry, and each fits the room up to the next one.
+    const struct {
+        const char* panel;
+        const char* list;
+        std::vector<const char*> captions; // the panel's; the list may have more columns
+        std::vector<const char*> columns;
+    } headers[] = {
+        {"titl1", "startup_log", {"Startup", "Startup Time"}, {"Startup", "Startup Time"}},
+        {"titl2", "startup_apps", {"Application", "Startup Time"}, {"Application", "Startup Time"}},
+        {"pops_title", "pops_log", {"Popup Title"}, {"Popup Title"}},
+        {"spy_list_title", "spy_list", {"Executable", "Name", "PID"}, {"Executable", "Name", "PID"}},
+        {"sec_title", "sec_list", {"Name", "Time"}, {"Name", "Time", "Path"}},
+    };
+    int translatedCaptions = 0;
+    for (const auto& h : headers) {
+        SCOPED_TRACE(h.panel);
+        auto* panel = form->findChild<TListHeader*>(h.panel);
+        auto* list = form->findChild<QTreeWidget*>(h.list);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(panel->captionCount(), int(h.captions.size()));
+        for (int c = 0; c < panel->captionCount(); ++c) {
+            const char* source = h.captions[size_t(c)];
+            EXPECT_FALSE(qm.translate("Columns", source).isEmpty()) << source << " has no translation";
+            EXPECT_EQ(panel->caption(c), entry(qm, "Columns", source));
+            EXPECT_LE(QFontMetricsF(panel->font()).horizontalAdvance(panel->caption(c)),
+                      panel->captionRoom(c).width())
+                << panel->caption(c).toStdString() << " is cut";
+            translatedCaptions += panel->caption(c) != QString::fromUtf8(source) ? 1 : 0;
+        }
+        ASSERT_EQ(list->columnCount(), int(h.columns.size()));
+        for (int c = 0; c < list->columnCount(); ++c)
+            EXPECT_EQ(list->headerItem()->text(c), entry(qm, "Columns", h.columns[size_t(c)]));
+    }
+    // Names and ids may read alike in a language; most captions do not.
+    EXPECT_GE(translatedCaptions, 6);
     EXPECT_NE(entry(qm, "Pages", "System Overview"), "System Overview");
     // The Overview's report: its labels and link texts translated, its links still leading where
     // they did.
