@@ -996,6 +996,10 @@ Entscheidung, wie Sie seine Leistung verbessern können.</translation>
         <source>%1 Seconds</source>
         <translation>%1 Sekunden</translation>
     </message>
+    <message>
+        <source>Press Quick Keys...</source>
+        <translation>Tasten drücken …</translation>
+    </message>
 </context>
 <context>
     <name>TAboutForm</name>

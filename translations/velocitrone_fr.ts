@@ -996,6 +996,10 @@ comment améliorer ses performances.</translation>
         <source>%1 Seconds</source>
         <translation>%1 secondes</translation>
     </message>
+    <message>
+        <source>Press Quick Keys...</source>
+        <translation>Tapez les touches…</translation>
+    </message>
 </context>
 <context>
     <name>TAboutForm</name>

@@ -1,6 +1,7 @@
 #include "app/quick_keys.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -153,7 +154,7 @@ void TMainForm::captureQuickKeys(QLineEdit* edit, bool& busy) {
     Clock& clock = *platform().clock;
     // No time limit, as long as the user takes; only the end of the program cuts it short.
     while (!closing_ && !hasPlus(CurrentKeyCombination())) {
-        edit->setText("Press Quick Keys...");
+        edit->setText(QCoreApplication::translate("Pages", "Press Quick Keys..."));
         letPendingMessagesRun();
         clock.Sleep(100);
     }

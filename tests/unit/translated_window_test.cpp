@@ -2,7 +2,10 @@
 // replace the English texts of the pages, menus and windows.
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyleOptionFrame>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTranslator>
 #include <QTreeWidget>
 
@@ -142,6 +145,33 @@ TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
     }
     // Names and ids may read alike in a language; most captions do not.
     EXPECT_GE(translatedCaptions, 6);
+    // A quick-key capture asks for the keys in the language, inside the field.
+    {
+        QLineEdit* field = form->page<TMemoryPage>().ram_qk;
+        QString asked;
+        QTimer keys;
+        QObject::connect(&keys, &QTimer::timeout, [&] {
+            if (asked.isEmpty()) {
+                asked = field->text();
+                for (int k : {int(VK_CONTROL), int(VK_SHIFT), int('M')})
+                    sim.simKeyboard().press(k);
+            } else {
+                sim.simKeyboard().releaseAll();
+            }
+        });
+        keys.start(0);
+        press(form->page<TMemoryPage>().set_ram_qk);
+        keys.stop();
+        EXPECT_EQ(asked, entry(qm, "Pages", "Press Quick Keys..."));
+        EXPECT_NE(asked, "Press Quick Keys...");
+        QStyleOptionFrame frame;
+        frame.initFrom(field);
+        frame.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field);
+        const int room =
+            field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field).width() - 4;
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(asked), room) << asked.toStdString() << " is cut";
+        EXPECT_EQ(field->text(), "CTRL+SHIFT+M");
+    }
     EXPECT_NE(entry(qm, "Pages", "System Overview"), "System Overview");
     // The Overview's report: its labels and link texts translated, its links still leading where
     // they did.
