@@ -585,6 +585,10 @@
         <source>Close Firefox, then restore again: it runs on the profile %1 and would keep the optimized setting.</source>
         <translation>Schließen Sie Firefox und starten Sie die Wiederherstellung erneut: Firefox nutzt das Profil %1 und würde die optimierte Einstellung behalten.</translation>
     </message>
+    <message>
+        <source>The operation failed.</source>
+        <translation>Der Vorgang ist fehlgeschlagen.</translation>
+    </message>
 </context>
 <context>
     <name>Overview</name>
@@ -999,6 +1003,17 @@ Entscheidung, wie Sie seine Leistung verbessern können.</translation>
     <message>
         <source>Press Quick Keys...</source>
         <translation>Tasten drücken …</translation>
+    </message>
+</context>
+<context>
+    <name>QuickKeys</name>
+    <message>
+        <source>Crash Recovery</source>
+        <translation>Absturzhilfe</translation>
+    </message>
+    <message>
+        <source>Free RAM</source>
+        <translation>Speicher freigeben</translation>
     </message>
 </context>
 <context>

@@ -585,6 +585,10 @@
         <source>Close Firefox, then restore again: it runs on the profile %1 and would keep the optimized setting.</source>
         <translation>Fermez Firefox, puis relancez le rétablissement : il utilise le profil %1 et garderait le réglage optimisé.</translation>
     </message>
+    <message>
+        <source>The operation failed.</source>
+        <translation>L’opération a échoué.</translation>
+    </message>
 </context>
 <context>
     <name>Overview</name>
@@ -999,6 +1003,17 @@ comment améliorer ses performances.</translation>
     <message>
         <source>Press Quick Keys...</source>
         <translation>Tapez les touches…</translation>
+    </message>
+</context>
+<context>
+    <name>QuickKeys</name>
+    <message>
+        <source>Crash Recovery</source>
+        <translation>Récupération après plantage</translation>
+    </message>
+    <message>
+        <source>Free RAM</source>
+        <translation>Libérer la mémoire</translation>
     </message>
 </context>
 <context>

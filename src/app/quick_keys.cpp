@@ -108,12 +108,15 @@ void TMainForm::TrapTimerTimer() {
     const QString crashKeys = crash.quick->text(), ramKeys = memory.ram_qk->text();
     const bool crashOn = crashKeysOn(), ramOn = ramKeysOn();
     // A desktop that hands out whole combinations rather than keys (the portal on Wayland) binds
-    // the ones in use; the keyboard itself asks again only when they change.
+    // the ones in use; the keyboard itself asks again only when they change. The desktop lists
+    // them to the user by their descriptions, in the user's language.
     std::vector<KeyCombination> inUse;
     if (crashOn)
-        inUse.push_back({"crash-recovery", crashKeys.toStdString(), "Crash Recovery"});
+        inUse.push_back({"crash-recovery", crashKeys.toStdString(),
+                         QCoreApplication::translate("QuickKeys", "Crash Recovery").toStdString()});
     if (ramOn)
-        inUse.push_back({"free-ram", ramKeys.toStdString(), "Free RAM"});
+        inUse.push_back({"free-ram", ramKeys.toStdString(),
+                         QCoreApplication::translate("QuickKeys", "Free RAM").toStdString()});
     platform().keyboard->listenFor(inUse);
     // With both combinations off there is nothing to compare, so the keyboard is not read.
     if (!crashOn && !ramOn) {

@@ -9,6 +9,7 @@
 #include <QTranslator>
 #include <QTreeWidget>
 
+#include "app/long_operation.h"
 #include "app/pages/list_header.h"
 #include "app/pages/memory_page.h"
 #include "app/pages/overview_page.h"
@@ -171,6 +172,16 @@ TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
             field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field).width() - 4;
         EXPECT_LE(field->fontMetrics().horizontalAdvance(asked), room) << asked.toStdString() << " is cut";
         EXPECT_EQ(field->text(), "CTRL+SHIFT+M");
+        // The desktop lists the combinations in use by their descriptions.
+        form->page<TAntiCrashPage>().quick_keys->setChecked(true);
+        form->page<TMemoryPage>().use_ram_qk->setChecked(true);
+        form->TrapTimerTimer();
+        std::vector<std::string> described;
+        for (const KeyCombination& k : sim.simKeyboard().listenedFor)
+            described.push_back(k.description);
+        EXPECT_EQ(described, (std::vector<std::string>{entry(qm, "QuickKeys", "Crash Recovery").toStdString(),
+                                                       entry(qm, "QuickKeys", "Free RAM").toStdString()}));
+        EXPECT_NE(described.at(0), "Crash Recovery");
     }
     EXPECT_NE(entry(qm, "Pages", "System Overview"), "System Overview");
     // The Overview's report: its labels and link texts translated, its links still leading where
@@ -258,6 +269,13 @@ TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
                   status->title->contentsRect().width())
             << shown.toStdString() << " is cut";
     }
+    // An operation that fails without a reason of its own says so in the language.
+    bool busy = false;
+    messages.clear();
+    runLongOperation(*form, busy, {"Removing Spywares"}, [](ProgressReport&) -> ResultLines { throw 1; });
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().second, entry(qm, "Operations", "The operation failed.").toStdString());
+    EXPECT_NE(messages.back().second, "The operation failed.");
     TAboutForm about;
     about.show();
     EXPECT_EQ(about.pname->text(), entry(qm, "TAboutForm", "Product Name: %1 version %2")
