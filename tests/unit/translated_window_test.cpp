@@ -135,11 +135,18 @@ TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
             const char* source = h.captions[size_t(c)];
             EXPECT_FALSE(qm.translate("Columns", source).isEmpty()) << source << " has no translation";
             EXPECT_EQ(panel->caption(c), entry(qm, "Columns", source));
-            EXPECT_LE(QFontMetricsF(panel->font()).horizontalAdvance(panel->caption(c)),
-                      panel->captionRoom(c).width())
-                << panel->caption(c).toStdString() << " is cut";
             translatedCaptions += panel->caption(c) != QString::fromUtf8(source) ? 1 : 0;
         }
+        // Each caption fits its room, also in the panel narrowed beside the list's scroll bar.
+        const int width = panel->width();
+        for (int narrowing : {0, 17}) {
+            panel->setFixedWidth(width - narrowing);
+            for (int c = 0; c < panel->captionCount(); ++c)
+                EXPECT_LE(QFontMetricsF(panel->font()).horizontalAdvance(panel->caption(c)),
+                          panel->captionRoom(c).width())
+                    << panel->caption(c).toStdString() << " is cut at width " << panel->width();
+        }
+        panel->setFixedWidth(width);
         ASSERT_EQ(list->columnCount(), int(h.columns.size()));
         for (int c = 0; c < list->columnCount(); ++c)
             EXPECT_EQ(list->headerItem()->text(c), entry(qm, "Columns", h.columns[size_t(c)]));
