@@ -222,6 +222,13 @@
     </message>
 </context>
 <context>
+    <name>Messages</name>
+    <message>
+        <source>Warning: Page File Usage is %1%</source>
+        <translation>Warnung: Die Auslagerung ist zu %1 % belegt</translation>
+    </message>
+</context>
+<context>
     <name>Operations</name>
     <message>
         <source>Automatic RAM Recovery</source>

@@ -222,6 +222,13 @@
     </message>
 </context>
 <context>
+    <name>Messages</name>
+    <message>
+        <source>Warning: Page File Usage is %1%</source>
+        <translation>Attention : l’espace d’échange est utilisé à %1 %</translation>
+    </message>
+</context>
+<context>
     <name>Operations</name>
     <message>
         <source>Automatic RAM Recovery</source>

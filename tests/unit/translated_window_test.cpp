@@ -283,6 +283,20 @@ TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().second, entry(qm, "Operations", "The operation failed.").toStdString());
     EXPECT_NE(messages.back().second, "The operation failed.");
+    // The page file warning of the update cycle, in the language with the figure in its place.
+    messages.clear();
+    form->page<TMemoryPage>().alert_page->setChecked(true);
+    form->page<TMemoryPage>().page_limit->setText("50");
+    setPageLoad(51);
+    form->UpdateTimerTimer();
+    sim.simClock().advance(60001);
+    form->UpdateTimerTimer();
+    const std::string warning =
+        entry(qm, "Messages", "Warning: Page File Usage is %1%").arg(51).toStdString();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), std::make_pair(MessageKind::Modal, warning)),
+              messages.end())
+        << warning;
+    EXPECT_EQ(warning.find("Warning"), std::string::npos);
     TAboutForm about;
     about.show();
     EXPECT_EQ(about.pname->text(), entry(qm, "TAboutForm", "Product Name: %1 version %2")
