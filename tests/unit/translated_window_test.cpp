@@ -151,6 +151,11 @@ TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
         for (int c = 0; c < list->columnCount(); ++c)
             EXPECT_EQ(list->headerItem()->text(c), entry(qm, "Columns", h.columns[size_t(c)]));
     }
+    // A list is named by the heading above its panel, not by the panel's row of captions.
+    EXPECT_EQ(form->findChild<QTreeWidget*>("startup_log")->accessibleName(),
+              entry(qm, "Pages", "Recent Startup Times"));
+    EXPECT_EQ(form->findChild<QTreeWidget*>("startup_apps")->accessibleName(),
+              entry(qm, "Pages", "Autostarted Applications"));
     // Names and ids may read alike in a language; most captions do not.
     EXPECT_GE(translatedCaptions, 6);
     // A quick-key capture asks for the keys in the language, inside the field.

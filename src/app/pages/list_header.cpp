@@ -21,7 +21,9 @@ TListHeader::TListHeader(QWidget* page, const char* name, int width,
         columns_.push_back({QCoreApplication::translate("Columns", c.caption), c.x});
         all << columns_.back().text;
     }
-    setText(all.join(QLatin1Char(' ')));
+    // Led by blanks, as a row of column headings is: the list below takes its name from the
+    // heading above the panel, not from the panel.
+    setText(QStringLiteral("  ") + all.join(QStringLiteral("  ")));
 }
 
 QRectF TListHeader::captionRoom(int i) const {

@@ -18,7 +18,7 @@ constexpr qreal FirstCaptionX = 10.09375;
 // A list's header panel: a raised strip of the list's width standing for the list's hidden
 // header, with each column's caption in the user's language at the column's own place, so a
 // longer translation never pushes the next caption along. Its text, for screen readers, is the
-// captions in a row.
+// captions in a row, led by blanks.
 class TListHeader : public QLabel {
     Q_OBJECT
 public:
