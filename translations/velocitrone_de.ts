@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>Columns</name>
+    <message>
+        <source>Popup Title</source>
+        <translation>Titel des Pop-ups</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeitpunkt</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Pfad</translation>
+    </message>
+    <message>
+        <source>Executable</source>
+        <translation>Programmdatei</translation>
+    </message>
+    <message>
+        <source>PID</source>
+        <translation>PID</translation>
+    </message>
+    <message>
+        <source>Startup</source>
+        <translation>Systemstart</translation>
+    </message>
+    <message>
+        <source>Startup Time</source>
+        <translation>Startzeit</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Programm</translation>
+    </message>
+</context>
+<context>
     <name>Help</name>
     <message>
         <source>Manual: %1</source>
@@ -180,6 +219,13 @@
   Optionen nehmen ihren Wert als --name WERT oder --name=WERT, vor oder
   nach dem Wort des Modus; &quot;--&quot; beendet die Optionen.
 </translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>Warning: Page File Usage is %1%</source>
+        <translation>Warnung: Die Auslagerung ist zu %1 % belegt</translation>
     </message>
 </context>
 <context>
@@ -545,6 +591,10 @@
     <message>
         <source>Close Firefox, then restore again: it runs on the profile %1 and would keep the optimized setting.</source>
         <translation>Schließen Sie Firefox und starten Sie die Wiederherstellung erneut: Firefox nutzt das Profil %1 und würde die optimierte Einstellung behalten.</translation>
+    </message>
+    <message>
+        <source>The operation failed.</source>
+        <translation>Der Vorgang ist fehlgeschlagen.</translation>
     </message>
 </context>
 <context>
@@ -942,10 +992,6 @@ Entscheidung, wie Sie seine Leistung verbessern können.</translation>
         <translation>Spyware entfernen</translation>
     </message>
     <message>
-        <source>Startup Time</source>
-        <translation>Startzeit</translation>
-    </message>
-    <message>
         <source>Recent Startup Times</source>
         <translation>Letzte Startzeiten</translation>
     </message>
@@ -968,6 +1014,21 @@ Entscheidung, wie Sie seine Leistung verbessern können.</translation>
     <message>
         <source>Switched off</source>
         <translation>Ausgeschaltet</translation>
+    </message>
+    <message>
+        <source>Press Quick Keys...</source>
+        <translation>Tasten drücken …</translation>
+    </message>
+</context>
+<context>
+    <name>QuickKeys</name>
+    <message>
+        <source>Crash Recovery</source>
+        <translation>Absturzhilfe</translation>
+    </message>
+    <message>
+        <source>Free RAM</source>
+        <translation>Speicher freigeben</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>Columns</name>
+    <message>
+        <source>Popup Title</source>
+        <translation>Titre du pop-up</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Date et heure</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Chemin</translation>
+    </message>
+    <message>
+        <source>Executable</source>
+        <translation>Exécutable</translation>
+    </message>
+    <message>
+        <source>PID</source>
+        <translation>PID</translation>
+    </message>
+    <message>
+        <source>Startup</source>
+        <translation>Démarrage</translation>
+    </message>
+    <message>
+        <source>Startup Time</source>
+        <translation>Temps de démarrage</translation>
+    </message>
+    <message>
+        <source>Application</source>
+        <translation>Programme</translation>
+    </message>
+</context>
+<context>
     <name>Help</name>
     <message>
         <source>Manual: %1</source>
@@ -180,6 +219,13 @@
   Les options prennent leur valeur sous la forme --nom VALEUR ou --nom=VALEUR,
   avant ou après le mot du mode ; « -- » termine les options.
 </translation>
+    </message>
+</context>
+<context>
+    <name>Messages</name>
+    <message>
+        <source>Warning: Page File Usage is %1%</source>
+        <translation>Attention : l’espace d’échange est utilisé à %1 %</translation>
     </message>
 </context>
 <context>
@@ -545,6 +591,10 @@
     <message>
         <source>Close Firefox, then restore again: it runs on the profile %1 and would keep the optimized setting.</source>
         <translation>Fermez Firefox, puis relancez le rétablissement : il utilise le profil %1 et garderait le réglage optimisé.</translation>
+    </message>
+    <message>
+        <source>The operation failed.</source>
+        <translation>L’opération a échoué.</translation>
     </message>
 </context>
 <context>
@@ -942,10 +992,6 @@ comment améliorer ses performances.</translation>
         <translation>Supprimer les espions</translation>
     </message>
     <message>
-        <source>Startup Time</source>
-        <translation>Temps de démarrage</translation>
-    </message>
-    <message>
         <source>Recent Startup Times</source>
         <translation>Derniers temps de démarrage</translation>
     </message>
@@ -968,6 +1014,21 @@ comment améliorer ses performances.</translation>
     <message>
         <source>Switched off</source>
         <translation>Désactivé</translation>
+    </message>
+    <message>
+        <source>Press Quick Keys...</source>
+        <translation>Tapez les touches…</translation>
+    </message>
+</context>
+<context>
+    <name>QuickKeys</name>
+    <message>
+        <source>Crash Recovery</source>
+        <translation>Récupération après plantage</translation>
+    </message>
+    <message>
+        <source>Free RAM</source>
+        <translation>Libérer la mémoire</translation>
     </message>
 </context>
 <context>

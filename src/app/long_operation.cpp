@@ -1,6 +1,7 @@
 #include "app/long_operation.h"
 
 #include "controls/img_button.h"
+#include <QCoreApplication>
 #include <QLabel>
 #include <QTimer>
 #include <exception>
@@ -145,7 +146,7 @@ bool runLongOperation(TMainForm& form, bool& busy, const LongOperation& op,
         showErrorMessage(e.what());
     } catch (...) {
         abandon(form, busy, op, cycleStopped);
-        showErrorMessage("The operation failed.");
+        showErrorMessage(QCoreApplication::translate("Operations", "The operation failed.").toStdString());
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "app/quick_keys.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSystemTrayIcon>
@@ -105,12 +106,15 @@ void TMainForm::TrapTimerTimer() {
     const QString ramKeys = QString::fromStdString(settings_.text("ram_qk"));
     const bool crashOn = crashKeysOn(), ramOn = ramKeysOn();
     // A desktop that hands out whole combinations rather than keys (the portal on Wayland) binds
-    // the ones in use; the keyboard itself asks again only when they change.
+    // the ones in use; the keyboard itself asks again only when they change. The desktop lists
+    // them to the user by their descriptions, in the user's language.
     std::vector<KeyCombination> inUse;
     if (crashOn)
-        inUse.push_back({"crash-recovery", crashKeys.toStdString(), "Crash Recovery"});
+        inUse.push_back({"crash-recovery", crashKeys.toStdString(),
+                         QCoreApplication::translate("QuickKeys", "Crash Recovery").toStdString()});
     if (ramOn)
-        inUse.push_back({"free-ram", ramKeys.toStdString(), "Free RAM"});
+        inUse.push_back({"free-ram", ramKeys.toStdString(),
+                         QCoreApplication::translate("QuickKeys", "Free RAM").toStdString()});
     platform().keyboard->listenFor(inUse);
     // With both combinations off there is nothing to compare, so the keyboard is not read.
     if (!crashOn && !ramOn) {
@@ -151,7 +155,7 @@ void TMainForm::captureQuickKeys(QLineEdit* edit, bool& busy) {
     Clock& clock = *platform().clock;
     // No time limit, as long as the user takes; only the end of the program cuts it short.
     while (!closing_ && !hasPlus(CurrentKeyCombination())) {
-        edit->setText("Press Quick Keys...");
+        edit->setText(QCoreApplication::translate("Pages", "Press Quick Keys..."));
         letPendingMessagesRun();
         clock.Sleep(100);
     }

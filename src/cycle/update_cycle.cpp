@@ -8,6 +8,7 @@
 #include "run/run_context.h"
 #include "text/numbers.h"
 #include "text/text_values.h"
+#include "text/translated_text.h"
 #include "watch/watcher.h"
 
 double connectionSpeed(const std::string& conSpeedText, int unitIndex) {
@@ -154,6 +155,7 @@ bool UpdateCycle::warnWhenPageFileFull(const CycleChoices& choices) {
         return false;
     state.pageWarningLatch = true;
     window_.letMessagesRun();
-    window_.warnPageFile("Warning: Page File Usage is " + std::to_string(int(GetPageFileLoad())) + "%");
+    window_.warnPageFile(withArgument(translatedText("Messages", "Warning: Page File Usage is %1%"),
+                                      std::to_string(int(GetPageFileLoad()))));
     return true;
 }

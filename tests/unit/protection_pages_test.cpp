@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QTreeWidget>
 
+#include "app/pages/list_header.h"
 #include "app/pages/popup_page.h"
 #include "app/pages/security_page.h"
 #include "app/pages/spyware_page.h"
@@ -255,9 +256,10 @@ TEST_F(ProtectionPages, EmptyListsFitTheirWidthAndTheTimeStandsUnderItsHeader) {
             total += list->columnWidth(c);
         EXPECT_LE(total, list->width());
     }
-    const QString caption = sec.sec_title->text();
-    const int timeX = sec.sec_title->fontMetrics().horizontalAdvance(caption.left(caption.indexOf("Time")));
-    EXPECT_NEAR(sec.sec_list->header()->sectionPosition(1), timeX, 4);
+    auto* header = qobject_cast<TListHeader*>(sec.sec_title);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->caption(1), "Time");
+    EXPECT_NEAR(sec.sec_list->header()->sectionPosition(1), header->captionRoom(1).left(), 4);
     form->hide();
 }
 

@@ -2,9 +2,15 @@
 // replace the English texts of the pages, menus and windows.
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyleOptionFrame>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTranslator>
+#include <QTreeWidget>
 
+#include "app/long_operation.h"
+#include "app/pages/list_header.h"
 #include "app/pages/memory_page.h"
 #include "app/pages/overview_page.h"
 #include "app/pages/page_table.h"
@@ -105,6 +111,92 @@ TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
                 << "page " << i << " overflows";
         }
     }
+    // The lists' header panels and the lists' own headers (which screen readers read out): every
+    // caption is the file's entry, and each fits the room up to the next one.
+    const struct {
+        const char* panel;
+        const char* list;
+        std::vector<const char*> captions; // the panel's; the list may have more columns
+        std::vector<const char*> columns;
+    } headers[] = {
+        {"titl1", "startup_log", {"Startup", "Startup Time"}, {"Startup", "Startup Time"}},
+        {"titl2", "startup_apps", {"Application", "Startup Time"}, {"Application", "Startup Time"}},
+        {"pops_title", "pops_log", {"Popup Title"}, {"Popup Title"}},
+        {"spy_list_title", "spy_list", {"Executable", "Name", "PID"}, {"Executable", "Name", "PID"}},
+        {"sec_title", "sec_list", {"Name", "Time"}, {"Name", "Time", "Path"}},
+    };
+    int translatedCaptions = 0;
+    for (const auto& h : headers) {
+        SCOPED_TRACE(h.panel);
+        auto* panel = form->findChild<TListHeader*>(h.panel);
+        auto* list = form->findChild<QTreeWidget*>(h.list);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(panel->captionCount(), int(h.captions.size()));
+        for (int c = 0; c < panel->captionCount(); ++c) {
+            const char* source = h.captions[size_t(c)];
+            EXPECT_FALSE(qm.translate("Columns", source).isEmpty()) << source << " has no translation";
+            EXPECT_EQ(panel->caption(c), entry(qm, "Columns", source));
+            translatedCaptions += panel->caption(c) != QString::fromUtf8(source) ? 1 : 0;
+        }
+        // Each caption fits its room, also in the panel narrowed beside the list's scroll bar.
+        const int width = panel->width();
+        for (int narrowing : {0, 17}) {
+            panel->setFixedWidth(width - narrowing);
+            for (int c = 0; c < panel->captionCount(); ++c)
+                EXPECT_LE(QFontMetricsF(panel->font()).horizontalAdvance(panel->caption(c)),
+                          panel->captionRoom(c).width())
+                    << panel->caption(c).toStdString() << " is cut at width " << panel->width();
+        }
+        panel->setFixedWidth(width);
+        ASSERT_EQ(list->columnCount(), int(h.columns.size()));
+        for (int c = 0; c < list->columnCount(); ++c)
+            EXPECT_EQ(list->headerItem()->text(c), entry(qm, "Columns", h.columns[size_t(c)]));
+    }
+    // A list is named by the heading above its panel, not by the panel's row of captions.
+    EXPECT_EQ(form->findChild<QTreeWidget*>("startup_log")->accessibleName(),
+              entry(qm, "Pages", "Recent Startup Times"));
+    EXPECT_EQ(form->findChild<QTreeWidget*>("startup_apps")->accessibleName(),
+              entry(qm, "Pages", "Autostarted Applications"));
+    // Names and ids may read alike in a language; most captions do not.
+    EXPECT_GE(translatedCaptions, 6);
+    // A quick-key capture asks for the keys in the language, inside the field.
+    {
+        QLineEdit* field = form->page<TMemoryPage>().ram_qk;
+        QString asked;
+        QTimer keys;
+        QObject::connect(&keys, &QTimer::timeout, [&] {
+            if (asked.isEmpty()) {
+                asked = field->text();
+                for (int k : {int(VK_CONTROL), int(VK_SHIFT), int('M')})
+                    sim.simKeyboard().press(k);
+            } else {
+                sim.simKeyboard().releaseAll();
+            }
+        });
+        keys.start(0);
+        press(form->page<TMemoryPage>().set_ram_qk);
+        keys.stop();
+        EXPECT_EQ(asked, entry(qm, "Pages", "Press Quick Keys..."));
+        EXPECT_NE(asked, "Press Quick Keys...");
+        QStyleOptionFrame frame;
+        frame.initFrom(field);
+        frame.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field);
+        const int room =
+            field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field).width() - 4;
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(asked), room) << asked.toStdString() << " is cut";
+        EXPECT_EQ(field->text(), "CTRL+SHIFT+M");
+        // The desktop lists the combinations in use by their descriptions.
+        form->page<TAntiCrashPage>().quick_keys->setChecked(true);
+        form->page<TMemoryPage>().use_ram_qk->setChecked(true);
+        form->TrapTimerTimer();
+        std::vector<std::string> described;
+        for (const KeyCombination& k : sim.simKeyboard().listenedFor)
+            described.push_back(k.description);
+        EXPECT_EQ(described, (std::vector<std::string>{entry(qm, "QuickKeys", "Crash Recovery").toStdString(),
+                                                       entry(qm, "QuickKeys", "Free RAM").toStdString()}));
+        EXPECT_NE(described.at(0), "Crash Recovery");
+    }
     EXPECT_NE(entry(qm, "Pages", "System Overview"), "System Overview");
     // The Overview's report: its labels and link texts translated, its links still leading where
     // they did.
@@ -191,6 +283,27 @@ TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
                   status->title->contentsRect().width())
             << shown.toStdString() << " is cut";
     }
+    // An operation that fails without a reason of its own says so in the language.
+    bool busy = false;
+    messages.clear();
+    runLongOperation(*form, busy, {"Removing Spywares"}, [](ProgressReport&) -> ResultLines { throw 1; });
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().second, entry(qm, "Operations", "The operation failed.").toStdString());
+    EXPECT_NE(messages.back().second, "The operation failed.");
+    // The page file warning of the update cycle, in the language with the figure in its place.
+    messages.clear();
+    form->page<TMemoryPage>().alert_page->setChecked(true);
+    form->page<TMemoryPage>().page_limit->setText("50");
+    setPageLoad(51);
+    form->UpdateTimerTimer();
+    sim.simClock().advance(60001);
+    form->UpdateTimerTimer();
+    const std::string warning =
+        entry(qm, "Messages", "Warning: Page File Usage is %1%").arg(51).toStdString();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), std::make_pair(MessageKind::Modal, warning)),
+              messages.end())
+        << warning;
+    EXPECT_EQ(warning.find("Warning"), std::string::npos);
     TAboutForm about;
     about.show();
     EXPECT_EQ(about.pname->text(), entry(qm, "TAboutForm", "Product Name: %1 version %2")

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/pages/list_header.h"
 #include "app/pages/page_builder.h"
 #include "app/ui_support.h"
 #include "controls/img_button.h"
@@ -57,15 +58,12 @@ void TPopupPage::build(PageBuilder& b) {
     b.row({block_pops});
     b.row({allow_pops});
 
-    pops_title = new QLabel("  Popup Title", b.page);
-    pops_title->setObjectName("pops_title");
-    pops_title->setFrameShape(QFrame::Panel);
-    pops_title->setFrameShadow(QFrame::Raised);
-    pops_title->setFixedSize(TitleWidth, 18);
+    pops_title = new TListHeader(b.page, "pops_title", TitleWidth,
+                                 {{QT_TRANSLATE_NOOP("Columns", "Popup Title"), FirstCaptionX}});
     pops_log = new QTreeWidget(b.page);
     pops_log->setObjectName("pops_log");
     pops_log->setColumnCount(1);
-    pops_log->setHeaderLabels({"Popup Title"});
+    pops_log->setHeaderLabels(columnCaptions({QT_TRANSLATE_NOOP("Columns", "Popup Title")}));
     pops_log->setColumnWidth(0, TitleWidth);
     // An empty log shows no horizontal scroll bar; a longer title is cut at the list's edge.
     pops_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -14,11 +14,18 @@
 
 #include "app/long_operation.h"
 #include "app/main_form.h"
+#include "app/pages/list_header.h"
 #include "app/pages/page_builder.h"
 #include "app/ui_support.h"
 #include "protection/pdesc.h"
 #include "protection/spyware.h"
 #include "protection/threats.h"
+
+namespace {
+// Where the time's caption starts in the header panel, and the name column's width below it.
+constexpr qreal TimeCaptionX = 161.28125;
+constexpr int NameColumnWidth = 158;
+} // namespace
 
 void TSecurityPage::build(PageBuilder& b) {
     det_sec = b.check("det_sec", QT_TRANSLATE_NOOP("Pages", "Detect and Remove Security Threats"));
@@ -26,27 +33,23 @@ void TSecurityPage::build(PageBuilder& b) {
     b.row({det_sec});
     b.row({ask_sec});
 
-    sec_title = new QLabel("  Name                                        Time", b.page);
-    sec_title->setObjectName("sec_title");
-    sec_title->setFrameShape(QFrame::Panel);
-    sec_title->setFrameShadow(QFrame::Raised);
-    sec_title->setFixedSize(TitleWidth, 18);
+    sec_title = new TListHeader(b.page, "sec_title", TitleWidth,
+                                {{QT_TRANSLATE_NOOP("Columns", "Name"), FirstCaptionX},
+                                 {QT_TRANSLATE_NOOP("Columns", "Time"), TimeCaptionX}});
     sec_list = new QTreeWidget(b.page);
     sec_list->setObjectName("sec_list");
     sec_list->setColumnCount(3);
-    sec_list->setHeaderLabels({"Name", "Time", "Path"});
-    // The time column starts under the panel's "Time" and the columns fit the list, so an empty
-    // list shows no horizontal scroll bar (wider paths are cut at the list's edge).
-    sec_title->ensurePolished();
-    const QString caption = sec_title->text();
-    const int nameWidth = sec_title->fontMetrics().horizontalAdvance(caption.left(caption.indexOf("Time"))) +
-                          sec_title->frameWidth();
+    sec_list->setHeaderLabels(
+        columnCaptions({QT_TRANSLATE_NOOP("Columns", "Name"), QT_TRANSLATE_NOOP("Columns", "Time"),
+                        QT_TRANSLATE_NOOP("Columns", "Path")}));
+    // The time column starts under the panel's time caption and the columns fit the list, so an
+    // empty list shows no horizontal scroll bar (wider paths are cut at the list's edge).
     const QString sampleTime = QLocale().toString(QDate(2088, 12, 28), QLocale::ShortFormat) + " " +
                                QLocale().toString(QTime(18, 58, 58), QLocale::LongFormat);
     const int timeWidth = sec_list->fontMetrics().horizontalAdvance(sampleTime) + 12;
-    sec_list->setColumnWidth(0, nameWidth);
+    sec_list->setColumnWidth(0, NameColumnWidth);
     sec_list->setColumnWidth(1, timeWidth);
-    sec_list->setColumnWidth(2, std::max(0, TitleWidth - nameWidth - timeWidth));
+    sec_list->setColumnWidth(2, std::max(0, TitleWidth - NameColumnWidth - timeWidth));
     sec_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sec_list->setHeaderHidden(true);
     sec_list->setRootIsDecorated(false);

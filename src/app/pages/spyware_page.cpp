@@ -9,6 +9,7 @@
 
 #include "app/long_operation.h"
 #include "app/main_form.h"
+#include "app/pages/list_header.h"
 #include "app/pages/page_builder.h"
 #include "app/ui_support.h"
 #include "controls/img_button.h"
@@ -17,6 +18,9 @@
 #include "watch/watcher.h"
 
 namespace {
+
+// Where the file name's and the process id's captions start in the header panel.
+constexpr qreal NameCaptionX = 113.203125, PidCaptionX = 404.546875;
 
 QTreeWidget* findingsList(QWidget* page, const char* name, const QStringList& columns,
                           const QList<int>& widths, int width, int rows) {
@@ -41,20 +45,16 @@ QTreeWidget* findingsList(QWidget* page, const char* name, const QStringList& co
 } // namespace
 
 void TSpywarePage::build(PageBuilder& b) {
-    spy_list_title = new QLabel("  Executable                Name", b.page);
-    spy_list_title->setObjectName("spy_list_title");
-    spy_list_title->setFrameShape(QFrame::Panel);
-    spy_list_title->setFrameShadow(QFrame::Raised);
-    spy_list_title->setFixedSize(TitleWidth, 18);
-    // "PID" over its column, padded with blanks in the panel's own font.
-    spy_list_title->ensurePolished();
-    QString caption = spy_list_title->text();
-    while (spy_list_title->fontMetrics().horizontalAdvance(caption) < TitleWidth - PidWidth + 4)
-        caption += ' ';
-    spy_list_title->setText(caption + "PID");
+    spy_list_title = new TListHeader(b.page, "spy_list_title", TitleWidth,
+                                     {{QT_TRANSLATE_NOOP("Columns", "Executable"), FirstCaptionX},
+                                      {QT_TRANSLATE_NOOP("Columns", "Name"), NameCaptionX},
+                                      {QT_TRANSLATE_NOOP("Columns", "PID"), PidCaptionX}});
     // The process id tells two rows of one program apart.
-    spy_list = findingsList(b.page, "spy_list", {"Executable", "Name", "PID"},
-                            {100, TitleWidth - 100 - PidWidth, PidWidth}, TitleWidth, RowsShown + 1);
+    spy_list = findingsList(
+        b.page, "spy_list",
+        columnCaptions({QT_TRANSLATE_NOOP("Columns", "Executable"), QT_TRANSLATE_NOOP("Columns", "Name"),
+                        QT_TRANSLATE_NOOP("Columns", "PID")}),
+        {100, TitleWidth - 100 - PidWidth, PidWidth}, TitleWidth, RowsShown + 1);
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     column->addWidget(spy_list_title);

@@ -15,6 +15,7 @@
 
 #include "app/long_operation.h"
 #include "app/main_form.h"
+#include "app/pages/list_header.h"
 #include "app/pages/page_builder.h"
 #include "app/ui_support.h"
 #include "controls/img_button.h"
@@ -90,19 +91,6 @@ QIcon switchIcon(bool on) {
     return QIcon(QPixmap::fromImage(img));
 }
 
-// A list's header panel: the first column's caption, and the time column's over that column.
-QLabel* headerPanel(QWidget* page, const char* name, const char* first, int width) {
-    auto* l = new QLabel(QString("  ") + first, page);
-    l->setObjectName(name);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Raised);
-    l->setFixedSize(width, 18);
-    auto* time = new QLabel(QCoreApplication::translate("Pages", "Startup Time"), l);
-    time->move(FirstColumnWidth + 6, 1);
-    time->resize(160, 16);
-    return l;
-}
-
 void styleList(QTreeWidget* list, const char* name, const QStringList& columns, int rows, int width) {
     list->setObjectName(name);
     list->setColumnCount(int(columns.size()));
@@ -140,9 +128,11 @@ void TStartupPage::build(PageBuilder& b) {
 
     auto* logCaption = new QLabel(QCoreApplication::translate("Pages", "Recent Startup Times"), b.page);
     logCaption->setObjectName("log_caption");
-    titl1 = headerPanel(b.page, "titl1", "Startup", TitleWidth);
+    titl1 = new TListHeader(b.page, "titl1", TitleWidth,
+                            {{QT_TRANSLATE_NOOP("Columns", "Startup"), FirstCaptionX},
+                             {QT_TRANSLATE_NOOP("Columns", "Startup Time"), FirstColumnWidth + 6}});
     startup_log = new QTreeWidget(b.page);
-    styleList(startup_log, "startup_log", {"Startup", "Startup Time"}, LogRows, TitleWidth);
+    styleList(startup_log, "startup_log", columnCaptions({"Startup", "Startup Time"}), LogRows, TitleWidth);
     startup_log->setColumnWidth(0, FirstColumnWidth);
     startup_log->setColumnWidth(1, TimeWidth);
     auto* logColumn = new QVBoxLayout;
@@ -154,9 +144,12 @@ void TStartupPage::build(PageBuilder& b) {
 
     auto* appsCaption = new QLabel(QCoreApplication::translate("Pages", "Autostarted Applications"), b.page);
     appsCaption->setObjectName("apps_caption");
-    titl2 = headerPanel(b.page, "titl2", "Application", TitleWidth);
+    titl2 = new TListHeader(b.page, "titl2", TitleWidth,
+                            {{QT_TRANSLATE_NOOP("Columns", "Application"), FirstCaptionX},
+                             {QT_TRANSLATE_NOOP("Columns", "Startup Time"), FirstColumnWidth + 6}});
     startup_apps = new TStartupAppsList(b.page);
-    styleList(startup_apps, "startup_apps", {"Application", "Startup Time"}, RowsShown, TitleWidth);
+    styleList(startup_apps, "startup_apps", columnCaptions({"Application", "Startup Time"}), RowsShown,
+              TitleWidth);
     startup_apps->setColumnWidth(0, FirstColumnWidth);
     startup_apps->setColumnWidth(1, TimeWidth);
     startup_apps->setIconSize(QSize(PictureWidth, Side));
