@@ -1019,6 +1019,22 @@ Entscheidung, wie Sie seine Leistung verbessern können.</translation>
         <source>Press Quick Keys...</source>
         <translation>Tasten drücken …</translation>
     </message>
+    <message>
+        <source>Optimize Internet Settings</source>
+        <translation>Interneteinstellungen optimieren</translation>
+    </message>
+    <message>
+        <source>Optimize Browser Settings</source>
+        <translation>Browsereinstellungen optimieren</translation>
+    </message>
+    <message>
+        <source>Restore Internet Settings</source>
+        <translation>Interneteinst. wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Restore Browser Settings</source>
+        <translation>Browsereinst. wiederherstellen</translation>
+    </message>
 </context>
 <context>
     <name>QuickKeys</name>

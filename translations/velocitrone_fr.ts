@@ -1019,6 +1019,22 @@ comment améliorer ses performances.</translation>
         <source>Press Quick Keys...</source>
         <translation>Tapez les touches…</translation>
     </message>
+    <message>
+        <source>Optimize Internet Settings</source>
+        <translation>Optimiser les réglages Internet</translation>
+    </message>
+    <message>
+        <source>Optimize Browser Settings</source>
+        <translation>Optimiser le navigateur</translation>
+    </message>
+    <message>
+        <source>Restore Internet Settings</source>
+        <translation>Restaurer les réglages Internet</translation>
+    </message>
+    <message>
+        <source>Restore Browser Settings</source>
+        <translation>Restaurer le navigateur</translation>
+    </message>
 </context>
 <context>
     <name>QuickKeys</name>

@@ -12,8 +12,8 @@
 const OptimizerDescriptor InternetOptimizer = {
     "inet_opt.dat",
     " Internet Settings",
-    "Optimize Internet Settings",
-    "Restore Internet Settings",
+    VT_TRANSLATE_NOOP("Pages", "Optimize Internet Settings"),
+    VT_TRANSLATE_NOOP("Pages", "Restore Internet Settings"),
     VT_TRANSLATE_NOOP("Operations", "Your Internet Settings have been Optimized for: %1"),
     VT_TRANSLATE_NOOP("Operations", "Your Original Internet Settings have been Restored"),
     // The kernel takes the live values at once; no restart is needed here.
@@ -28,8 +28,8 @@ const OptimizerDescriptor InternetOptimizer = {
 const OptimizerDescriptor BrowserOptimizer = {
     "http_opt.dat",
     " Browser Settings",
-    "Optimize Browser Settings",
-    "Restore Browser Settings",
+    VT_TRANSLATE_NOOP("Pages", "Optimize Browser Settings"),
+    VT_TRANSLATE_NOOP("Pages", "Restore Browser Settings"),
     VT_TRANSLATE_NOOP("Operations", "Your Browser Settings have been Optimized for: %1"),
     VT_TRANSLATE_NOOP("Operations", "Your Original Browser Settings have been Restored"),
     VT_TRANSLATE_NOOP("Operations", "You must restart your Browser to use the new settings!"),

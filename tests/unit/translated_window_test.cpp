@@ -11,6 +11,7 @@
 
 #include "app/long_operation.h"
 #include "app/pages/list_header.h"
+#include "app/pages/internet_page.h"
 #include "app/pages/memory_page.h"
 #include "app/pages/overview_page.h"
 #include "app/pages/page_table.h"
@@ -330,6 +331,22 @@ TEST_P(TranslatedWindow, NamesTheStartupSwitchesAndTheTrayWindowInTheLanguage) {
     TTrayInfo info;
     EXPECT_EQ(info.windowTitle(), entry(qm, "Tray", "Velocitrone"));
     EXPECT_FALSE(qm.translate("Tray", "Velocitrone").isEmpty()) << "the title has no entry";
+}
+
+// The Internet page's optimizer buttons speak the language in both their states, and each
+// caption fits between the button's rounded ends in either of its fonts.
+TEST_P(TranslatedWindow, ShowsTheOptimizerButtonsInTheLanguage) {
+    auto& inet = form->page<TInternetPage>();
+    EXPECT_EQ(inet.opt_tcpip->Caption(), entry(qm, "Pages", "Optimize Internet Settings"));
+    EXPECT_EQ(inet.opt_http->Caption(), entry(qm, "Pages", "Optimize Browser Settings"));
+    for (const char* caption : {"Optimize Internet Settings", "Restore Internet Settings",
+                                "Optimize Browser Settings", "Restore Browser Settings"}) {
+        const QString shown = entry(qm, "Pages", caption);
+        EXPECT_NE(shown, QString::fromUtf8(caption)) << caption << " is left in English";
+        for (const QFont& f : {inet.opt_tcpip->Font().font, inet.opt_tcpip->FontPoint().font})
+            EXPECT_LE(QFontMetrics(f).horizontalAdvance(shown), inet.opt_tcpip->width() - 16)
+                << shown.toStdString() << " is cut";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedWindow, ::testing::Values("de", "fr"));

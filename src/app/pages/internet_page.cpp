@@ -25,7 +25,8 @@
 namespace {
 
 void setCaption(TImgButton* button, const OptimizerDescriptor& d, bool optimized) {
-    button->setCaption(QString::fromStdString(optimizerCaption(d, optimized)));
+    // The caption is only shown: whether the settings are optimized is asked of the optimizer.
+    button->setCaption(QCoreApplication::translate("Pages", optimizerCaption(d, optimized).c_str()));
 }
 
 void runOptimizerOn(TMainForm& form, bool& busy, const OptimizerDescriptor& d, TImgButton* button) {
@@ -112,8 +113,8 @@ void TInternetPage::build(PageBuilder& b) {
     log_scale_net = b.check("log_scale_net", QT_TRANSLATE_NOOP("Pages", "Logarithmic Scale"));
     // The optimizers' captions name their state for the eye only: the Overview and the restore
     // read the state from the optimizers themselves.
-    opt_tcpip = b.button("opt_tcpip", "Optimize Internet Settings");
-    opt_http = b.button("opt_http", "Optimize Browser Settings");
+    opt_tcpip = b.button("opt_tcpip", QT_TRANSLATE_NOOP("Pages", "Optimize Internet Settings"));
+    opt_http = b.button("opt_http", QT_TRANSLATE_NOOP("Pages", "Optimize Browser Settings"));
     NetSpeedTest = b.button("NetSpeedTest", QT_TRANSLATE_NOOP("Pages", "Detect Internet Speed"));
     a_con_speed = new QLabel(QCoreApplication::translate("Pages", "N/A"), b.page);
     a_con_speed->setObjectName("a_con_speed");
