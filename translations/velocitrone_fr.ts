@@ -222,6 +222,29 @@
     </message>
 </context>
 <context>
+    <name>Lists</name>
+    <message>
+        <source>Modem</source>
+        <translation>Modem</translation>
+    </message>
+    <message>
+        <source>Cable/DSL</source>
+        <translation>Câble/DSL</translation>
+    </message>
+    <message>
+        <source>LAN/Fiber</source>
+        <translation>LAN/Fibre</translation>
+    </message>
+    <message>
+        <source>Kbps</source>
+        <translation>kbit/s</translation>
+    </message>
+    <message>
+        <source>Mbps</source>
+        <translation>Mbit/s</translation>
+    </message>
+</context>
+<context>
     <name>Messages</name>
     <message>
         <source>Warning: Page File Usage is %1%</source>

@@ -147,7 +147,9 @@ std::vector<OverviewRun> composeSystemOverview(const OverviewFacts& f, const Ove
         if (at != std::string::npos)
             w.write(sentence.substr(at + 2), 3);
     } else {
-        w.write(c.connectionTypeText + " " + c.connectionSpeed + " " + c.connectionUnit, 3);
+        w.write(translatedText("Lists", c.connectionTypeText.c_str()) + " " + c.connectionSpeed + " " +
+                    translatedText("Lists", c.connectionUnit.c_str()),
+                3);
     }
 
     std::vector<RecommendedAction> actions = recommendedActions(f, c);

@@ -2,11 +2,22 @@
 
 #include <stdexcept>
 
+#include "text/translated_text.h"
+
 namespace {
 
 using K = SettingKind;
 constexpr SettingWindow Main = SettingWindow::Main;
 constexpr SettingWindow Options = SettingWindow::Options;
+
+// The fixed lists' items: shown translated, kept in the file and read by the code in English.
+std::vector<std::string> connectionTypes() {
+    return {VT_TRANSLATE_NOOP("Lists", "Modem"), VT_TRANSLATE_NOOP("Lists", "Cable/DSL"),
+            VT_TRANSLATE_NOOP("Lists", "LAN/Fiber")};
+}
+std::vector<std::string> speedUnits() {
+    return {VT_TRANSLATE_NOOP("Lists", "Kbps"), VT_TRANSLATE_NOOP("Lists", "Mbps")};
+}
 
 } // namespace
 
@@ -27,8 +38,8 @@ const std::vector<SettingRow>& settingTable() {
         {"use_ram_qk", K::CheckBox, Main, "Memory", "1"},
         {"log_scale_mem", K::CheckBox, Main, "Memory", "0"},
         {"con_speed", K::LineEdit, Main, "Internet", ""},
-        {"con_type", K::List, Main, "Internet", "-1", {"Modem", "Cable/DSL", "LAN/Fiber"}},
-        {"con_speed_unit", K::List, Main, "Internet", "-1", {"Kbps", "Mbps"}},
+        {"con_type", K::List, Main, "Internet", "-1", connectionTypes()},
+        {"con_speed_unit", K::List, Main, "Internet", "-1", speedUnits()},
         {"log_scale_net", K::CheckBox, Main, "Internet", "0"},
         {"crash_recovery", K::CheckBox, Main, "Anti-Crash", "1"},
         {"quick_keys", K::CheckBox, Main, "Anti-Crash", "1"},

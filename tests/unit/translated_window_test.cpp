@@ -333,9 +333,9 @@ TEST_P(TranslatedWindow, NamesTheStartupSwitchesAndTheTrayWindowInTheLanguage) {
     EXPECT_FALSE(qm.translate("Tray", "Velocitrone").isEmpty()) << "the title has no entry";
 }
 
-// The Internet page's optimizer buttons speak the language in both their states, and each
-// caption fits between the button's rounded ends in either of its fonts.
-TEST_P(TranslatedWindow, ShowsTheOptimizerButtonsInTheLanguage) {
+// The Internet page in the language: the optimizer buttons in both their states, each caption
+// between the button's rounded ends in either of its fonts, and the connection types.
+TEST_P(TranslatedWindow, ShowsTheInternetPageInTheLanguage) {
     auto& inet = form->page<TInternetPage>();
     EXPECT_EQ(inet.opt_tcpip->Caption(), entry(qm, "Pages", "Optimize Internet Settings"));
     EXPECT_EQ(inet.opt_http->Caption(), entry(qm, "Pages", "Optimize Browser Settings"));
@@ -347,6 +347,12 @@ TEST_P(TranslatedWindow, ShowsTheOptimizerButtonsInTheLanguage) {
             EXPECT_LE(QFontMetrics(f).horizontalAdvance(shown), inet.opt_tcpip->width() - 16)
                 << shown.toStdString() << " is cut";
     }
+    // The connection types are shown in the language; the settings keep the English item.
+    EXPECT_EQ(inet.con_type->itemText(1), entry(qm, "Lists", "Cable/DSL"));
+    EXPECT_NE(inet.con_type->itemText(1), "Cable/DSL");
+    inet.con_type->setCurrentIndex(1);
+    EXPECT_EQ(form->settings().listText("con_type"), "Cable/DSL");
+    EXPECT_NE(form->settings().text().find("con_type=1"), std::string::npos) << form->settings().text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedWindow, ::testing::Values("de", "fr"));

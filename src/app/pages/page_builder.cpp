@@ -32,7 +32,8 @@ QComboBox* PageBuilder::list(const char* name) {
     const SettingRow& row = settingRow(name);
     auto* c = new DropDownList(page);
     for (const std::string& item : row.items)
-        c->addItem(QString::fromStdString(item));
+        // Shown in the user's language; the settings keep the item's index and English text.
+        c->addItem(QCoreApplication::translate("Lists", item.c_str()));
     c->setEditable(row.editable);
     c->setMinimumWidth(row.editable ? 220 : 100);
     return form.designControl(c, name);
