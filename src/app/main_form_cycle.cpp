@@ -29,7 +29,7 @@ void TMainForm::serveMetrics() {
     const QString note = QString::fromStdString(metrics_.status());
     if (OptionsForm->metrics_note->text() != note)
         OptionsForm->metrics_note->setText(note);
-    metrics_.cycleDone(cycle_.loads(), cycle_.state.connectionSpeed, sysProbe.get());
+    metrics_.cycleDone(cycle_.sample(), sysProbe.get());
 }
 
 CycleChoices TMainForm::readChoices() {
@@ -53,7 +53,7 @@ void TMainForm::showRequested() {
 // figures as its hint and in the details window.
 void TMainForm::refreshTray(const CycleChoices& choices) {
     applyTrayUpdate(TrayBars.refresh(choices.drawTrayStats, trayLoadsFrom(cycle_.loads()), choices.logScales,
-                                     currentTrayFigures(cycle_.state.connectionSpeed)),
+                                     trayFiguresOf(cycle_.sample())),
                     TrayIcon, TrayInfo, windowIcon());
     if (TrayIcon->isVisible() != choices.showTray)
         TrayIcon->setVisible(choices.showTray);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "monitors/load_sampler.h"
+
 // The names under which the program's instances in one session find each other: the running
 // program, a second start asking it to show itself, and a restore in progress.
 extern const char* const InstanceMutexName;
@@ -25,6 +27,9 @@ struct RunContext {
     std::vector<int32_t> NewTaskIds;
     std::vector<double> NewTaskStarts; // their start times, with the ids what names each process
     std::map<int32_t, bool> KnownProcesses;
+    // What the loads are measured with: their previous readings and the disk peaks, which the
+    // disk test and the typed maxima raise too.
+    Samplers samplers;
 };
 
 // The run now going on.

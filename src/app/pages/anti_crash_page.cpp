@@ -30,7 +30,7 @@ void TAntiCrashPage::run_crash_recoveryClick() {
     in.newTaskIds = &run().NewTaskIds;
     in.newTaskNames = &run().NewTaskNames;
     in.newTaskStarts = &run().NewTaskStarts;
-    in.cpuLoad = [] { return GetCpuLoad(); };
+    in.cpuLoad = [] { return run().samplers.cpu.load(); };
     in.memoryLoad = [] { return GetMemoryLoad(); };
     // The icon comes back only if it was there: the shell restart must not show a hidden one.
     in.showTray = [tray, trayShown](bool on) {

@@ -58,8 +58,12 @@ private:
 
 class SimMemory : public Memory {
 public:
-    MemoryStatus GlobalMemoryStatus() override { return status; }
+    MemoryStatus GlobalMemoryStatus() override {
+        ++queries;
+        return status;
+    }
     MemoryStatus status{100000000, 50000000, 200000000, 150000000};
+    int queries = 0; // how often the figures were asked for
 };
 
 // A process of the simulated machine; its pid is its key in SimProcesses::table.
