@@ -47,7 +47,6 @@ void BM_WatchCycle(benchmark::State& state) {
     }
     state.counters["processes"] = double(sysProbe->getRoot()->children.size());
     sysProbe.reset();
-    P_SYS_ROOT = nullptr;
     CloseProcessDatabase();
 }
 BENCHMARK(BM_WatchCycle)->Unit(benchmark::kMicrosecond);

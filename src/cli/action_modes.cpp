@@ -130,7 +130,7 @@ int runAction(const std::vector<std::string>& args, std::FILE* err) {
     }
     try {
         sysProbe->update();
-        if (!PAction(args[0], id, arg)) {
+        if (!PAction(sysProbe->getRoot(), args[0], id, arg)) {
             if (word == "start" || word == "add")
                 std::fprintf(err, "velocitrone: %s: could not %s \"%s\"\n", word.c_str(), word.c_str(),
                              arg.c_str());

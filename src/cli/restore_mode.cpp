@@ -25,7 +25,7 @@ std::vector<std::string> switchOnDisabledAutostarts() {
     for (const auto& [id, command] : off) {
         bool done = false;
         try {
-            done = PAction("enable", id, "");
+            done = PAction(sysProbe->getRoot(), "enable", id, "");
         } catch (const std::exception&) {
         }
         if (!done)

@@ -6,6 +6,7 @@
 #include "platform/atomic_file.h"
 #include "platform/file_version.h"
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "probe/psys_probe.h"
 #include "protection/packing.h"
 #include "protection/process_store.h"
@@ -65,12 +66,12 @@ std::string executableFile(const std::string& name) {
             if (child->type == P_PROCESS && child->state != P_GONE) {
                 const auto& p = static_cast<const PProcess&>(*child);
                 if (getfile(lowerCase(trimBlanks(p.path))) == name) {
-                    std::string file = fileVersionInfo().ProcessExecutable(p.id);
+                    std::string file = platform().fileVersion->ProcessExecutable(p.id);
                     if (!file.empty())
                         return file;
                 }
             }
-    return fileVersionInfo().SearchPath(name);
+    return platform().fileVersion->SearchPath(name);
 }
 
 } // namespace
@@ -175,7 +176,7 @@ std::string ReadVersionInfoField(const std::string& name, const std::string& fie
     const std::string file = executableFile(ResolveProcessPath(name));
     if (file.empty())
         return {};
-    const std::string v = fileVersionInfo().VersionString(file, key);
+    const std::string v = platform().fileVersion->VersionString(file, key);
     return v.empty() ? v : v + "*";
 }
 

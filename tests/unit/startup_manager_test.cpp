@@ -360,7 +360,7 @@ TEST(AutostartIcons, TheFileOfAnIconIsFoundByNameSizeAndPlace) {
 }
 
 TEST_F(StartupPage, EachEntryShowsItsIconBesideItsSwitch) {
-    ScopedSimFileVersionInfo versions;
+    SimFileVersionInfo& versions = sim.simFileVersion();
     const std::string share = sim.simStartupShortcuts().root() + "/share";
     const std::string folder = *platform().startupShortcuts->StartupFolder("tester");
     std::filesystem::create_directories(folder);
@@ -378,9 +378,9 @@ TEST_F(StartupPage, EachEntryShowsItsIconBesideItsSwitch) {
     // None named: the program's own, from its desktop entry, else by its file name.
     writeFileAtomically(folder + "/backup.desktop", "[Desktop Entry]\nIcon=no-such-icon\nExec=/opt/backup\n");
     entry(HKEY_CURRENT_USER, "backup", "/opt/backup");
-    versions.sim.strings["/opt/backup"]["Icon"] = "backup-tool";
+    versions.strings["/opt/backup"]["Icon"] = "backup-tool";
     entry(HKEY_CURRENT_USER, "sync", "syncer --quiet");
-    versions.sim.pathFiles["syncer"] = "/usr/bin/syncer";
+    versions.pathFiles["syncer"] = "/usr/bin/syncer";
     entry(HKEY_CURRENT_USER, "plain", "/opt/plain");
     page->showStartupPage();
 

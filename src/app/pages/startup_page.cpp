@@ -274,7 +274,7 @@ void TStartupPage::switchRow(QTreeWidgetItem* row) {
         return;
     const int32_t id = entryId(row);
     try {
-        PAction(picture(row) == 2 ? "disable" : "enable", id, "");
+        PAction(sysProbe ? sysProbe->getRoot() : nullptr, picture(row) == 2 ? "disable" : "enable", id, "");
     } catch (const std::exception&) {
         // An entry that vanished or could not be switched: the picture shows what the system
         // holds after the update below.

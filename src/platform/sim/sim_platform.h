@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/sim/sim_cpu.h"
 #include "platform/sim/sim_desktop_shell.h"
+#include "platform/sim/sim_file_version.h"
 #include "platform/sim/sim_heap.h"
 #include "platform/sim/sim_http.h"
 #include "platform/sim/sim_keyboard.h"
@@ -149,6 +150,7 @@ public:
     SimStartupShortcuts& simStartupShortcuts() {
         return static_cast<SimStartupShortcuts&>(*startupShortcuts);
     }
+    SimFileVersionInfo& simFileVersion() { return static_cast<SimFileVersionInfo&>(*fileVersion); }
 };
 
 // Installs a fresh simulated machine for the life of the object.
