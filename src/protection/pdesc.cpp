@@ -1,5 +1,6 @@
 #include "protection/pdesc.h"
 
+#include <memory>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -10,6 +11,7 @@
 #include "probe/psys_probe.h"
 #include "protection/packing.h"
 #include "protection/process_store.h"
+#include "run/run_context.h"
 #include "text/text_values.h"
 
 #ifndef VT_STORE_UNPACK_PHRASE
@@ -21,8 +23,6 @@
 
 const char* const ProcessDatabaseUnavailable = "Unable to Access Process Database";
 
-namespace {
-
 struct ProcessDatabase {
     ProcessStore store;
     bool ready = false;
@@ -30,9 +30,14 @@ struct ProcessDatabase {
     std::unordered_map<std::string, std::string> cache;
 };
 
+namespace {
+
+// The run's store, made at its first use.
 ProcessDatabase& db() {
-    static ProcessDatabase d;
-    return d;
+    std::shared_ptr<ProcessDatabase>& d = run().processDatabase;
+    if (!d)
+        d = std::make_shared<ProcessDatabase>();
+    return *d;
 }
 
 std::string reduced(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 extern const char* const InstanceMutexName;
 extern const char* const ShowRequestMutexName;
 extern const char* const RestoreModeMutexName;
+
+struct ProcessDatabase;
 
 // What every mode of the program needs for the whole run, the window's and the terminal's alike.
 struct RunContext {
@@ -30,6 +33,8 @@ struct RunContext {
     // What the loads are measured with: their previous readings and the disk peaks, which the
     // disk test and the typed maxima raise too.
     Samplers samplers;
+    // The process description database (protection/pdesc.h), opened at the run's start.
+    std::shared_ptr<ProcessDatabase> processDatabase;
 };
 
 // The run now going on.

@@ -12,6 +12,7 @@
 #include "protection/packing.h"
 #include "protection/pdesc.h"
 #include "protection/process_store.h"
+#include "run/run_context.h"
 #include "support/fixture_tree.h"
 
 namespace {
@@ -290,6 +291,18 @@ TEST_F(ProcessDatabaseTest, AnInstalledDeliveryIsNeverDeletedAndRenewsTheStoreWh
     ASSERT_TRUE(open(installed).ready);
     EXPECT_EQ(GetProcessDescription("bash"), "Renewed");
     EXPECT_TRUE(fileExists(installed));
+}
+
+// The store and its kept answers belong to the run: a new run starts without them.
+TEST_F(ProcessDatabaseTest, ANewRunStartsWithoutTheStore) {
+    deliver(sampleImage());
+    ASSERT_TRUE(open().ready);
+    EXPECT_EQ(GetProcessDescription("bash"), "The GNU command shell");
+    startRun(appDir);
+    EXPECT_EQ(GetProcessDescription("bash"), "Unable to Access Process Database");
+    EXPECT_EQ(ProcessKeywordsOf("bash"), std::nullopt);
+    ASSERT_TRUE(open().ready) << "the unpacked store is opened again";
+    EXPECT_EQ(GetProcessDescription("bash"), "The GNU command shell");
 }
 
 TEST_F(ProcessDatabaseTest, LookupsAreCachedForTheRun) {
