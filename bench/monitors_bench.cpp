@@ -19,14 +19,12 @@ struct BenchPlatform {
     BenchPlatform() : real(makeLinuxPlatform()) {
         real->clock = std::make_unique<SimClock>();
         old = setPlatform(real.get());
-        resetCpuSampler();
-        resetDiskSamplers();
-        resetNetworkSampler();
     }
     ~BenchPlatform() { setPlatform(old); }
     void tick() { static_cast<SimClock&>(*real->clock).advance(1000); }
     std::unique_ptr<Platform> real;
     Platform* old = nullptr;
+    Samplers samplers; // fresh, as at program start
 };
 
 void BM_SampleSevenLoads(benchmark::State& state) {
@@ -34,23 +32,35 @@ void BM_SampleSevenLoads(benchmark::State& state) {
     Loads smoothed;
     for (auto _ : state) {
         p.tick();
-        LoadSample s = sampleLoads(0, smoothed);
+        LoadSample s = sampleLoads(p.samplers, 0, smoothed);
         benchmark::DoNotOptimize(s);
     }
 }
 BENCHMARK(BM_SampleSevenLoads)->Unit(benchmark::kMicrosecond);
 
-template <double (*Sampler)()> void BM_Sampler(benchmark::State& state) {
+template <double (*Sampler)(Samplers&)> void BM_Sampler(benchmark::State& state) {
     BenchPlatform p;
     for (auto _ : state) {
         p.tick();
-        benchmark::DoNotOptimize(Sampler());
+        benchmark::DoNotOptimize(Sampler(p.samplers));
     }
 }
-BENCHMARK(BM_Sampler<GetCpuLoad>)->Name("BM_CpuLoad")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Sampler<GetDiskWriteLoad>)->Name("BM_OneDiskLoad")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Sampler<GetNetworkRate>)->Name("BM_NetworkRate")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Sampler<GetMemoryLoad>)->Name("BM_MemoryLoad")->Unit(benchmark::kMicrosecond);
+double cpuLoad(Samplers& s) {
+    return s.cpu.load();
+}
+double oneDiskLoad(Samplers& s) {
+    return s.disks.load(DiskWriteKind);
+}
+double networkRate(Samplers& s) {
+    return s.network.rate();
+}
+double memoryLoad(Samplers&) {
+    return GetMemoryLoad();
+}
+BENCHMARK(BM_Sampler<cpuLoad>)->Name("BM_CpuLoad")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sampler<oneDiskLoad>)->Name("BM_OneDiskLoad")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sampler<networkRate>)->Name("BM_NetworkRate")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Sampler<memoryLoad>)->Name("BM_MemoryLoad")->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

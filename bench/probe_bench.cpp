@@ -29,7 +29,6 @@ void BM_ProbeUpdate(benchmark::State& state) {
             probe.update();
         state.counters["processes"] = double(probe.getRoot()->children.size() - 2);
     }
-    P_SYS_ROOT = nullptr;
     setPlatform(old);
 }
 BENCHMARK(BM_ProbeUpdate)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);

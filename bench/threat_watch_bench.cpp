@@ -51,7 +51,6 @@ void BM_WatchCycle(benchmark::State& state) {
         }
         state.counters["processes"] = double(probe.getRoot()->children.size());
     }
-    P_SYS_ROOT = nullptr;
     CloseProcessDatabase();
 }
 BENCHMARK(BM_WatchCycle)->Unit(benchmark::kMicrosecond);

@@ -32,7 +32,7 @@ void TMainForm::serveMetrics() {
     if (OptionsForm->metrics_note->text() != note)
         OptionsForm->metrics_note->setText(note);
     Watcher& watcher = run().watcher();
-    metrics_.cycleDone(cycle_.loads(), cycle_.state.connectionSpeed, &watcher.probe(), &watcher.counters());
+    metrics_.cycleDone(cycle_.sample(), &watcher.probe(), &watcher.counters());
 }
 
 // The settings, and whether the user is typing a limit, which the window alone knows.
@@ -53,7 +53,7 @@ void TMainForm::showRequested() {
 // figures as its hint and in the details window.
 void TMainForm::refreshTray(const CycleChoices& choices) {
     applyTrayUpdate(TrayBars.refresh(choices.drawTrayStats, trayLoadsFrom(cycle_.loads()), choices.logScales,
-                                     currentTrayFigures(cycle_.state.connectionSpeed)),
+                                     trayFiguresOf(cycle_.sample())),
                     TrayIcon, TrayInfo, windowIcon());
     if (TrayIcon->isVisible() != choices.showTray)
         TrayIcon->setVisible(choices.showTray);

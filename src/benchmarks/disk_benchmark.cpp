@@ -17,10 +17,10 @@ constexpr int64_t MinReserve = 256ll << 20;
 
 // The three samplers in the order the test reads them; their loads are not needed here, only
 // the peaks they keep.
-void readDiskSamplers() {
-    GetDiskWriteLoad();
-    GetDiskReadLoad();
-    GetDiskTotalLoad();
+void readDiskSamplers(DiskSamplers& disks) {
+    disks.load(DiskWriteKind);
+    disks.load(DiskReadKind);
+    disks.load(DiskTotalKind);
 }
 
 // The program's priority for the test's length, put back however the test ends.
@@ -85,7 +85,8 @@ std::string wholeMegabytes(double rate) {
     return std::to_string(int64_t(rate / 1048576.0));
 }
 
-DiskTestResult runDiskTest(ProgressReport& report, const std::string& dir, uint32_t usualClass) {
+DiskTestResult runDiskTest(ProgressReport& report, DiskSamplers& disks, const std::string& dir,
+                           uint32_t usualClass) {
     Platform& sys = platform();
     Clock& clock = *sys.clock;
     const int64_t frequency = clock.QueryPerformanceFrequency();
@@ -94,7 +95,7 @@ DiskTestResult runDiskTest(ProgressReport& report, const std::string& dir, uint3
     report.status();
 
     const int64_t clearing = diskTestCacheClearing(sys.memory->GlobalMemoryStatus());
-    readDiskSamplers();
+    readDiskSamplers(disks);
 
     const int64_t free = sys.largeFiles->FreeSpace(dir);
     if (free >= 0 && free < DiskTestSpaceNeeded) {
@@ -131,7 +132,7 @@ DiskTestResult runDiskTest(ProgressReport& report, const std::string& dir, uint3
         writeFailed = true;
     result.writeRate = rate(written, clock.QueryPerformanceCounter() - writeStart, frequency);
     file->dropCache();
-    readDiskSamplers();
+    readDiskSamplers(disks);
     report.stepDone();
 
     report.beginStep(translatedText("Operations", "Clearing File Cache "));
@@ -177,7 +178,7 @@ DiskTestResult runDiskTest(ProgressReport& report, const std::string& dir, uint3
     }
     result.readRate = rate(readBytes, clock.QueryPerformanceCounter() - readStart, frequency);
     file.reset();
-    readDiskSamplers();
+    readDiskSamplers(disks);
     report.stepDone();
     const bool wroteAll = !writeFailed && written == int64_t(DiskTestBlocks * DiskTestBlockBytes);
     const bool readAll = !readFailed && readBytes == written;
@@ -185,9 +186,9 @@ DiskTestResult runDiskTest(ProgressReport& report, const std::string& dir, uint3
     // half-second step may fall between two readings: the peaks also rise to the rates the test
     // measured itself over each whole phase.
     if (wroteAll)
-        RaiseDiskWritePeak(result.writeRate);
+        disks.raisePeak(DiskWriteKind, result.writeRate);
     if (wroteAll && readAll && !report.cancelled())
-        RaiseDiskReadPeak(result.readRate);
+        disks.raisePeak(DiskReadKind, result.readRate);
     result.complete = wroteAll && readAll && !report.cancelled();
     return result;
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "monitors/disk_info.h"
 #include "platform/memory.h"
 #include "progress/progress_report.h"
 
@@ -30,12 +31,13 @@ struct DiskTestResult {
 int64_t diskTestCacheClearing(const MemoryStatus& memory);
 
 // Writes a 256 MB file in dir in 1 MB blocks, flushes it to the disk, pushes the file cache out
-// of memory and reads the file back, reporting each step; the disk-load samplers are read before
-// and after the phases so their peaks rise to what the drive achieved. The program runs at the
+// of memory and reads the file back, reporting each step; the disk-load samplers (disks) are read
+// before and after the phases so their peaks rise to what the drive achieved. The program runs at the
 // normal priority during the test and at usualClass afterwards. The file never replaces
 // anything, is deleted whatever happens, and the memory is always given back. A cancel stops the
 // phase that runs and skips the rest.
-DiskTestResult runDiskTest(ProgressReport& report, const std::string& dir, uint32_t usualClass);
+DiskTestResult runDiskTest(ProgressReport& report, DiskSamplers& disks, const std::string& dir,
+                           uint32_t usualClass);
 
 // A rate in bytes per second as whole MB/s ("123"), truncated as the Disk page shows its peaks.
 std::string wholeMegabytes(double rate);

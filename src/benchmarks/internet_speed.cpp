@@ -159,8 +159,8 @@ void A::Execute() {
     }
 }
 
-SpeedTestOutcome runSpeedTest(ProgressReport& report, const SpeedTestLinks& links, const std::string& appDir,
-                              const HttpLimits& limits) {
+SpeedTestOutcome runSpeedTest(ProgressReport& report, NetworkSampler& network, const SpeedTestLinks& links,
+                              const std::string& appDir, const HttpLimits& limits) {
     Platform& sys = platform();
     Clock& clock = *sys.clock;
     SpeedTestOutcome outcome;
@@ -202,7 +202,7 @@ SpeedTestOutcome runSpeedTest(ProgressReport& report, const SpeedTestLinks& link
         // monitor counts only the machine's adapters, not loopback or a container's virtual
         // links, so the traffic of a server on this machine never shows there: a finished
         // download says as surely that the transfers run.
-        for (int i = 0; i < 1000 && GetNetworkRate() < 10000 && worker->downloads() == 0; ++i) {
+        for (int i = 0; i < 1000 && network.rate() < 10000 && worker->downloads() == 0; ++i) {
             if (report.cancelled())
                 break;
             clock.Sleep(10);
@@ -213,7 +213,7 @@ SpeedTestOutcome runSpeedTest(ProgressReport& report, const SpeedTestLinks& link
         const std::string detecting = translatedText("Operations", "Detecting Bandwidth %1%");
         for (int s = 0; s <= 200 && !report.cancelled(); ++s) {
             clock.Sleep(10);
-            GetNetworkRate();
+            network.rate();
             report.progress(withArgument(detecting, std::to_string(s / 2)));
             report.letMessagesRun();
         }

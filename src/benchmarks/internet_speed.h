@@ -4,6 +4,7 @@
 #include <string>
 #include <thread>
 
+#include "monitors/net_info.h"
 #include "platform/http.h"
 #include "progress/progress_report.h"
 
@@ -74,6 +75,7 @@ constexpr const char* SpeedTestFile = "speed_test.dat";
 
 // The whole test: the link page (from speed_test.dat's first line when it deciphers, else the
 // link), saved as speed_test.dat once both its lines decipher, the test file fetched over and over
-// by worker A for about two seconds, the best rate. Reports the steps; no results.
-SpeedTestOutcome runSpeedTest(ProgressReport& report, const SpeedTestLinks& links, const std::string& appDir,
-                              const HttpLimits& limits = {});
+// by worker A for about two seconds, the best rate. Reports the steps; no results. The network
+// sampler tells when the transfers run and is read through the measurement.
+SpeedTestOutcome runSpeedTest(ProgressReport& report, NetworkSampler& network, const SpeedTestLinks& links,
+                              const std::string& appDir, const HttpLimits& limits = {});

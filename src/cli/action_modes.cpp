@@ -147,7 +147,7 @@ int runAction(const std::vector<std::string>& args, std::FILE* err) {
     }
     try {
         run().watcher().probe().update();
-        if (!PAction(args[0], id, arg)) {
+        if (!PAction(run().watcher().probe().getRoot(), args[0], id, arg)) {
             if (word == "start" || word == "add")
                 std::fprintf(err, "velocitrone: %s\n",
                              withArgument(word == "start"

@@ -28,7 +28,8 @@ int diskTestMain(int argc, char** argv) {
     Processes& processes = *platform().processes;
     const uint32_t usual = processes.GetPriorityClass(processes.GetCurrentProcessId());
     TerminalProgress report(stdout);
-    DiskTestResult result = runDiskTest(report, dir, usual);
+    DiskSamplers disks;
+    DiskTestResult result = runDiskTest(report, disks, dir, usual);
     if (!result.failure.empty()) {
         report.results(result.failure);
         return 1;

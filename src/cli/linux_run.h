@@ -1,8 +1,6 @@
 #pragma once
 #include <memory>
 
-class FileVersionInfo;
-
 class Platform;
 
 // This machine's services installed for the rest of a mode, with the run context of the
@@ -17,6 +15,5 @@ public:
 
 private:
     std::unique_ptr<Platform> platform_;
-    std::unique_ptr<FileVersionInfo> versionInfo_;
     bool runStarted_ = false;
 };

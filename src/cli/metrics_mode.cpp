@@ -5,9 +5,7 @@
 #include "cli/linux_run.h"
 #include "cycle/update_cycle.h"
 #include "metrics/metrics_feed.h"
-#include "monitors/disk_info.h"
 #include "monitors/load_sampler.h"
-#include "monitors/sys_info.h"
 #include "platform/atomic_file.h"
 #include "platform/platform.h"
 #include "platform/termination_signals.h"
@@ -42,13 +40,13 @@ struct SavedChoices {
     double connectionSpeed = 0;
 };
 
-SavedChoices savedChoices(const std::string& settingsPath) {
+SavedChoices savedChoices(const std::string& settingsPath, DiskSamplers& disks) {
     Settings saved = Settings::load(settingsPath);
     SavedChoices c;
     c.connectionSpeed = connectionSpeed(saved.text("con_speed"), saved.listIndex("con_speed_unit"));
-    diskMaximumShown(saved.text("max_r"), RaiseDiskReadPeak);
-    diskMaximumShown(saved.text("max_w"), RaiseDiskWritePeak);
-    diskMaximumShown(saved.text("max_rw"), RaiseDiskTotalPeak);
+    diskMaximumShown(saved.text("max_r"), disks, DiskReadKind);
+    diskMaximumShown(saved.text("max_w"), disks, DiskWriteKind);
+    diskMaximumShown(saved.text("max_rw"), disks, DiskTotalKind);
     return c;
 }
 
@@ -110,10 +108,11 @@ bool parseMetricsArgs(const std::string& mode, const std::vector<std::string>& a
 int runMetrics(const MetricsOptions& options, std::FILE* err) {
     Clock& clock = *platform().clock;
     MetricsBoard board;
+    Samplers samplers; // the mode's own, from its start
     SavedChoices choices;
     std::unique_ptr<MetricsServer> server;
     try {
-        choices = savedChoices(run().SettingsPath);
+        choices = savedChoices(run().SettingsPath, samplers.disks);
     } catch (const std::exception& e) {
         // Without the saved choices the loads are still measured, the network load then as the
         // window measures it with no speed set.
@@ -121,13 +120,13 @@ int runMetrics(const MetricsOptions& options, std::FILE* err) {
     }
     // Made after the saved disk maxima raised the peaks, so that it knows them as given. The
     // exporter runs no remedy: its snapshot carries no remedy counters.
-    MetricsFeed feed(board, false, 0);
+    MetricsFeed feed(board, false, 0, samplers.disks.peaks());
 
     // The samplers measure from one call to the next: a first call gives them their baseline, and
     // the first published cycle starts the smoothing from its own measurement.
     Loads smoothed;
-    sampleLoads(choices.connectionSpeed, smoothed);
-    primeCpuLoad();
+    sampleLoads(samplers, choices.connectionSpeed, smoothed);
+    samplers.cpu.prime();
     PSysProbe& probe = run().watcher().probe();
     probe.update();
 
@@ -161,10 +160,15 @@ int runMetrics(const MetricsOptions& options, std::FILE* err) {
         next += options.intervalMs;
         if (terminationRequested())
             break;
-        LoadSample s = sampleLoads(choices.connectionSpeed, smoothed);
+        CycleSample sample;
+        sample.loads = sampleLoads(samplers, choices.connectionSpeed, smoothed);
         if (n == 0)
-            smoothed = s.values;
-        feed.cycleDone(smoothed, choices.connectionSpeed, &probe, nullptr);
+            smoothed = sample.loads.values;
+        sample.taken = true;
+        sample.smoothed = smoothed;
+        sample.diskPeaks = samplers.disks.peaks();
+        sample.connectionSpeed = choices.connectionSpeed;
+        feed.cycleDone(sample, &probe, nullptr);
         if (!options.textfile.empty()) {
             try {
                 writeFileAtomically(options.textfile, board.text());

@@ -6,9 +6,7 @@
 
 #include "cli/linux_run.h"
 #include "cli/terminal_args.h"
-#include "monitors/disk_info.h"
 #include "monitors/load_sampler.h"
-#include "monitors/sys_info.h"
 #include "platform/platform.h"
 #include "text/translated_text.h"
 
@@ -53,9 +51,10 @@ int runMonitor(const MonitorOptions& options, std::FILE* out) {
     // The samplers measure from one call to the next: a first call gives them their baseline,
     // and the first printed row then starts the smoothing from its own measurement instead of
     // from zero, which would take seconds to settle (the window keeps its start from zero).
+    Samplers samplers; // the mode's own, from its start
     Loads baseline;
-    sampleLoads(0, baseline);
-    primeCpuLoad();
+    sampleLoads(samplers, 0, baseline);
+    samplers.cpu.prime();
     uint32_t start = clock.GetTickCount();
     uint32_t next = start + options.intervalMs;
     for (int64_t n = 0; options.count < 0 || n < options.count; ++n) {
@@ -69,11 +68,11 @@ int runMonitor(const MonitorOptions& options, std::FILE* out) {
         next += options.intervalMs;
 
         // The cycle's steps 2 to 5 with con_speed empty: the network load is the raw bit rate.
-        LoadSample s = sampleLoads(0, smoothed);
+        LoadSample s = sampleLoads(samplers, 0, smoothed);
         if (n == 0)
             smoothed = s.values;
         std::string line = monitorLine(clock.GetTickCount() - start, smoothed, s.networkBits,
-                                       RaiseDiskReadPeak(0), RaiseDiskWritePeak(0));
+                                       samplers.disks.peak(DiskReadKind), samplers.disks.peak(DiskWriteKind));
         if (!writeLine(out, line))
             return 1;
     }

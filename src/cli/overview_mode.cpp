@@ -22,7 +22,8 @@ int runOverviewMode(const std::string& appDir, std::FILE* out, std::FILE* err) {
     std::string text;
     try {
         OverviewChoices choices = savedChoices(appDir);
-        text = overviewPlainText(composeSystemOverview(readOverviewFacts(), choices));
+        Samplers samplers;
+        text = overviewPlainText(composeSystemOverview(readOverviewFacts(samplers, CycleSample{}), choices));
     } catch (const std::exception& e) {
         std::fprintf(err, "velocitrone: %s\n", e.what());
         return 1;

@@ -27,7 +27,7 @@ std::vector<std::string> switchOnDisabledAutostarts(PSysProbe& probe) {
     for (const auto& [id, command] : off) {
         bool done = false;
         try {
-            done = PAction("enable", id, "");
+            done = PAction(probe.getRoot(), "enable", id, "");
         } catch (const std::exception&) {
         }
         if (!done)

@@ -31,7 +31,8 @@ int speedTestMain(int argc, char** argv) {
     const SpeedTestLinks links =
         readSpeedTestLinks(VELOCITRONE_WEB_HOST, run().ConfigDir, findDeliveredFile("links.ini"));
     TerminalProgress report(stdout);
-    SpeedTestOutcome outcome = runSpeedTest(report, links, appDir);
+    NetworkSampler network;
+    SpeedTestOutcome outcome = runSpeedTest(report, network, links, appDir);
     if (outcome.end != SpeedTestEnd::Measured) {
         if (outcome.end == SpeedTestEnd::Failed) {
             report.results({{translatedText("Operations", "Unable to Connect to Server")}});

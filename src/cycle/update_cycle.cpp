@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "monitors/disk_info.h"
 #include "monitors/mem_info.h"
 #include "platform/platform.h"
 #include "run/run_context.h"
@@ -21,9 +20,9 @@ double connectionSpeed(const std::string& conSpeedText, int unitIndex) {
 }
 
 // A larger typed number raises the peak; the box always shows the peak in whole MB/s.
-std::string diskMaximumShown(const std::string& typed, double (*raise)(double)) {
+std::string diskMaximumShown(const std::string& typed, DiskSamplers& disks, DiskKind kind) {
     double asked = double(StrToIntDef(typed, 0)) * 1048576.0;
-    double peak = raise(asked);
+    double peak = disks.raisePeak(kind, asked);
     return std::to_string((long long)std::trunc(peak * 9.5367431640625e-7));
 }
 
@@ -59,16 +58,25 @@ void UpdateCycle::answerShowRequest() {
         window_.showRequested();
 }
 
-// Samples the loads, scales the network rate to the connection, clamps and smooths them.
+// Samples the loads, scales the network rate to the connection, clamps and smooths them; the
+// cycle's sample keeps them with the memory figures and the disk peaks.
 Loads UpdateCycle::sample(const CycleChoices& choices) {
     state.connectionSpeed = connectionSpeed(choices.connectionSpeed, choices.connectionUnit);
-    return sampleLoads(state.connectionSpeed, state.smoothed).values;
+    Samplers& samplers = run().samplers;
+    sample_.loads = sampleLoads(samplers, state.connectionSpeed, state.smoothed);
+    sample_.taken = true;
+    sample_.smoothed = state.smoothed;
+    sample_.diskPeaks = samplers.disks.peaks();
+    sample_.connectionSpeed = state.connectionSpeed;
+    return sample_.loads.values;
 }
 
 void UpdateCycle::showDiskMaxima(const CycleChoices& choices) {
-    window_.showDiskMaxima({diskMaximumShown(choices.diskMaxima[0], RaiseDiskReadPeak),
-                            diskMaximumShown(choices.diskMaxima[1], RaiseDiskWritePeak),
-                            diskMaximumShown(choices.diskMaxima[2], RaiseDiskTotalPeak)});
+    DiskSamplers& disks = run().samplers.disks;
+    window_.showDiskMaxima({diskMaximumShown(choices.diskMaxima[0], disks, DiskReadKind),
+                            diskMaximumShown(choices.diskMaxima[1], disks, DiskWriteKind),
+                            diskMaximumShown(choices.diskMaxima[2], disks, DiskTotalKind)});
+    sample_.diskPeaks = disks.peaks();
 }
 
 // Whole-percent sums of the clamped samples; every second cycle their average is a point of the
@@ -122,7 +130,8 @@ bool UpdateCycle::recoverRamWhenFull(const CycleChoices& choices) {
         s.lastAutoRecoveryTaken = true;
     }
     bool recover = uint32_t(now - s.lastAutoRecovery) > 60000u && choices.freeRamAutomatically &&
-                   !choices.ramLimitEditing && StrToIntDef(choices.ramLimit, 100) < GetMemoryLoad();
+                   !choices.ramLimitEditing &&
+                   StrToIntDef(choices.ramLimit, 100) < int(memoryLoad(sample_.loads.memory));
     if (!recover) {
         s.autoRecoveryLatch = false;
         return false;
@@ -141,13 +150,16 @@ bool UpdateCycle::recoverRamWhenFull(const CycleChoices& choices) {
     }
     s.autoRecoveryActive = false;
     s.lastAutoRecovery = now;
+    // What the recovery freed shows in the rest of the cycle.
+    sample_.loads.memory = platform().memory->GlobalMemoryStatus();
     return true;
 }
 
 // The page-file warning, once per excursion above the limit.
 bool UpdateCycle::warnWhenPageFileFull(const CycleChoices& choices) {
+    const int pageLoad = int(pageFileLoad(sample_.loads.memory));
     if (!choices.alertPageFile || choices.pageLimitEditing ||
-        StrToIntDef(choices.pageLimit, 100) >= GetPageFileLoad()) {
+        StrToIntDef(choices.pageLimit, 100) >= pageLoad) {
         state.pageWarningLatch = false;
         return false;
     }
@@ -156,6 +168,6 @@ bool UpdateCycle::warnWhenPageFileFull(const CycleChoices& choices) {
     state.pageWarningLatch = true;
     window_.letMessagesRun();
     window_.warnPageFile(withArgument(translatedText("Messages", "Warning: Page File Usage is %1%"),
-                                      std::to_string(int(GetPageFileLoad()))));
+                                      std::to_string(pageLoad)));
     return true;
 }

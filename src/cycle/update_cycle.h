@@ -78,7 +78,7 @@ public:
     virtual void letMessagesRun() = 0;
     // A second start asked the program to show itself.
     virtual void showRequested() = 0;
-    // The tray's picture, hint and details from the smoothed loads, and its visibility.
+    // The tray's picture, hint and details from the cycle's sample, and its visibility.
     virtual void refreshTray(const CycleChoices& choices) = 0;
     // The disk maxima boxes show these texts.
     virtual void showDiskMaxima(const std::array<std::string, 3>& shown) = 0;
@@ -103,6 +103,9 @@ public:
 
     UpdateCycleState state;
     const Loads& loads() const { return state.smoothed; }
+    // The figures of the latest cycle; the memory figures taken again after an automatic RAM
+    // recovery.
+    const CycleSample& sample() const { return sample_; }
 
 private:
     void answerShowRequest();
@@ -115,11 +118,12 @@ private:
     bool warnWhenPageFileFull(const CycleChoices& choices);
 
     CycleWindow& window_;
+    CycleSample sample_;
 };
 
 // The connection speed in bits per second from the con_speed text and the unit index
 // (0 Kbps, 1 Mbps); 0 when the text is empty.
 double connectionSpeed(const std::string& conSpeedText, int unitIndex);
 // The text a disk maximum box shows after the typed number (whole MB/s) has raised the peak
-// with raise: the peak in whole MB/s.
-std::string diskMaximumShown(const std::string& typed, double (*raise)(double));
+// with that kind's peak of disks: the peak in whole MB/s.
+std::string diskMaximumShown(const std::string& typed, DiskSamplers& disks, DiskKind kind);

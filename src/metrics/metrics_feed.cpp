@@ -4,7 +4,6 @@
 #include <chrono>
 
 #include "metrics/remedy_counters.h"
-#include "monitors/disk_info.h"
 #include "platform/machine_counters.h"
 #include "platform/own_usage.h"
 #include "platform/platform.h"
@@ -75,20 +74,19 @@ void takeProcessFigures(const PComputer& root, MetricsSnapshot& s) {
         s.topProcesses.push_back({getfile(top[i].p->path), std::clamp(double(top[i].cpu) / 100.0, 0.0, 1.0)});
 }
 
-MetricsSnapshot takeSnapshot(const Loads& smoothed, double connectionSpeed, const PComputer* processes,
+MetricsSnapshot takeSnapshot(const CycleSample& sample, const PComputer* processes,
                              const RemedyCounters* remedies) {
     MetricsSnapshot s;
-    s.loads = smoothed;
-    const MemoryStatus m = platform().memory->GlobalMemoryStatus();
+    s.loads = sample.smoothed;
+    const MemoryStatus& m = sample.loads.memory;
     s.memoryTotal = m.totalPhys;
     s.memoryAvailable = m.availPhys;
     s.pageFileTotal = m.totalPageFile;
     s.pageFileAvailable = m.availPageFile;
-    // Raising by 0 reads a peak without changing it.
-    s.diskReadPeak = RaiseDiskReadPeak(0);
-    s.diskWritePeak = RaiseDiskWritePeak(0);
-    s.diskTotalPeak = RaiseDiskTotalPeak(0);
-    s.connectionBitsPerSecond = connectionSpeed;
+    s.diskReadPeak = sample.diskPeaks[DiskReadKind];
+    s.diskWritePeak = sample.diskPeaks[DiskWriteKind];
+    s.diskTotalPeak = sample.diskPeaks[DiskTotalKind];
+    s.connectionBitsPerSecond = sample.connectionSpeed;
     if (processes)
         takeProcessFigures(*processes, s);
     if (remedies) {
@@ -111,13 +109,11 @@ bool diskLoadMeaningful(double peak, bool peakGiven, uint32_t watchedMs) {
     return peak >= MeaningfulDiskPeak && (peakGiven || watchedMs >= DiskPeakSettleMs);
 }
 
-MetricsFeed::MetricsFeed(MetricsBoard& board, bool withRemedies, uint32_t probeRefreshMs)
-    : board_(board), withRemedies_(withRemedies),
-      probeRefreshMs_(probeRefreshMs), givenPeaks_{RaiseDiskReadPeak(0), RaiseDiskWritePeak(0),
-                                                   RaiseDiskTotalPeak(0)} {}
+MetricsFeed::MetricsFeed(MetricsBoard& board, bool withRemedies, uint32_t probeRefreshMs,
+                         const std::array<double, 3>& givenPeaks)
+    : board_(board), withRemedies_(withRemedies), probeRefreshMs_(probeRefreshMs), givenPeaks_(givenPeaks) {}
 
-void MetricsFeed::cycleDone(const Loads& smoothed, double connectionSpeed, PSysProbe* probe,
-                            const RemedyCounters* remedies) {
+void MetricsFeed::cycleDone(const CycleSample& sample, PSysProbe* probe, const RemedyCounters* remedies) {
     const uint32_t now = platform().clock->GetTickCount();
     if (!started_) {
         started_ = true;
@@ -130,8 +126,8 @@ void MetricsFeed::cycleDone(const Loads& smoothed, double connectionSpeed, PSysP
         if (!(age >= 0 && age * 86400000.0 < double(probeRefreshMs_)) || probeRefreshMs_ == 0)
             probe->update();
     }
-    MetricsSnapshot s = takeSnapshot(smoothed, connectionSpeed, probe ? probe->getRoot() : nullptr,
-                                     withRemedies_ ? remedies : nullptr);
+    MetricsSnapshot s =
+        takeSnapshot(sample, probe ? probe->getRoot() : nullptr, withRemedies_ ? remedies : nullptr);
     // Once settled, for good: the millisecond tick wraps after 49 days.
     if (now - startTick_ >= DiskPeakSettleMs)
         settled_ = true;

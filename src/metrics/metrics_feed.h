@@ -1,12 +1,14 @@
 #pragma once
 // How a cycle's figures reach the endpoint and the textfile: the cycle takes a snapshot and
 // publishes it; the server's threads read the latest one and never wait on the cycle.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "metrics/exposition.h"
+#include "monitors/load_sampler.h"
 
 class PComputer;
 class PSysProbe;
@@ -29,10 +31,10 @@ private:
 // the busiest, most first (equal shares by lower id), at most TopProcessCount.
 void takeProcessFigures(const PComputer& root, MetricsSnapshot& s);
 
-// The snapshot of one cycle from its smoothed loads and connection speed (bits per second), the
-// installed platform's memory and disk peaks, the probe's tree (none: no process figures) and,
-// where the remedies run in this program, their counters (none: no remedy figures).
-MetricsSnapshot takeSnapshot(const Loads& smoothed, double connectionSpeed, const PComputer* processes,
+// The snapshot of one cycle from its sample (smoothed loads, connection speed, memory figures and
+// disk peaks), the probe's tree (none: no process figures) and, where the remedies run in this
+// program, their counters (none: no remedy figures).
+MetricsSnapshot takeSnapshot(const CycleSample& sample, const PComputer* processes,
                              const RemedyCounters* remedies);
 
 // The disk loads are measured against the highest rate seen, so the first readings of a run set
@@ -49,17 +51,18 @@ bool diskLoadMeaningful(double peak, bool peakGiven, uint32_t watchedMs);
 // snapshot and publishes it.
 class MetricsFeed {
 public:
-    // The disk peaks standing when the feed is made count as given.
-    MetricsFeed(MetricsBoard& board, bool withRemedies, uint32_t probeRefreshMs);
+    // givenPeaks: the disk peaks standing when the feed is made (read, write, total), which
+    // count as given.
+    MetricsFeed(MetricsBoard& board, bool withRemedies, uint32_t probeRefreshMs,
+                const std::array<double, 3>& givenPeaks);
     // remedies: the run's counters, shown when the feed was made withRemedies.
-    void cycleDone(const Loads& smoothed, double connectionSpeed, PSysProbe* probe,
-                   const RemedyCounters* remedies);
+    void cycleDone(const CycleSample& sample, PSysProbe* probe, const RemedyCounters* remedies);
 
 private:
     MetricsBoard& board_;
     bool withRemedies_;
     uint32_t probeRefreshMs_;
-    double givenPeaks_[3];
+    std::array<double, 3> givenPeaks_;
     bool started_ = false, settled_ = false;
     uint32_t startTick_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/metrics_server.h"
+#include "run/run_context.h"
 
 int32_t metricsPortOf(const std::string& text) {
     size_t a = text.find_first_not_of(' '), b = text.find_last_not_of(' ');
@@ -21,7 +22,8 @@ int32_t metricsPortOf(const std::string& text) {
     return v <= 65535 ? v : -1;
 }
 
-WindowMetrics::WindowMetrics() = default;
+// The peaks the run stands at when the window is made count as given.
+WindowMetrics::WindowMetrics() : feed_(board_, true, ProbeRefreshMs, run().samplers.disks.peaks()) {}
 WindowMetrics::~WindowMetrics() = default;
 
 uint16_t WindowMetrics::port() const {
@@ -53,8 +55,7 @@ std::string WindowMetrics::choose(bool serve, const std::string& portText) {
     return "";
 }
 
-void WindowMetrics::cycleDone(const Loads& smoothed, double connectionSpeed, PSysProbe* probe,
-                              const RemedyCounters* remedies) {
+void WindowMetrics::cycleDone(const CycleSample& sample, PSysProbe* probe, const RemedyCounters* remedies) {
     if (server_)
-        feed_.cycleDone(smoothed, connectionSpeed, probe, remedies);
+        feed_.cycleDone(sample, probe, remedies);
 }

@@ -25,8 +25,7 @@ public:
     // same choice is not tried again until it changes), else empty.
     std::string choose(bool serve, const std::string& portText);
     // After each cycle while serving: the snapshot of its figures is published.
-    void cycleDone(const Loads& smoothed, double connectionSpeed, PSysProbe* probe,
-                   const RemedyCounters* remedies);
+    void cycleDone(const CycleSample& sample, PSysProbe* probe, const RemedyCounters* remedies);
 
     bool serving() const { return server_ != nullptr; }
     // Where it serves, or why the chosen endpoint could not start; empty while off.
@@ -36,7 +35,7 @@ public:
 
 private:
     MetricsBoard board_;
-    MetricsFeed feed_{board_, true, ProbeRefreshMs};
+    MetricsFeed feed_;
     std::unique_ptr<MetricsServer> server_;
     bool chosen_ = false;
     bool serve_ = false;

@@ -1,36 +1,32 @@
 #include "monitors/disk_info.h"
 
-#include <memory>
-
-#include "monitors/perf_wrap.h"
 #include "platform/platform.h"
 
 namespace {
 
-struct DiskSampler {
-    std::unique_ptr<PerfWrap::PerfCounterWrap> wrap; // created on the first call
-    uint32_t lastReading = 0;
-    double load = 0.0;
-    bool notYetTried = true; // the counters are switched on at most once per sampler and run
-    double peak = 1.0;       // bytes per second
-};
+PerfWrap::CounterKind counterOf(DiskKind kind) {
+    return kind == DiskReadKind    ? PerfWrap::DiskRead
+           : kind == DiskWriteKind ? PerfWrap::DiskWrite
+                                   : PerfWrap::DiskTotal;
+}
 
-DiskSampler readSampler, writeSampler, totalSampler;
+} // namespace
 
-double sample(DiskSampler& s, PerfWrap::CounterKind kind) {
+double DiskSamplers::sample(DiskKind kind, PerfWrap::DiskMoment& moment) {
+    Sampler& s = samplers_[kind];
     uint32_t now = platform().clock->GetTickCount();
-    if (!s.wrap) {
-        s.wrap = std::make_unique<PerfWrap::PerfCounterWrap>();
+    if (!s.started) {
+        s.started = true;
         s.lastReading = now;
     }
     if (uint32_t(now - s.lastReading) < 500)
         return s.load;
     s.lastReading = now;
-    double rate = double(s.wrap->Read(kind));
+    double rate = double(s.wrap.Read(counterOf(kind), firstReading_, moment));
     if (rate == -1 && s.notYetTried) {
         s.notYetTried = false;
         try {
-            PerfWrap::EnableCounters(kind, true);
+            PerfWrap::EnableCounters(counterOf(kind), true);
         } catch (...) {
         }
     }
@@ -45,36 +41,22 @@ double sample(DiskSampler& s, PerfWrap::CounterKind kind) {
     return load;
 }
 
-double raise(double& peak, double rate) {
+double DiskSamplers::load(DiskKind kind) {
+    PerfWrap::DiskMoment moment;
+    return sample(kind, moment);
+}
+
+std::array<double, 3> DiskSamplers::loads() {
+    PerfWrap::DiskMoment moment;
+    std::array<double, 3> l{};
+    for (DiskKind kind : {DiskReadKind, DiskWriteKind, DiskTotalKind})
+        l[kind] = sample(kind, moment);
+    return l;
+}
+
+double DiskSamplers::raisePeak(DiskKind kind, double rate) {
+    double& peak = samplers_[kind].peak;
     if (rate > peak)
         peak = rate;
     return peak;
-}
-
-} // namespace
-
-double GetDiskReadLoad() {
-    return sample(readSampler, PerfWrap::DiskRead);
-}
-double GetDiskWriteLoad() {
-    return sample(writeSampler, PerfWrap::DiskWrite);
-}
-double GetDiskTotalLoad() {
-    return sample(totalSampler, PerfWrap::DiskTotal);
-}
-double RaiseDiskReadPeak(double rate) {
-    return raise(readSampler.peak, rate);
-}
-double RaiseDiskWritePeak(double rate) {
-    return raise(writeSampler.peak, rate);
-}
-double RaiseDiskTotalPeak(double rate) {
-    return raise(totalSampler.peak, rate);
-}
-
-void resetDiskSamplers() {
-    readSampler = DiskSampler{};
-    writeSampler = DiskSampler{};
-    totalSampler = DiskSampler{};
-    PerfWrap::resetFirstDiskReading();
 }

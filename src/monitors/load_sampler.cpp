@@ -1,9 +1,7 @@
 #include "monitors/load_sampler.h"
 
-#include "monitors/disk_info.h"
 #include "monitors/mem_info.h"
-#include "monitors/net_info.h"
-#include "monitors/sys_info.h"
+#include "platform/platform.h"
 
 double networkShare(double bitsPerSecond, double speed) {
     return speed == 0 ? bitsPerSecond : bitsPerSecond / (speed * 0.01);
@@ -15,18 +13,20 @@ double clampLoad(double v) {
     return v > 100 ? 100 : v;
 }
 
-LoadSample sampleLoads(double connectionSpeed, Loads& smoothed) {
+LoadSample sampleLoads(Samplers& samplers, double connectionSpeed, Loads& smoothed) {
     // Each sample is kept as a 32-bit float, as the cycle stores it.
     LoadSample s;
     Loads& v = s.values;
-    v.cpu = float(GetCpuLoad());
-    v.ram = float(GetMemoryLoad());
-    v.page = float(GetPageFileLoad());
-    s.networkBits = GetNetworkRate();
+    v.cpu = float(samplers.cpu.load());
+    s.memory = platform().memory->GlobalMemoryStatus();
+    v.ram = float(memoryLoad(s.memory));
+    v.page = float(pageFileLoad(s.memory));
+    s.networkBits = samplers.network.rate();
     v.net = float(s.networkBits);
-    v.diskRead = float(GetDiskReadLoad());
-    v.diskWrite = float(GetDiskWriteLoad());
-    v.diskTotal = float(GetDiskTotalLoad());
+    const std::array<double, 3> disk = samplers.disks.loads();
+    v.diskRead = float(disk[DiskReadKind]);
+    v.diskWrite = float(disk[DiskWriteKind]);
+    v.diskTotal = float(disk[DiskTotalKind]);
     v.net = float(networkShare(v.net, connectionSpeed));
     for (float Loads::* f : LoadFields) {
         v.*f = float(clampLoad(v.*f));

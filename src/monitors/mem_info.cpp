@@ -19,6 +19,14 @@ uint32_t memoryLoadPercent(uint64_t total, uint64_t avail) {
     return share >= 100 ? 0 : uint32_t(100 - share);
 }
 
+uint32_t memoryLoad(const MemoryStatus& m) {
+    return memoryLoadPercent(m.totalPhys, m.availPhys);
+}
+
+uint32_t pageFileLoad(const MemoryStatus& m) {
+    return memoryLoadPercent(m.totalPageFile, m.availPageFile);
+}
+
 double GetTotalPhys() {
     return double(status().totalPhys);
 }
@@ -33,13 +41,11 @@ double GetAvailPageFile() {
 }
 
 double GetMemoryLoad() {
-    MemoryStatus s = status();
-    return memoryLoadPercent(s.totalPhys, s.availPhys);
+    return memoryLoad(status());
 }
 
 double GetPageFileLoad() {
-    MemoryStatus s = status();
-    return memoryLoadPercent(s.totalPageFile, s.availPageFile);
+    return pageFileLoad(status());
 }
 
 std::string FormatMegabytes(double bytes) {

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/memory.h"
+
 // Memory and page-file figures, fresh from the platform on every call.
 double GetTotalPhys();
 double GetAvailPhys();
@@ -9,6 +11,10 @@ double GetMemoryLoad(); // whole percent
 double GetTotalPageFile();
 double GetAvailPageFile();
 double GetPageFileLoad(); // whole percent
+
+// The loads of figures already read, in whole percent.
+uint32_t memoryLoad(const MemoryStatus& m);
+uint32_t pageFileLoad(const MemoryStatus& m);
 
 // The load in whole percent with truncating integer steps: 100 - avail / (total / 100).
 // A total below 100 bytes (nothing known) gives 0.

@@ -9,16 +9,6 @@
 
 namespace {
 
-struct RowState {
-    uint32_t tick = 0;    // GetTickCount of the last reading
-    uint32_t octets = 0;  // dwInOctets of the last reading
-    bool seenNow = false; // present in the table of the current call
-};
-
-// Per interface, by name, so that rows appearing or vanishing do not shift the others.
-std::map<std::string, RowState> rowStates;
-std::vector<IfRow> table; // reused between calls
-
 const char* typeName(uint32_t type) {
     switch (type) {
     case IF_TYPE_ETHERNET_CSMACD:
@@ -39,15 +29,15 @@ std::string truncatedText(double v) {
 
 } // namespace
 
-double GetNetworkRate() {
-    if (!platform().networkTable->GetIfTable(table))
+double NetworkSampler::rate() {
+    if (!platform().networkTable->GetIfTable(table_))
         return 0;
     uint32_t now = platform().clock->GetTickCount();
-    for (auto& [name, state] : rowStates)
+    for (auto& [name, state] : rowStates_)
         state.seenNow = false;
     double sum = 0;
-    for (const IfRow& row : table) {
-        auto [it, isNew] = rowStates.try_emplace(row.name);
+    for (const IfRow& row : table_) {
+        auto [it, isNew] = rowStates_.try_emplace(row.name);
         RowState& s = it->second;
         if (!isNew && !s.seenNow) {
             // The difference of the byte counters modulo 2^32 is right across a wrap for up
@@ -62,8 +52,8 @@ double GetNetworkRate() {
         s.seenNow = true;
     }
     // A vanished interface's state goes: if it comes back, it starts afresh.
-    for (auto it = rowStates.begin(); it != rowStates.end();)
-        it = it->second.seenNow ? std::next(it) : rowStates.erase(it);
+    for (auto it = rowStates_.begin(); it != rowStates_.end();)
+        it = it->second.seenNow ? std::next(it) : rowStates_.erase(it);
     return sum;
 }
 
@@ -84,8 +74,4 @@ std::string FormatRate(double rate) {
     if (rate >= 125000)
         return truncatedText(rate * 8e-6) + " Mbps";
     return truncatedText(rate * 0.008) + " Kbps";
-}
-
-void resetNetworkSampler() {
-    rowStates.clear();
 }

@@ -8,10 +8,6 @@ namespace PerfWrap {
 
 namespace {
 
-// Shared by all wrappers for the run.
-bool firstCpuReading = true;
-bool firstDiskReading = true;
-
 const char* serviceOf(CounterKind kind) {
     return kind == CpuLoad ? "PerfOS" : "PerfDisk";
 }
@@ -90,7 +86,18 @@ int64_t statistic(const char* name) {
 
 } // namespace
 
-int64_t PerfCounterWrap::Read(CounterKind kind) {
+const std::optional<DiskBytes>& DiskMoment::bytes() {
+    if (!taken_)
+        taken_ = platform().perfCounters->diskBytes();
+    return *taken_;
+}
+
+int64_t PerfCounterWrap::Read(CounterKind kind, bool& firstReading) {
+    DiskMoment moment;
+    return Read(kind, firstReading, moment);
+}
+
+int64_t PerfCounterWrap::Read(CounterKind kind, bool& firstReading, DiskMoment& moment) {
     try {
         if (!CountersEnabled(kind))
             return -1;
@@ -108,8 +115,8 @@ int64_t PerfCounterWrap::Read(CounterKind kind) {
             // The idle share of the interval is the idle ticks' growth over all ticks' growth.
             value = int64_t(times->idle);
             time = int64_t(times->idle + times->busy);
-            if (firstCpuReading) {
-                firstCpuReading = false;
+            if (firstReading) {
+                firstReading = false;
                 previousValue = value, previousTime = time;
                 return 0;
             }
@@ -126,7 +133,7 @@ int64_t PerfCounterWrap::Read(CounterKind kind) {
                 value += statistic("VFat\\BWritesSec");
             time = platform().clock->GetTickCount();
         } else {
-            auto bytes = platform().perfCounters->diskBytes();
+            const auto& bytes = moment.bytes();
             if (!bytes)
                 return -1;
             uint64_t n = kind == DiskRead    ? bytes->read
@@ -136,8 +143,8 @@ int64_t PerfCounterWrap::Read(CounterKind kind) {
             time = bytes->time;
             freq = bytes->frequency;
         }
-        if (firstDiskReading) {
-            firstDiskReading = false;
+        if (firstReading) {
+            firstReading = false;
             previousValue = value, previousTime = time;
             return 0;
         }
@@ -149,13 +156,6 @@ int64_t PerfCounterWrap::Read(CounterKind kind) {
     } catch (...) {
         return -1;
     }
-}
-
-void resetFirstCpuReading() {
-    firstCpuReading = true;
-}
-void resetFirstDiskReading() {
-    firstDiskReading = true;
 }
 
 } // namespace PerfWrap

@@ -1,35 +1,19 @@
 #include "monitors/sys_info.h"
 
-#include <memory>
-
-#include "monitors/perf_wrap.h"
 #include "platform/platform.h"
 
-namespace {
-
-struct CpuSampler {
-    std::unique_ptr<PerfWrap::PerfCounterWrap> wrap; // created on the first call
-    uint32_t lastReading = 0;
-    double load = 0.0;
-    bool notYetTried = true; // the counters are switched on at most once a run
-};
-
-CpuSampler cpu;
-
-} // namespace
-
-double GetCpuLoad() {
+double CpuSampler::load() {
     uint32_t now = platform().clock->GetTickCount();
-    if (!cpu.wrap) {
-        cpu.wrap = std::make_unique<PerfWrap::PerfCounterWrap>();
-        cpu.lastReading = now;
+    if (!started_) {
+        started_ = true;
+        lastReading_ = now;
     }
-    if (uint32_t(now - cpu.lastReading) < 1000)
-        return cpu.load;
-    cpu.lastReading = now;
-    double load = double(cpu.wrap->Read(PerfWrap::CpuLoad));
-    if (load == -1 && cpu.notYetTried) {
-        cpu.notYetTried = false;
+    if (uint32_t(now - lastReading_) < 1000)
+        return load_;
+    lastReading_ = now;
+    double load = double(wrap_.Read(PerfWrap::CpuLoad, firstReading_));
+    if (load == -1 && notYetTried_) {
+        notYetTried_ = false;
         try {
             PerfWrap::EnableCounters(PerfWrap::CpuLoad, true);
         } catch (...) {
@@ -39,17 +23,12 @@ double GetCpuLoad() {
         load = 0;
     if (load > 100)
         load = 100;
-    cpu.load = load;
+    load_ = load;
     return load;
 }
 
-void primeCpuLoad() {
-    GetCpuLoad(); // makes the counter wrapper on a first call
-    (void)cpu.wrap->Read(PerfWrap::CpuLoad);
-    cpu.lastReading = platform().clock->GetTickCount() - 1000;
-}
-
-void resetCpuSampler() {
-    cpu = CpuSampler{};
-    PerfWrap::resetFirstCpuReading();
+void CpuSampler::prime() {
+    load(); // starts the sampler on a first call
+    (void)wrap_.Read(PerfWrap::CpuLoad, firstReading_);
+    lastReading_ = platform().clock->GetTickCount() - 1000;
 }

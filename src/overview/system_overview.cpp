@@ -213,18 +213,19 @@ std::string overviewPlainText(const std::vector<OverviewRun>& runs) {
     return out;
 }
 
-OverviewFacts readOverviewFacts() {
+OverviewFacts readOverviewFacts(Samplers& samplers, const CycleSample& latest) {
     // The two rate samplers are primed for the readings after the report (a first reading only
     // sets a baseline); the report itself uses neither, so it waits for no sample.
-    GetNetworkRate();
-    GetCpuLoad();
+    samplers.network.rate();
+    samplers.cpu.load();
+    const MemoryStatus m = latest.taken ? latest.loads.memory : platform().memory->GlobalMemoryStatus();
     OverviewFacts f;
     f.osName = GetOsName();
     f.productText = readOsProductText();
-    f.totalPhys = GetTotalPhys();
-    f.memoryLoad = int(GetMemoryLoad());
-    f.totalPageFile = GetTotalPageFile();
-    f.pageFileLoad = int(GetPageFileLoad());
+    f.totalPhys = double(m.totalPhys);
+    f.memoryLoad = int(memoryLoad(m));
+    f.totalPageFile = double(m.totalPageFile);
+    f.pageFileLoad = int(pageFileLoad(m));
     f.cpuName = GetCpuName();
     f.cpuClockMhz = GetCpuClockMhz();
     f.networkConnection = DescribeNetworkConnection();

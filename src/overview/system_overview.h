@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "monitors/load_sampler.h"
+
 // The System Overview report: a short description of the machine followed by at most three
 // recommended actions, composed as a list of runs that the window writes into its view and the
 // terminal mode prints as plain text.
@@ -65,7 +67,8 @@ std::vector<OverviewRun> composeSystemOverview(const OverviewFacts& facts, const
 // the value column, no trailing blanks and no leading empty lines.
 std::string overviewPlainText(const std::vector<OverviewRun>& runs);
 
-// Reads the facts from the monitors. As the window does before composing, it first takes one
-// reading of the network rate and of the processor load and waits 100 ms, so the readings the
-// update cycle takes next start from a fresh interval.
-OverviewFacts readOverviewFacts();
+// Reads the facts from the monitors, the memory figures from the latest cycle's sample where a
+// cycle has run (else from the system now). As the window does before composing, it first takes
+// one reading of the samplers' network rate and processor load, so the readings the update
+// cycle takes next start from a fresh interval.
+OverviewFacts readOverviewFacts(Samplers& samplers, const CycleSample& latest);

@@ -14,8 +14,3 @@ public:
     // One string of the file's version information; empty when the file has none or lacks it.
     virtual std::string VersionString(const std::string& path, const std::string& key) = 0;
 };
-
-// The service in use. Until one is installed nothing is known about any file.
-FileVersionInfo& fileVersionInfo();
-// Makes info the service in use (not owned; nullptr for none); returns the previous one.
-FileVersionInfo* setFileVersionInfo(FileVersionInfo* info);

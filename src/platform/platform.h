@@ -5,6 +5,7 @@
 #include "platform/cpu.h"
 #include "platform/desktop_shell.h"
 #include "platform/desktop_windows.h"
+#include "platform/file_version.h"
 #include "platform/heap.h"
 #include "platform/http.h"
 #include "platform/keyboard.h"
@@ -41,6 +42,7 @@ struct Platform {
     std::unique_ptr<LargeFiles> largeFiles;
     std::unique_ptr<Http> http;
     std::unique_ptr<StartupShortcuts> startupShortcuts;
+    std::unique_ptr<FileVersionInfo> fileVersion;
 };
 
 Platform& platform();

@@ -9,9 +9,8 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "probe/psys_probe.h"
+#include "run/run_context.h"
 #include "text/text_values.h"
-
-std::string ProgramFolder;
 
 namespace {
 
@@ -142,7 +141,7 @@ void readAutostartEntries(PComputer& root) {
             seen.add(command);
         }
     }
-    for (const AutostartGroup& g : readEntryFile(ProgramFolder + "disabled.txt")) {
+    for (const AutostartGroup& g : readEntryFile(run().AppDir + "disabled.txt")) {
         if (g.command.empty() || seen.contains(g.command))
             continue;
         see(root, index, g.command, false, g.rootKey, g.keyPath, g.valueName);

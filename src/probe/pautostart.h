@@ -9,9 +9,6 @@
 
 #include "probe/pinfo.h"
 
-// The folder of the program's files (disabled.txt, removed.txt), with its trailing "/".
-extern std::string ProgramFolder;
-
 // An entry's id: 100000 plus each character's code (as a signed byte) times its 1-based
 // position mod 7 plus 2, in 32-bit arithmetic. "ab" gives 100683.
 int32_t commandId(const std::string& text);

@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "probe/pautostart.h"
 #include "probe/psys_probe.h"
+#include "run/run_context.h"
 #include "text/text_values.h"
 
 namespace {
@@ -47,8 +48,8 @@ struct LineFile {
     std::vector<std::string> lines;
 };
 
-PAutostart& entry(const std::string& word, int32_t id) {
-    for (auto& child : P_SYS_ROOT->children)
+PAutostart& entry(PComputer& root, const std::string& word, int32_t id) {
+    for (auto& child : root.children)
         if (child->type == P_AUTOSTART && child->id == id)
             return static_cast<PAutostart&>(*child);
     throw std::runtime_error("PAction(), cmd = " + word + ", object not found");
@@ -107,8 +108,8 @@ bool PActionOnProcess(const std::string& cmd, const ProcessIdentity& who, const 
     return false;
 }
 
-bool PAction(const std::string& cmd, int32_t objectId, const std::string& arg) {
-    if (!P_SYS_ROOT)
+bool PAction(PComputer* root, const std::string& cmd, int32_t objectId, const std::string& arg) {
+    if (!root)
         throw std::runtime_error("PAction(), P_SYS_ROOT = NULL");
     const std::string word = lowerCase(trimBlanks(cmd));
     Processes& procs = *platform().processes;
@@ -140,7 +141,7 @@ bool PAction(const std::string& cmd, int32_t objectId, const std::string& arg) {
         return windows && windows->ShowWindow(windowHandle(objectId), show);
     }
     if (word == "disable") {
-        PAutostart& e = entry(word, objectId);
+        PAutostart& e = entry(*root, word, objectId);
         if (!e.enabled)
             return true;
         auto key = openEntryKey(e);
@@ -148,7 +149,7 @@ bool PAction(const std::string& cmd, int32_t objectId, const std::string& arg) {
             return false;
         // The record comes first: an entry switched off but not recorded could never be switched
         // on again. When the switch fails, the record it made goes again.
-        LineFile disabled(ProgramFolder + "disabled.txt");
+        LineFile disabled(run().AppDir + "disabled.txt");
         const bool recorded = disabled.find(e.command) < 0;
         if (recorded) {
             disabled.append(e);
@@ -165,7 +166,7 @@ bool PAction(const std::string& cmd, int32_t objectId, const std::string& arg) {
         return true;
     }
     if (word == "enable") {
-        PAutostart& e = entry(word, objectId);
+        PAutostart& e = entry(*root, word, objectId);
         if (e.enabled)
             return true;
         auto key = openEntryKey(e);
@@ -174,7 +175,7 @@ bool PAction(const std::string& cmd, int32_t objectId, const std::string& arg) {
         // A failed write keeps the record, so the entry stays listed and can be tried again.
         if (!key->WriteString(e.valueName, e.command))
             failed(word, "switch on", e);
-        LineFile disabled(ProgramFolder + "disabled.txt");
+        LineFile disabled(run().AppDir + "disabled.txt");
         long at = disabled.find(e.command);
         if (at >= 0) {
             disabled.erase(at);
@@ -183,14 +184,14 @@ bool PAction(const std::string& cmd, int32_t objectId, const std::string& arg) {
         return true;
     }
     if (word == "remove") {
-        PAutostart& e = entry(word, objectId);
+        PAutostart& e = entry(*root, word, objectId);
         auto key = openEntryKey(e);
         if (!key)
             return false;
         // A switched-off entry has no value left to delete.
         if (!key->DeleteValue(e.valueName) && e.enabled)
             failed(word, "remove", e);
-        LineFile removed(ProgramFolder + "removed.txt");
+        LineFile removed(run().AppDir + "removed.txt");
         if (removed.find(e.command) < 0) {
             removed.append(e);
             removed.save();

@@ -6,7 +6,6 @@
 #include "platform/platform.h"
 #include "probe/pautostart.h"
 
-PComputer* P_SYS_ROOT = nullptr;
 
 namespace {
 
@@ -119,7 +118,6 @@ void PSysProbe::update() {
 
 void PSysProbe::buildRoot() {
     root = std::make_unique<PComputer>();
-    P_SYS_ROOT = root.get();
     root->children.push_back(series(P_ID_CPU_USAGE, "CPU Usage"));
     root->children.push_back(series(P_ID_MEM_USAGE, "MEM Usage"));
     auto log = std::make_unique<PLog>();

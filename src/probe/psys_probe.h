@@ -122,8 +122,6 @@ private:
     mutable int32_t sessionTop_ = -1; // -1: not found yet for this snapshot
 };
 
-// The run's probe's root, once the first update has built it.
-extern PComputer* P_SYS_ROOT;
 
 // Operating-system class of a product text: 6 Linux and XP, 5 2000, 4 NT, 3 ME, 2 98, 1 95, else 0.
 int32_t osKindOfProductText(const std::string& product);

@@ -1,11 +1,13 @@
 #include "protection/pdesc.h"
 
+#include <memory>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "platform/atomic_file.h"
 #include "platform/file_version.h"
 #include "platform/files.h"
+#include "platform/platform.h"
 #include "probe/psys_probe.h"
 #include "protection/packing.h"
 #include "protection/process_store.h"
@@ -23,6 +25,13 @@
 const char* const ProcessDatabaseUnavailable = "Unable to Access Process Database";
 const char* const ProcessDatabaseMissing = "The process database is missing.";
 
+struct ProcessDatabase {
+    ProcessStore store;
+    bool ready = false;
+    // file name + field -> the answer followed by a blank ("" never asked, " " answered empty).
+    std::unordered_map<std::string, std::string> cache;
+};
+
 namespace {
 
 // The processes the run's probe saw last, to find a program's file by its name; null before the
@@ -31,16 +40,12 @@ const PComputer* runningProcesses() {
     return run().watching() ? run().watcher().probe().getRoot() : nullptr;
 }
 
-struct ProcessDatabase {
-    ProcessStore store;
-    bool ready = false;
-    // file name + field -> the answer followed by a blank ("" never asked, " " answered empty).
-    std::unordered_map<std::string, std::string> cache;
-};
-
+// The run's store, made at its first use.
 ProcessDatabase& db() {
-    static ProcessDatabase d;
-    return d;
+    std::shared_ptr<ProcessDatabase>& d = run().processDatabase;
+    if (!d)
+        d = std::make_shared<ProcessDatabase>();
+    return *d;
 }
 
 std::string reduced(const std::string& name) {
@@ -74,12 +79,12 @@ std::string executableFile(const std::string& name) {
             if (child->type == P_PROCESS && child->state != P_GONE) {
                 const auto& p = static_cast<const PProcess&>(*child);
                 if (getfile(lowerCase(trimBlanks(p.path))) == name) {
-                    std::string file = fileVersionInfo().ProcessExecutable(p.id);
+                    std::string file = platform().fileVersion->ProcessExecutable(p.id);
                     if (!file.empty())
                         return file;
                 }
             }
-    return fileVersionInfo().SearchPath(name);
+    return platform().fileVersion->SearchPath(name);
 }
 
 } // namespace
@@ -184,7 +189,7 @@ std::string ReadVersionInfoField(const std::string& name, const std::string& fie
     const std::string file = executableFile(ResolveProcessPath(name));
     if (file.empty())
         return {};
-    const std::string v = fileVersionInfo().VersionString(file, key);
+    const std::string v = platform().fileVersion->VersionString(file, key);
     return v.empty() ? v : v + "*";
 }
 

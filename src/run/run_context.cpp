@@ -1,6 +1,5 @@
 #include "run/run_context.h"
 
-#include "probe/pautostart.h"
 #include "probe/psys_probe.h"
 #include "watch/watcher.h"
 
@@ -64,12 +63,9 @@ void startRun(const std::string& stateDir, const std::string& configDir, const s
                     "xorg,xwayland,xvfb,xvnc,xephyr,systemd,systemd-logind,dbus-daemon,dbus-broker,"
                     "gnome-session-binary,ksmserver,lightdm,gdm,gdm3,sddm,lxdm,xdm,"
                     "gnome-system-monitor,plasma-systemmonitor,ksysguard,xfce4-taskmanager,lxtask,";
-    ProgramFolder = r.AppDir;
-    P_SYS_ROOT = nullptr;
     r.watcher_ = std::make_unique<Watcher>();
 }
 
 void endRun() {
     run().watcher_.reset();
-    P_SYS_ROOT = nullptr;
 }

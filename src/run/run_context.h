@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "monitors/load_sampler.h"
+
 class Watcher;
 
 // The names under which the program's instances in one session find each other: the running
@@ -10,6 +12,8 @@ class Watcher;
 extern const char* const InstanceMutexName;
 extern const char* const ShowRequestMutexName;
 extern const char* const RestoreModeMutexName;
+
+struct ProcessDatabase;
 
 // What every mode of the program needs for the whole run, the window's and the terminal's alike.
 struct RunContext {
@@ -20,6 +24,11 @@ struct RunContext {
     std::string SettingsPath;
     // ",name,name,": the desktop's own tasks, which the rules favour and never lower or stop.
     std::string SystemTasks;
+    // What the loads are measured with: their previous readings and the disk peaks, which the
+    // disk test and the typed maxima raise too.
+    Samplers samplers;
+    // The process description database (protection/pdesc.h), opened at the run's start.
+    std::shared_ptr<ProcessDatabase> processDatabase;
 
     RunContext();
     ~RunContext();

@@ -93,8 +93,8 @@ bool autostartEntryIcon(const PAutostart& e, IconImage& out) {
     if (program.empty())
         return false;
     const std::string path =
-        program.find('/') == std::string::npos ? fileVersionInfo().SearchPath(program) : program;
-    if (const std::string own = fileVersionInfo().VersionString(path, "Icon");
+        program.find('/') == std::string::npos ? platform().fileVersion->SearchPath(program) : program;
+    if (const std::string own = platform().fileVersion->VersionString(path, "Icon");
         !own.empty() && s.iconImage(own, out))
         return true;
     const std::string file = getfile(program);
@@ -167,11 +167,12 @@ ResultLines optimizeStartup(ProgressReport& report, const StartupListAccess& lis
         if (!row.enabled || !MayDisableAtStartup(row.program))
             continue;
         // Only an entry the probe still holds switched on is switched off (and counted).
-        if (!P_SYS_ROOT || autostartEntryState(*P_SYS_ROOT, row.id) != 1)
+        PComputer* root = probe.getRoot();
+        if (!root || autostartEntryState(*root, row.id) != 1)
             continue;
         tried.push_back(row.id);
         try {
-            PAction("disable", row.id, "");
+            PAction(root, "disable", row.id, "");
         } catch (const std::exception&) {
             // Told apart below by what the system shows afterwards.
         }

@@ -1,4 +1,3 @@
-#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
@@ -6,7 +5,6 @@
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 #include "platform/app_dir.h"
@@ -50,9 +48,8 @@ TEST(Meminfo, ThisMachineReportsMemory) {
     EXPECT_EQ(makeLinuxMemory("/nonexistent")->GlobalMemoryStatus().totalPhys, 0u);
 }
 
-// The samplers of one moment share one reading of /proc/meminfo; the next moment reads it anew,
-// so a change never goes unseen by the next update.
-TEST(Meminfo, AChangeShowsOnceItsMomentHasPassed) {
+// Every reading of /proc/meminfo is fresh, so a change never goes unseen by the next update.
+TEST(Meminfo, EveryReadingShowsTheLatestFigures) {
     FixtureTree t;
     auto write = [&](int availKb) {
         t.write("proc/meminfo", "MemTotal: 1000 kB\nMemAvailable: " + std::to_string(availKb) + " kB\n");
@@ -62,11 +59,9 @@ TEST(Meminfo, AChangeShowsOnceItsMomentHasPassed) {
     EXPECT_EQ(mem->GlobalMemoryStatus().availPhys, 100u * 1024);
     for (int avail : {200, 300, 0}) {
         write(avail);
-        std::this_thread::sleep_for(MomentFile::moment + std::chrono::milliseconds(5));
         EXPECT_EQ(mem->GlobalMemoryStatus().availPhys, uint64_t(avail) * 1024);
     }
     std::filesystem::remove(t.path("proc/meminfo"));
-    std::this_thread::sleep_for(MomentFile::moment + std::chrono::milliseconds(5));
     EXPECT_EQ(mem->GlobalMemoryStatus().totalPhys, 0u) << "a file that went is not remembered";
 }
 

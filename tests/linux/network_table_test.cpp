@@ -158,18 +158,17 @@ TEST(LinuxNetworkTable, MonitorsSeeOnlyAdapters) {
     AdapterTree a;
     ScopedSimPlatform plat;
     plat.sim.networkTable = makeLinuxNetworkTable(a.t.path("proc"), a.t.path("sys"), 0);
-    resetNetworkSampler();
+    NetworkSampler network;
     // Were docker0 a row it would give "LAN 0 Mbps ", were veth1234 one "LAN 10000 Mbps ".
     EXPECT_EQ(DescribeNetworkConnection(), "LAN 1000 Mbps ");
 
-    GetNetworkRate(); // baselines
+    network.rate(); // baselines
     plat.sim.simClock().advance(500);
     a.writeCounts(50000000, 0, 0);
-    EXPECT_EQ(GetNetworkRate(), 0.0) << "local and container traffic";
+    EXPECT_EQ(network.rate(), 0.0) << "local and container traffic";
     plat.sim.simClock().advance(500);
     a.writeCounts(50000000, 62500, 0);
-    EXPECT_NEAR(GetNetworkRate(), 500000.0 * 1000 / 501, 0.01) << "62,500 bytes in 500 ms on eth0";
-    resetNetworkSampler();
+    EXPECT_NEAR(network.rate(), 500000.0 * 1000 / 501, 0.01) << "62,500 bytes in 500 ms on eth0";
 }
 
 TEST(LinuxNetworkTable, ThisMachineListsNoLoopbackOrVirtualInterface) {

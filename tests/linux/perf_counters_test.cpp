@@ -161,16 +161,16 @@ TEST_F(ProcStatLoad, ProcessorsBusyOfAllOfThem) {
     for (int n : {1, 2, 16, 64}) {
         for (int busy : {0, 1, n / 2, n}) {
             SCOPED_TRACE(std::to_string(busy) + " busy of " + std::to_string(n));
-            resetCpuSampler();
+            CpuSampler cpu;
             FixtureTree t;
             writeProcessors(t, n, 0, 0);
             sim.perfCounters = makeLinuxPerfCounters(t.path("proc"), t.path("sys"));
-            GetCpuLoad(); // the first call reads nothing
+            cpu.load(); // the first call reads nothing
             advance(1000);
-            GetCpuLoad(); // the baseline
+            cpu.load(); // the baseline
             writeProcessors(t, n, busy, 100);
             advance(1000);
-            const double load = GetCpuLoad();
+            const double load = cpu.load();
             EXPECT_NEAR(load, 100.0 * busy / n, 0.5) << "a whole percent";
             // The tray's CPU bar: full with every processor busy, half with half of them, flat
             // with one of many.

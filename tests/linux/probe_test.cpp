@@ -25,7 +25,6 @@ protected:
             kill(c, SIGKILL);
             waitpid(c, nullptr, 0);
         }
-        P_SYS_ROOT = nullptr;
         setPlatform(old);
     }
     pid_t spawn(std::vector<const char*> argv) {

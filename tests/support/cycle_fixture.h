@@ -74,7 +74,6 @@ class CycleFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         startRun(dir.path().toStdString());
-        resetLoadSamplers();
         window.cycle = &cycle;
     }
     void tick(uint64_t advanceMs = 500) {

@@ -45,7 +45,6 @@ class MainFormFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         startRun(dir.path().toStdString());
-        resetLoadSamplers();
         setMessageSink([this](MessageKind k, const std::string& t) { messages.push_back({k, t}); });
         form = std::make_unique<TMainForm>(startArg());
         options = std::make_unique<TOptionsForm>();

@@ -13,12 +13,7 @@
 // The simulated machine with every sampler as at program start.
 class MonitorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        resetCpuSampler();
-        resetDiskSamplers();
-        resetNetworkSampler();
-        resetOsName();
-    }
+    void SetUp() override { resetOsName(); }
     void advance(uint64_t ms) { sim.simClock().advance(ms); }
     std::optional<uint32_t> hklmDword(const std::string& path, const std::string& value) {
         auto key = sim.simRegistry().OpenKey(HKEY_LOCAL_MACHINE, path, RegAccess::Read);
@@ -32,6 +27,10 @@ protected:
 
     ScopedSimPlatform plat;
     SimPlatform& sim = plat.sim;
+    // Fresh for each test, as at program start.
+    CpuSampler cpu;
+    DiskSamplers disks;
+    NetworkSampler network;
 };
 
 inline const char* const PerfOSKey = "SYSTEM\\CurrentControlSet\\Services\\PerfOS\\Performance";

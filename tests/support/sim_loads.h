@@ -1,9 +1,6 @@
 #pragma once
 #include <cstdint>
 
-#include "monitors/disk_info.h"
-#include "monitors/net_info.h"
-#include "monitors/sys_info.h"
 #include "platform/sim/sim_platform.h"
 
 // Memory and page-file loads in whole percent on the simulated machine.
@@ -14,11 +11,4 @@ inline void setMemoryLoad(SimPlatform& sim, int percent) {
 inline void setPageLoad(SimPlatform& sim, int percent) {
     sim.simMemory().status.totalPageFile = 200000000;
     sim.simMemory().status.availPageFile = uint64_t(100 - percent) * 2000000;
-}
-
-// The samplers keep their readings for the run; each test starts them afresh.
-inline void resetLoadSamplers() {
-    resetCpuSampler();
-    resetDiskSamplers();
-    resetNetworkSampler();
 }

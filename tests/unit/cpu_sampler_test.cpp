@@ -14,40 +14,40 @@ protected:
     // The first call and the first reading, which give 0 and record the baseline.
     void start() {
         run(0, 0);
-        EXPECT_EQ(GetCpuLoad(), 0.0);
+        EXPECT_EQ(cpu.load(), 0.0);
         advance(1000);
-        EXPECT_EQ(GetCpuLoad(), 0.0);
+        EXPECT_EQ(cpu.load(), 0.0);
     }
     int64_t idle_ = 5000000000, time_ = 9000000000;
 };
 
 TEST_F(CpuSampler, FirstCallAndFirstReadingGiveZeroThenRealLoads) {
     run(0, 0);
-    EXPECT_EQ(GetCpuLoad(), 0.0);
+    EXPECT_EQ(cpu.load(), 0.0);
     EXPECT_EQ(queries(), 0) << "the first call reads nothing";
     advance(1000);
     run(1000000, 10000000); // already 90 % busy, but this reading is only the baseline
-    EXPECT_EQ(GetCpuLoad(), 0.0);
+    EXPECT_EQ(cpu.load(), 0.0);
     EXPECT_EQ(queries(), 1);
     advance(1000);
     run(2500000, 10000000);
-    EXPECT_EQ(GetCpuLoad(), 75.0);
+    EXPECT_EQ(cpu.load(), 75.0);
 }
 
 TEST_F(CpuSampler, ReadsAtMostOnceASecond) {
     start();
     run(5000000, 10000000);
     advance(999);
-    EXPECT_EQ(GetCpuLoad(), 0.0);
+    EXPECT_EQ(cpu.load(), 0.0);
     EXPECT_EQ(queries(), 1);
     advance(1);
-    EXPECT_EQ(GetCpuLoad(), 50.0);
+    EXPECT_EQ(cpu.load(), 50.0);
     EXPECT_EQ(queries(), 2);
     run(0, 10000000);
     advance(999);
-    EXPECT_EQ(GetCpuLoad(), 50.0) << "the last load in between";
+    EXPECT_EQ(cpu.load(), 50.0) << "the last load in between";
     advance(5000);
-    EXPECT_EQ(GetCpuLoad(), 100.0);
+    EXPECT_EQ(cpu.load(), 100.0);
 }
 
 TEST_F(CpuSampler, TickCountWrapDoesNotStopReadings) {
@@ -56,7 +56,7 @@ TEST_F(CpuSampler, TickCountWrapDoesNotStopReadings) {
     EXPECT_LT(sim.simClock().GetTickCount(), 1000u) << "the clock wrapped";
     run(10000000, 10000000);
     advance(1000);
-    EXPECT_EQ(GetCpuLoad(), 0.0);
+    EXPECT_EQ(cpu.load(), 0.0);
     EXPECT_EQ(queries(), 2);
 }
 
@@ -77,7 +77,7 @@ TEST_F(CpuSampler, IdleShareToLoad) {
     for (const Case& c : cases) {
         run(c.idle, c.total);
         advance(1000);
-        EXPECT_EQ(GetCpuLoad(), c.load) << c.idle << " of " << c.total;
+        EXPECT_EQ(cpu.load(), c.load) << c.idle << " of " << c.total;
     }
 }
 
@@ -90,15 +90,15 @@ TEST_F(CpuSampler, SwitchedOffCountersAreSwitchedOnOnce) {
 
     run(5000000, 10000000);
     advance(1000);
-    EXPECT_EQ(GetCpuLoad(), 0.0) << "the first real reading is the baseline";
+    EXPECT_EQ(cpu.load(), 0.0) << "the first real reading is the baseline";
     run(5000000, 10000000);
     advance(1000);
-    EXPECT_EQ(GetCpuLoad(), 50.0);
+    EXPECT_EQ(cpu.load(), 50.0);
 
     setHklmDword(PerfOSKey, DisableValue, 1);
     for (int i = 0; i < 3; ++i) {
         advance(1000);
-        EXPECT_EQ(GetCpuLoad(), 0.0);
+        EXPECT_EQ(cpu.load(), 0.0);
     }
     EXPECT_EQ(hklmDword(PerfOSKey, DisableValue), 1u) << "no second attempt";
     EXPECT_EQ(sim.simRegistry().fullAccessLog.size(), 1u);
@@ -108,7 +108,7 @@ TEST_F(CpuSampler, UnknownNtVersionGivesZeroAndTriesToSwitchOnOnce) {
     sim.simVersion().info = {5, 2, 3790, VER_PLATFORM_WIN32_NT};
     run(0, 10000000);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(GetCpuLoad(), 0.0);
+        EXPECT_EQ(cpu.load(), 0.0);
         advance(1000);
     }
     EXPECT_EQ(queries(), 0);
@@ -116,11 +116,11 @@ TEST_F(CpuSampler, UnknownNtVersionGivesZeroAndTriesToSwitchOnOnce) {
 }
 
 TEST_F(CpuSampler, FailedQueryCountsAsSwitchedOff) {
-    EXPECT_EQ(GetCpuLoad(), 0.0);
+    EXPECT_EQ(cpu.load(), 0.0);
     advance(1000);
-    EXPECT_EQ(GetCpuLoad(), 0.0);
+    EXPECT_EQ(cpu.load(), 0.0);
     advance(1000);
-    EXPECT_EQ(GetCpuLoad(), 0.0);
+    EXPECT_EQ(cpu.load(), 0.0);
     EXPECT_EQ(queries(), 2);
     EXPECT_EQ(sim.simRegistry().fullAccessLog.size(), 1u);
 }
@@ -128,27 +128,27 @@ TEST_F(CpuSampler, FailedQueryCountsAsSwitchedOff) {
 TEST_F(CpuSampler, NT4ReadsTheSameProcessorTimes) {
     sim.simVersion().info = {4, 0, 1381, VER_PLATFORM_WIN32_NT};
     sim.simPerfCounters().cpu = CpuTimes{1000, 1000, 100};
-    GetCpuLoad();
+    cpu.load();
     advance(1000);
-    EXPECT_EQ(GetCpuLoad(), 0.0);
+    EXPECT_EQ(cpu.load(), 0.0);
     sim.simPerfCounters().cpu = CpuTimes{1000 + 8000000, 1000 + 2000000, 100};
     advance(1000);
-    EXPECT_EQ(GetCpuLoad(), 20.0);
+    EXPECT_EQ(cpu.load(), 20.0);
     EXPECT_EQ(queries(), 2);
 }
 
 TEST_F(CpuSampler, Windows9xReadsThePercentageDirectly) {
     sim.simVersion().info = {4, 10, 2222, VER_PLATFORM_WIN32_WINDOWS};
     sim.simRegistry().setStat("Kernel\\CPUUsage", 37);
-    EXPECT_EQ(GetCpuLoad(), 0.0);
+    EXPECT_EQ(cpu.load(), 0.0);
     advance(1000);
-    EXPECT_EQ(GetCpuLoad(), 37.0) << "no baseline reading on Windows 9x";
+    EXPECT_EQ(cpu.load(), 37.0) << "no baseline reading on Windows 9x";
     sim.simRegistry().setStat("Kernel\\CPUUsage", 250);
     advance(1000);
-    EXPECT_EQ(GetCpuLoad(), 100.0);
+    EXPECT_EQ(cpu.load(), 100.0);
     sim.simRegistry().tree = RegTree{};
     advance(1000);
-    EXPECT_EQ(GetCpuLoad(), 0.0) << "an unreadable statistic reads 0";
+    EXPECT_EQ(cpu.load(), 0.0) << "an unreadable statistic reads 0";
 }
 
 } // namespace

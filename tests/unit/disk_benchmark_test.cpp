@@ -58,9 +58,9 @@ protected:
         disk(0, 0);
         // The update cycle has read the samplers before: their first calls and baseline are taken.
         for (int i = 0; i < 2; ++i) {
-            GetDiskWriteLoad();
-            GetDiskReadLoad();
-            GetDiskTotalLoad();
+            disks.load(DiskWriteKind);
+            disks.load(DiskReadKind);
+            disks.load(DiskTotalKind);
             advance(500);
         }
         // 2 ms a written megabyte, 1 ms a read one: 500 and 1000 MB/s, and the disk counters
@@ -96,7 +96,9 @@ protected:
             out.push_back(p);
         return out;
     }
-    DiskTestResult runIn(const std::string& dir = "/data/") { return runDiskTest(report, dir, HIGH_PRIORITY_CLASS); }
+    DiskTestResult runIn(const std::string& dir = "/data/") {
+        return runDiskTest(report, disks, dir, HIGH_PRIORITY_CLASS);
+    }
 
     SimLargeFiles& files = sim.simLargeFiles();
     SimHeap& heap = sim.simHeap();
@@ -153,9 +155,9 @@ TEST_F(DiskTestRun, WritesFlushesDropsTheCacheClearsMemoryAndReadsBack) {
                                                                          {own, HIGH_PRIORITY_CLASS}}));
     // The peaks rose to the rates of the phases: the write sampler's reading spans the write
     // phase alone, the read sampler's the cache clearing too, so there the test's own rate counts.
-    EXPECT_DOUBLE_EQ(RaiseDiskWritePeak(0), 500.0 * MiB);
-    EXPECT_DOUBLE_EQ(RaiseDiskReadPeak(0), 1000.0 * MiB);
-    EXPECT_GT(RaiseDiskTotalPeak(0), 200.0 * MiB) << "the total sampler saw the transfers";
+    EXPECT_DOUBLE_EQ(disks.raisePeak(DiskWriteKind, 0), 500.0 * MiB);
+    EXPECT_DOUBLE_EQ(disks.raisePeak(DiskReadKind, 0), 1000.0 * MiB);
+    EXPECT_GT(disks.raisePeak(DiskTotalKind, 0), 200.0 * MiB) << "the total sampler saw the transfers";
 }
 
 TEST_F(DiskTestRun, MemoryThatOthersTakeMeanwhileIsNotTouched) {
@@ -191,7 +193,7 @@ TEST_F(DiskTestRun, CancelInTheWritePhaseSkipsTheRestButClosesReleasesAndRestore
     EXPECT_TRUE(heap.live.empty());
     EXPECT_EQ(sim.simProcesses().priorityLog.back().second, uint32_t(HIGH_PRIORITY_CLASS));
     EXPECT_EQ(entries("progress:Testing Read").size(), 0u);
-    EXPECT_DOUBLE_EQ(RaiseDiskReadPeak(0), 1.0) << "an unfinished test raises no peak of its own";
+    EXPECT_DOUBLE_EQ(disks.raisePeak(DiskReadKind, 0), 1.0) << "an unfinished test raises no peak of its own";
 }
 
 TEST_F(DiskTestRun, AFolderWithoutRoomOrWhereNoFileCanBeMadeSaysSoAndEndsNormally) {

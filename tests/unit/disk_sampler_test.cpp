@@ -17,9 +17,9 @@ protected:
     // The first calls of the three samplers in the cycle's order and one cycle later the first
     // readings, which give the read sampler its baseline.
     void cycle(double& r, double& w, double& t) {
-        r = GetDiskReadLoad();
-        w = GetDiskWriteLoad();
-        t = GetDiskTotalLoad();
+        r = disks.load(DiskReadKind);
+        w = disks.load(DiskWriteKind);
+        t = disks.load(DiskTotalKind);
     }
     int64_t read_ = 0, written_ = 0, time_ = 100 * Second;
 };
@@ -37,9 +37,9 @@ TEST_F(DiskSampler, FirstCallsAndTheSharedFirstReading) {
     EXPECT_EQ(r, 0.0) << "the very first disk reading is a baseline";
     EXPECT_EQ(w, 100.0) << "the others measure against the origin and make that their peak";
     EXPECT_EQ(t, 100.0);
-    EXPECT_EQ(RaiseDiskReadPeak(0), 1.0);
-    EXPECT_EQ(RaiseDiskWritePeak(0), 1 * MB);
-    EXPECT_EQ(RaiseDiskTotalPeak(0), 3 * MB);
+    EXPECT_EQ(disks.raisePeak(DiskReadKind, 0), 1.0);
+    EXPECT_EQ(disks.raisePeak(DiskWriteKind, 0), 1 * MB);
+    EXPECT_EQ(disks.raisePeak(DiskTotalKind, 0), 3 * MB);
 
     run(1 * MB, 0.5 * MB, Second / 2); // 2 MB/s read, 1 MB/s written
     advance(500);
@@ -47,14 +47,32 @@ TEST_F(DiskSampler, FirstCallsAndTheSharedFirstReading) {
     EXPECT_EQ(r, 100.0);
     EXPECT_EQ(w, 100.0);
     EXPECT_EQ(t, 100.0);
-    EXPECT_EQ(RaiseDiskReadPeak(0), 2 * MB);
+    EXPECT_EQ(disks.raisePeak(DiskReadKind, 0), 2 * MB);
+}
+
+// The cycle's three loads come from one reading of the counters, and are what the three
+// samplers give when each reads them on its own.
+TEST_F(DiskSampler, OneMomentReadsTheCountersOnceForAllThree) {
+    DiskSamplers together;
+    run(0, 0, 0);
+    for (int round = 0; round < 4; ++round) {
+        const int before = queries();
+        const std::array<double, 3> l = together.loads();
+        EXPECT_EQ(queries() - before, round == 0 ? 0 : 1) << "the first call only starts the clock";
+        double r, w, t;
+        cycle(r, w, t);
+        EXPECT_EQ(l, (std::array<double, 3>{r, w, t})) << round;
+        EXPECT_EQ(together.peaks(), disks.peaks()) << round;
+        run(int64_t(round) * MB, int64_t(3 - round) * MB, Second / 2);
+        advance(500);
+    }
 }
 
 TEST_F(DiskSampler, PeakNeverFallsAndStartsAtOne) {
     run(0, 0, 0);
-    GetDiskReadLoad();
+    disks.load(DiskReadKind);
     advance(500);
-    GetDiskReadLoad(); // baseline
+    disks.load(DiskReadKind); // baseline
     struct Step {
         int64_t bytes;
         double load, peak;
@@ -69,46 +87,46 @@ TEST_F(DiskSampler, PeakNeverFallsAndStartsAtOne) {
     for (const Step& s : steps) {
         run(s.bytes, 0, Second);
         advance(500);
-        EXPECT_DOUBLE_EQ(GetDiskReadLoad(), s.load) << s.bytes;
-        EXPECT_DOUBLE_EQ(RaiseDiskReadPeak(0), s.peak) << s.bytes;
+        EXPECT_DOUBLE_EQ(disks.load(DiskReadKind), s.load) << s.bytes;
+        EXPECT_DOUBLE_EQ(disks.raisePeak(DiskReadKind, 0), s.peak) << s.bytes;
     }
 }
 
 TEST_F(DiskSampler, RaisingPeaks) {
-    EXPECT_EQ(RaiseDiskWritePeak(0), 1.0);
-    EXPECT_EQ(RaiseDiskWritePeak(1.0), 1.0);
-    EXPECT_EQ(RaiseDiskWritePeak(10 * MB), 10 * MB);
-    EXPECT_EQ(RaiseDiskWritePeak(5 * MB), 10 * MB);
-    EXPECT_EQ(RaiseDiskWritePeak(-1), 10 * MB);
-    EXPECT_EQ(RaiseDiskReadPeak(0), 1.0) << "each kind has its own peak";
-    EXPECT_EQ(RaiseDiskTotalPeak(0), 1.0);
+    EXPECT_EQ(disks.raisePeak(DiskWriteKind, 0), 1.0);
+    EXPECT_EQ(disks.raisePeak(DiskWriteKind, 1.0), 1.0);
+    EXPECT_EQ(disks.raisePeak(DiskWriteKind, 10 * MB), 10 * MB);
+    EXPECT_EQ(disks.raisePeak(DiskWriteKind, 5 * MB), 10 * MB);
+    EXPECT_EQ(disks.raisePeak(DiskWriteKind, -1), 10 * MB);
+    EXPECT_EQ(disks.raisePeak(DiskReadKind, 0), 1.0) << "each kind has its own peak";
+    EXPECT_EQ(disks.raisePeak(DiskTotalKind, 0), 1.0);
 
     // A raised peak scales the sampler's load.
     run(0, 0, 0);
-    GetDiskWriteLoad();
+    disks.load(DiskWriteKind);
     advance(500);
-    GetDiskWriteLoad();
+    disks.load(DiskWriteKind);
     run(0, 2 * MB, Second);
     advance(500);
-    EXPECT_DOUBLE_EQ(GetDiskWriteLoad(), 20.0);
+    EXPECT_DOUBLE_EQ(disks.load(DiskWriteKind), 20.0);
 }
 
 TEST_F(DiskSampler, ReadsAtMostEvery500ms) {
     run(0, 0, 0);
-    GetDiskTotalLoad();
+    disks.load(DiskTotalKind);
     advance(500);
-    GetDiskTotalLoad();
+    disks.load(DiskTotalKind);
     EXPECT_EQ(queries(), 1);
     run(MB, MB, Second);
     advance(500);
-    double first = GetDiskTotalLoad();
+    double first = disks.load(DiskTotalKind);
     EXPECT_EQ(first, 100.0);
     run(0, 0, Second);
     advance(499);
-    EXPECT_EQ(GetDiskTotalLoad(), first) << "within 500 ms: the same load, no reading";
+    EXPECT_EQ(disks.load(DiskTotalKind), first) << "within 500 ms: the same load, no reading";
     EXPECT_EQ(queries(), 2);
     advance(1);
-    EXPECT_EQ(GetDiskTotalLoad(), 0.0);
+    EXPECT_EQ(disks.load(DiskTotalKind), 0.0);
     EXPECT_EQ(queries(), 3);
 }
 
@@ -132,57 +150,57 @@ TEST_F(DiskSampler, SwitchedOffCountersLoadZeroAndEachSamplerTriesOnce) {
 TEST_F(DiskSampler, SwitchingOnLetsTheNextReadingsThrough) {
     setHklmDword(PerfDiskKey, DisableValue, 1);
     run(0, 0, 0);
-    GetDiskReadLoad();
+    disks.load(DiskReadKind);
     advance(500);
-    EXPECT_EQ(GetDiskReadLoad(), 0.0);
+    EXPECT_EQ(disks.load(DiskReadKind), 0.0);
     EXPECT_EQ(hklmDword(PerfDiskKey, DisableValue), 0u) << "rewritten to 0";
     advance(500);
-    GetDiskReadLoad(); // baseline
+    disks.load(DiskReadKind); // baseline
     run(MB, 0, Second);
     advance(500);
-    EXPECT_EQ(GetDiskReadLoad(), 100.0);
+    EXPECT_EQ(disks.load(DiskReadKind), 100.0);
 }
 
 TEST_F(DiskSampler, CountersThatFallGiveZeroRate) {
     run(0, 0, 0);
-    GetDiskReadLoad();
+    disks.load(DiskReadKind);
     advance(500);
-    GetDiskReadLoad();
+    disks.load(DiskReadKind);
     run(MB, 0, Second);
     advance(500);
-    EXPECT_EQ(GetDiskReadLoad(), 100.0);
+    EXPECT_EQ(disks.load(DiskReadKind), 100.0);
     sim.simPerfCounters().disk = DiskBytes{0, 0, time_ + Second, Second}; // the disks went away
     advance(500);
-    EXPECT_EQ(GetDiskReadLoad(), 0.0) << "value 0 is below the previous value";
+    EXPECT_EQ(disks.load(DiskReadKind), 0.0) << "value 0 is below the previous value";
     run(MB, 0, 2 * Second);
     advance(500);
-    EXPECT_EQ(GetDiskReadLoad(), 100.0) << "measured from 0: the whole count over one second";
+    EXPECT_EQ(disks.load(DiskReadKind), 100.0) << "measured from 0: the whole count over one second";
 }
 
 TEST_F(DiskSampler, ServerVersionStillReadsDisks) {
     sim.simVersion().info = {5, 2, 3790, VER_PLATFORM_WIN32_NT};
     run(0, 0, 0);
-    GetDiskWriteLoad();
+    disks.load(DiskWriteKind);
     advance(500);
-    GetDiskWriteLoad();
+    disks.load(DiskWriteKind);
     run(0, 3 * MB, Second);
     advance(500);
-    EXPECT_EQ(GetDiskWriteLoad(), 100.0);
-    EXPECT_EQ(RaiseDiskWritePeak(0), 3 * MB);
+    EXPECT_EQ(disks.load(DiskWriteKind), 100.0);
+    EXPECT_EQ(disks.raisePeak(DiskWriteKind, 0), 3 * MB);
 }
 
 TEST_F(DiskSampler, Windows9xStatisticsPerMillisecond) {
     sim.simVersion().info = {4, 10, 2222, VER_PLATFORM_WIN32_WINDOWS};
     sim.simRegistry().setStat("VFat\\BReadsSec", 1000);
     sim.simRegistry().setStat("VFat\\BWritesSec", 500);
-    GetDiskTotalLoad();
+    disks.load(DiskTotalKind);
     advance(500);
-    EXPECT_EQ(GetDiskTotalLoad(), 0.0);
+    EXPECT_EQ(disks.load(DiskTotalKind), 0.0);
     sim.simRegistry().setStat("VFat\\BReadsSec", 6000);
     sim.simRegistry().setStat("VFat\\BWritesSec", 3000);
     advance(500);
-    EXPECT_EQ(GetDiskTotalLoad(), 100.0);
-    EXPECT_EQ(RaiseDiskTotalPeak(0), 15.0) << "7,500 over 500 ms";
+    EXPECT_EQ(disks.load(DiskTotalKind), 100.0);
+    EXPECT_EQ(disks.raisePeak(DiskTotalKind, 0), 15.0) << "7,500 over 500 ms";
 }
 
 } // namespace

@@ -207,7 +207,7 @@ protected:
         return fileExists(appDir + SpeedTestFile) ? readWholeFile(appDir + SpeedTestFile) : "-";
     }
     void save(const std::string& text) { std::ofstream(appDir + SpeedTestFile, std::ios::binary) << text; }
-    SpeedTestOutcome runTest() { return runSpeedTest(report, links, appDir); }
+    SpeedTestOutcome runTest() { return runSpeedTest(report, network, links, appDir); }
 
     QTemporaryDir dir;
     std::string appDir;

@@ -44,8 +44,8 @@ TEST_F(StartUp, ProcessesPresentAtInitialisationAreKnown) {
     form->hide();
     EXPECT_TRUE(run().watcher().newTasks().KnownProcesses[700]);
     EXPECT_EQ(run().watcher().newTasks().KnownProcesses.count(sim.simProcesses().ownPid), 0u);
-    ASSERT_NE(P_SYS_ROOT, nullptr);
-    EXPECT_EQ(P_SYS_ROOT->getChild(700)->name, "editor");
+    ASSERT_NE(run().watcher().probe().getRoot(), nullptr);
+    EXPECT_EQ(run().watcher().probe().getRoot()->getChild(700)->name, "editor");
 }
 
 // The offscreen test screen has no system tray, so nothing could bring a hidden window back.

@@ -219,37 +219,36 @@ TEST(MetricsExposition, WhenADiskPeakIsMeaningful) {
 // made shows at once. The byte counters and the time stamp come with every snapshot.
 TEST(MetricsExposition, TheFeedHoldsBackDiskLoadsUntilTheirPeakMeansSomething) {
     ScopedSimPlatform plat;
-    resetDiskSamplers();
-    RaiseDiskWritePeak(4096);
+    CycleSample full;
+    full.smoothed = {0, 0, 0, 0, 100, 100, 100};
+    full.diskPeaks = {1.0, 4096, 1.0};
     MetricsBoard board;
-    MetricsFeed feed(board, false, 0);
-    const Loads full{0, 0, 0, 0, 100, 100, 100};
-    feed.cycleDone(full, 0, nullptr, nullptr);
+    MetricsFeed feed(board, false, 0, full.diskPeaks);
+    feed.cycleDone(full, nullptr, nullptr);
     auto s = board.current();
     ASSERT_TRUE(s);
     EXPECT_FALSE(s->diskLoadShown[0] || s->diskLoadShown[1] || s->diskLoadShown[2]);
     EXPECT_GT(s->updateTimestamp, 1.7e9);
 
-    RaiseDiskWritePeak(MeaningfulDiskPeak);
+    full.diskPeaks[DiskWriteKind] = MeaningfulDiskPeak;
     plat.sim.simClock().advance(DiskPeakSettleMs - 1);
-    feed.cycleDone(full, 0, nullptr, nullptr);
+    feed.cycleDone(full, nullptr, nullptr);
     EXPECT_FALSE(board.current()->diskLoadShown[1]);
     plat.sim.simClock().advance(1);
-    feed.cycleDone(full, 0, nullptr, nullptr);
+    feed.cycleDone(full, nullptr, nullptr);
     EXPECT_TRUE(board.current()->diskLoadShown[1]);
     EXPECT_FALSE(board.current()->diskLoadShown[0]) << "the read peak is still the small one";
     plat.sim.simClock().advance(0x100000000ull - DiskPeakSettleMs + 1000); // the tick wraps to 1 s
-    feed.cycleDone(full, 0, nullptr, nullptr);
+    feed.cycleDone(full, nullptr, nullptr);
     EXPECT_TRUE(board.current()->diskLoadShown[1]) << "settled once, for good";
 
-    resetDiskSamplers();
-    RaiseDiskReadPeak(MeaningfulDiskPeak * 2); // as a saved maximum raises it
+    CycleSample saved = full;
+    saved.diskPeaks = {MeaningfulDiskPeak * 2, 1.0, 1.0}; // as a saved maximum raises it
     MetricsBoard other;
-    MetricsFeed given(other, false, 0);
-    given.cycleDone(full, 0, nullptr, nullptr);
+    MetricsFeed given(other, false, 0, saved.diskPeaks);
+    given.cycleDone(saved, nullptr, nullptr);
     EXPECT_TRUE(other.current()->diskLoadShown[0]);
     EXPECT_FALSE(other.current()->diskLoadShown[1]);
-    resetDiskSamplers();
 }
 
 // Where no remedy runs and no probe looks, their families are left out, not written as zeros;

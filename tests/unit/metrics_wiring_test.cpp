@@ -1,7 +1,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
+#include "app/tray/tray_info.h"
 #include "metrics/exposition.h"
 #include "metrics/remedy_counters.h"
 #include "platform/metrics_server.h"
@@ -54,6 +56,30 @@ TEST_F(MetricsWiring, TheCyclesFiguresReachTheServedText) {
     cycles(1);
     EXPECT_FALSE(form->metrics().serving());
     EXPECT_EQ(options->metrics_note->text(), "");
+}
+
+// One cycle asks the machine once for the memory figures and once for the disk counters; the
+// tray's details and the endpoint show that one sample.
+TEST_F(MetricsWiring, OneCycleReadsTheMachineOnceForEveryoneWhoShowsIt) {
+    options->metrics_port->setText("0");
+    options->metrics_serve->setChecked(true);
+    TTrayInfo details; // as the program's start gives the window one
+    form->TrayInfo = &details;
+    details.show(); // its lines are laid out only while it is shown
+    sim.simPerfCounters().disk = DiskBytes{0, 0, 0, 1000000000};
+    cycles(3); // the samplers have started and taken their baselines
+    ASSERT_TRUE(form->metrics().serving()) << options->metrics_note->text().toStdString();
+    const uint64_t MB = 1048576;
+    sim.simMemory().status = {4096 * MB, 1024 * MB, 6144 * MB, 2048 * MB};
+    const int memoryReads = sim.simMemory().queries, diskReads = sim.simPerfCounters().diskQueries;
+    cycles(1);
+    EXPECT_EQ(sim.simMemory().queries - memoryReads, 1);
+    EXPECT_EQ(sim.simPerfCounters().diskQueries - diskReads, 1) << "read, write and total from one reading";
+    EXPECT_EQ(form->cycle().sample().loads.memory.availPhys, 1024 * MB);
+    EXPECT_TRUE(form->TrayInfo->out->toPlainText().contains("(3073 MB/4097 MB)"))
+        << form->TrayInfo->out->toPlainText().toStdString();
+    EXPECT_NE(served().find("velocitrone_memory_available_bytes 1073741824\n"), std::string::npos)
+        << served();
 }
 
 // A port that cannot be listened on is said beside the option, once, until the choice changes.

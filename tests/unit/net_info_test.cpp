@@ -67,29 +67,29 @@ TEST_F(NetSampler, DescribeConnection) {
 
 TEST_F(NetSampler, RateOfOneInterface) {
     rows() = {{"eth0", IF_TYPE_ETHERNET_CSMACD, 100000000, 1000}};
-    EXPECT_EQ(GetNetworkRate(), 0.0) << "the first call records the baseline";
+    EXPECT_EQ(network.rate(), 0.0) << "the first call records the baseline";
     advance(500);
     row("eth0")->dwInOctets += 62500;
-    EXPECT_NEAR(GetNetworkRate(), 500000.0 * 1000 / 501, 1e-6);
+    EXPECT_NEAR(network.rate(), 500000.0 * 1000 / 501, 1e-6);
     advance(500);
-    EXPECT_EQ(GetNetworkRate(), 0.0);
+    EXPECT_EQ(network.rate(), 0.0);
 }
 
 TEST_F(NetSampler, ByteCounterWrapsAt2To32) {
     rows() = {{"eth0", IF_TYPE_ETHERNET_CSMACD, 0, 0xFFFFFF00u}};
-    GetNetworkRate();
+    network.rate();
     advance(999);
     row("eth0")->dwInOctets = 0x100; // 512 bytes later, across the wrap
-    EXPECT_DOUBLE_EQ(GetNetworkRate(), 512.0 * 8);
+    EXPECT_DOUBLE_EQ(network.rate(), 512.0 * 8);
 }
 
 TEST_F(NetSampler, FastTrafficBeyondTheBitCounter) {
     // 300 MiB in 500 ms: the bits (2.5e9) no longer fit a signed 32-bit difference of bit counts.
     rows() = {{"lo", IF_TYPE_SOFTWARE_LOOPBACK, 0, 7}};
-    GetNetworkRate();
+    network.rate();
     advance(499);
     row("lo")->dwInOctets += 300u << 20;
-    EXPECT_DOUBLE_EQ(GetNetworkRate(), double(300u << 20) * 8 * 1000 / 500);
+    EXPECT_DOUBLE_EQ(network.rate(), double(300u << 20) * 8 * 1000 / 500);
 }
 
 TEST_F(NetSampler, EveryRowKeepsItsOwnBaselineWhileRowsComeAndGo) {
@@ -98,50 +98,50 @@ TEST_F(NetSampler, EveryRowKeepsItsOwnBaselineWhileRowsComeAndGo) {
               {"eth1", IF_TYPE_ETHERNET_CSMACD, 0, 70}};
     for (int i = 0; i < 4; ++i)
         rows().push_back({"veth" + std::to_string(i), IF_TYPE_ETHERNET_CSMACD, 0, uint32_t(i * 1000000)});
-    EXPECT_EQ(GetNetworkRate(), 0.0) << "seven rows, none compared with another's counter";
+    EXPECT_EQ(network.rate(), 0.0) << "seven rows, none compared with another's counter";
     advance(999);
     for (auto& r : rows())
         r.dwInOctets += 1000;
-    EXPECT_DOUBLE_EQ(GetNetworkRate(), 7 * 8000.0) << "every row beyond five is measured too";
+    EXPECT_DOUBLE_EQ(network.rate(), 7 * 8000.0) << "every row beyond five is measured too";
 
     // A row vanishes and a new one appears in front: the others keep their own baselines.
     rows().erase(rows().begin() + 1);
     rows().insert(rows().begin(), {"wlan0", IF_TYPE_OTHER, 0, 123456789});
     advance(999);
     row("lo")->dwInOctets += 2000;
-    EXPECT_DOUBLE_EQ(GetNetworkRate(), 16000.0) << "the new row only records its baseline";
+    EXPECT_DOUBLE_EQ(network.rate(), 16000.0) << "the new row only records its baseline";
 
     // The vanished interface comes back with its counter restarted: a new baseline, no rate.
     rows().push_back({"eth0", IF_TYPE_ETHERNET_CSMACD, 0, 10});
     advance(999);
-    EXPECT_EQ(GetNetworkRate(), 0.0);
+    EXPECT_EQ(network.rate(), 0.0);
     advance(999);
     row("eth0")->dwInOctets += 500;
-    EXPECT_DOUBLE_EQ(GetNetworkRate(), 4000.0);
+    EXPECT_DOUBLE_EQ(network.rate(), 4000.0);
 }
 
 TEST_F(NetSampler, CounterThatWentBackAddsNothing) {
     rows() = {{"eth0", IF_TYPE_ETHERNET_CSMACD, 0, 500000}, {"lo", IF_TYPE_SOFTWARE_LOOPBACK, 0, 0}};
-    GetNetworkRate();
+    network.rate();
     advance(999);
     row("eth0")->dwInOctets = 100; // reset between two calls
     row("lo")->dwInOctets = 1000;
-    EXPECT_DOUBLE_EQ(GetNetworkRate(), 8000.0) << "no negative rate cancels the other rows";
+    EXPECT_DOUBLE_EQ(network.rate(), 8000.0) << "no negative rate cancels the other rows";
     advance(999);
     row("eth0")->dwInOctets += 1000;
-    EXPECT_DOUBLE_EQ(GetNetworkRate(), 8000.0) << "measured from the new baseline";
+    EXPECT_DOUBLE_EQ(network.rate(), 8000.0) << "measured from the new baseline";
 }
 
 TEST_F(NetSampler, FailingTableGivesZeroAndKeepsTheBaselines) {
     rows() = {{"eth0", IF_TYPE_ETHERNET_CSMACD, 0, 0}};
-    GetNetworkRate();
+    network.rate();
     sim.simNetworkTable().ok = false;
     advance(499);
-    EXPECT_EQ(GetNetworkRate(), 0.0);
+    EXPECT_EQ(network.rate(), 0.0);
     sim.simNetworkTable().ok = true;
     advance(500);
     row("eth0")->dwInOctets = 1000;
-    EXPECT_DOUBLE_EQ(GetNetworkRate(), 8000.0);
+    EXPECT_DOUBLE_EQ(network.rate(), 8000.0);
 }
 
 } // namespace

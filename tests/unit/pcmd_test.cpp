@@ -9,6 +9,7 @@
 #include "probe/pautostart.h"
 #include "probe/pcmd.h"
 #include "probe/psys_probe.h"
+#include "run/run_context.h"
 
 namespace {
 
@@ -17,15 +18,12 @@ const char* const RunKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Ru
 class Actions : public ::testing::Test {
 protected:
     void SetUp() override {
-        ProgramFolder = dir.path().toStdString() + "/";
+        ::run().AppDir = dir.path().toStdString() + "/";
         SimProcess p;
         p.exeFile = "editor";
         procs.table[100] = p;
     }
-    void TearDown() override {
-        P_SYS_ROOT = nullptr;
-        ProgramFolder.clear();
-    }
+    void TearDown() override { ::run().AppDir.clear(); }
     std::unique_ptr<RegistryKey> key(RegRoot root, const char* path = RunKeyPath) {
         return plat.sim.simRegistry().tree.openKey(root, path, RegAccess::Full, true);
     }
@@ -33,13 +31,13 @@ protected:
         key(root)->WriteString(name, data);
     }
     std::string file(const char* name) {
-        std::ifstream in(ProgramFolder + name, std::ios::binary);
+        std::ifstream in(::run().AppDir + name, std::ios::binary);
         std::ostringstream s;
         s << in.rdbuf();
         return s.str();
     }
     void writeFile(const char* name, const std::string& text) {
-        std::ofstream(ProgramFolder + name, std::ios::binary) << text;
+        std::ofstream(::run().AppDir + name, std::ios::binary) << text;
     }
     std::vector<PAutostart*> entries() {
         std::vector<PAutostart*> out;
@@ -113,18 +111,18 @@ TEST_F(Actions, DisableEnableAndRemove) {
     run(HKEY_CURRENT_USER, "Tray", "trayapp");
     probe->update();
     int32_t id = entry("trayapp")->id;
-    PAction(" Disable ", id, "");
+    PAction(probe->getRoot(), " Disable ", id, "");
     EXPECT_FALSE(key(HKEY_CURRENT_USER)->ValueExists("Tray"));
     const std::string group = "trayapp\r\n-2147483647\r\n" + std::string(RunKeyPath) + "\r\nTray\r\n";
     EXPECT_EQ(file("disabled.txt"), group);
-    PAction("disable", id, ""); // before the update: the entry still reads as on
+    PAction(probe->getRoot(), "disable", id, ""); // before the update: the entry still reads as on
     EXPECT_EQ(file("disabled.txt"), group) << "one group, however often";
     probe->update();
     EXPECT_FALSE(entry("trayapp")->enabled);
     EXPECT_EQ(entry("trayapp")->state, P_CHANGED);
     EXPECT_EQ(entry("trayapp")->id, id) << "the same entry";
 
-    PAction("enable", id, "");
+    PAction(probe->getRoot(), "enable", id, "");
     EXPECT_EQ(key(HKEY_CURRENT_USER)->ReadString("Tray").value_or(""), "trayapp");
     EXPECT_EQ(file("disabled.txt"), "");
     probe->update();
@@ -135,25 +133,24 @@ TEST_F(Actions, DisableEnableAndRemove) {
     writeFile("disabled.txt", group);
     probe->update();
     writeFile("disabled.txt", "unrelated\r\n");
-    PAction("enable", id, "");
+    PAction(probe->getRoot(), "enable", id, "");
     EXPECT_TRUE(key(HKEY_CURRENT_USER)->ValueExists("Tray"));
     EXPECT_EQ(file("disabled.txt"), "unrelated\r\n");
 
     // Remove of a switched-off entry: removed.txt gets it, disabled.txt keeps it.
     writeFile("disabled.txt", "TRAYAPP\r\n-2147483647\r\n" + std::string(RunKeyPath) + "\r\nTray\r\n");
-    PAction("remove", id, "");
+    PAction(probe->getRoot(), "remove", id, "");
     EXPECT_FALSE(key(HKEY_CURRENT_USER)->ValueExists("Tray"));
     EXPECT_EQ(file("removed.txt"), group);
-    PAction("remove", id, "");
+    PAction(probe->getRoot(), "remove", id, "");
     EXPECT_EQ(file("removed.txt"), group);
     probe->update();
     EXPECT_FALSE(entry("TRAYAPP")->enabled) << "a removed entry that was off stays listed as off";
 }
 
 TEST_F(Actions, Errors) {
-    P_SYS_ROOT = nullptr;
     try {
-        PAction("stop", 100, "");
+        PAction(nullptr, "stop", 100, "");
         FAIL();
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "PAction(), P_SYS_ROOT = NULL");
@@ -161,27 +158,27 @@ TEST_F(Actions, Errors) {
     probe->update();
     for (const char* word : {"disable", "enable", "remove"}) {
         try {
-            PAction(word, 42, "");
+            PAction(probe->getRoot(), word, 42, "");
             FAIL() << word;
         } catch (const std::exception& e) {
             EXPECT_EQ(std::string(e.what()), std::string("PAction(), cmd = ") + word + ", object not found");
         }
     }
-    PAction("frobnicate", 100, ""); // an unknown word does nothing
+    PAction(probe->getRoot(), "frobnicate", 100, ""); // an unknown word does nothing
 }
 
 TEST_F(Actions, ProcessesAndWindows) {
     probe->update();
-    PAction(" Stop ", 100, "");
+    PAction(probe->getRoot(), " Stop ", 100, "");
     EXPECT_EQ(procs.terminated, (std::vector<int32_t>{100}));
-    PAction("start", 0, "editor --new \"a b\"");
+    PAction(probe->getRoot(), "start", 0, "editor --new \"a b\"");
     EXPECT_EQ(procs.started, (std::vector<std::string>{"editor --new \"a b\""}));
 
     procs.table[200].priorityClass = NORMAL_PRIORITY_CLASS;
     procs.priorityLog.clear();
-    PAction("priority", 200, "High");
+    PAction(probe->getRoot(), "priority", 200, "High");
     EXPECT_TRUE(procs.priorityLog.empty()) << "the argument is compared exactly";
-    PAction("priority", 200, "low");
+    PAction(probe->getRoot(), "priority", 200, "low");
     EXPECT_EQ(procs.table[200].priorityClass, IDLE_PRIORITY_CLASS);
     struct Step {
         uint32_t from;
@@ -199,7 +196,7 @@ TEST_F(Actions, ProcessesAndWindows) {
     for (const Step& s : steps) {
         procs.table[200].priorityClass = s.from;
         procs.priorityLog.clear();
-        PAction(s.word, 200, "");
+        PAction(probe->getRoot(), s.word, 200, "");
         if (s.to)
             EXPECT_EQ(procs.priorityLog, (std::vector<std::pair<int32_t, uint32_t>>{{200, s.to}})) << s.word;
         else
@@ -216,10 +213,10 @@ TEST_F(Actions, ProcessesAndWindows) {
                              {"show", SW_SHOW},
                              {"hide", SW_HIDE}}) {
         desk.shows.clear();
-        PAction(word, 0x400001, "");
+        PAction(probe->getRoot(), word, 0x400001, "");
         EXPECT_EQ(desk.shows, (std::vector<std::pair<uint64_t, int>>{{0x400001, cmd}})) << word;
     }
-    PAction("close", 0x400001, "");
+    PAction(probe->getRoot(), "close", 0x400001, "");
     EXPECT_EQ(desk.closes, (std::vector<uint64_t>{0x400001}));
 }
 
@@ -228,7 +225,7 @@ TEST_F(Actions, ProcessesAndWindows) {
 TEST_F(Actions, ActionsOnAJudgedProcessReachOnlyThatProcess) {
     procs.table[100].startSecsSinceBoot = 7;
     probe->update();
-    const auto* node = static_cast<const PProcess*>(P_SYS_ROOT->getChild(100));
+    const auto* node = static_cast<const PProcess*>(probe->getRoot()->getChild(100));
     ASSERT_TRUE(node);
     const ProcessIdentity judged = node->identity();
     EXPECT_EQ(judged.startSecsSinceBoot, 7.0) << "kept from the snapshot";
@@ -244,19 +241,19 @@ TEST_F(Actions, ActionsOnAJudgedProcessReachOnlyThatProcess) {
     EXPECT_TRUE(PActionOnProcess("priority", {100, procs.table.at(100).startSecsSinceBoot}, "low"));
     EXPECT_EQ(procs.table.at(100).priorityClass, uint32_t(IDLE_PRIORITY_CLASS));
     EXPECT_FALSE(PActionOnProcess("close", {100, procs.table.at(100).startSecsSinceBoot}, ""));
-    EXPECT_TRUE(PAction("stop", 100, ""));
+    EXPECT_TRUE(PAction(probe->getRoot(), "stop", 100, ""));
     EXPECT_FALSE(procs.table.count(100));
 }
 
 TEST_F(Actions, AddRegistersUnderTheMachinesRunKey) {
     probe->update();
     key(HKEY_LOCAL_MACHINE); // the key exists
-    EXPECT_TRUE(PAction("add", 0, "C:\\Tools\\app.exe /min"));
+    EXPECT_TRUE(PAction(probe->getRoot(), "add", 0, "C:\\Tools\\app.exe /min"));
     EXPECT_EQ(key(HKEY_LOCAL_MACHINE)->ReadString("qxadd_app.exe /min").value_or(""),
               "C:\\Tools\\app.exe /min");
     const std::string cmd = "/usr/bin/foo --config /etc/foo.conf";
-    EXPECT_TRUE(PAction("add", 0, cmd));
-    EXPECT_TRUE(PAction("add", 0, cmd));
+    EXPECT_TRUE(PAction(probe->getRoot(), "add", 0, cmd));
+    EXPECT_TRUE(PAction(probe->getRoot(), "add", 0, cmd));
     EXPECT_EQ(key(HKEY_LOCAL_MACHINE)->ReadString("qxadd_foo.conf").value_or(""), cmd);
     EXPECT_FALSE(key(HKEY_LOCAL_MACHINE)->ValueExists("qxadd_foo --config /etc/foo.conf"));
     EXPECT_EQ(key(HKEY_LOCAL_MACHINE)->GetValueNames().size(), 2u) << "the same command, the same name";
@@ -272,14 +269,14 @@ TEST_F(Actions, DisabledTxtMatchesCommandLinesOnly) {
     int32_t first = entry("/usr/bin/nextcloud --background")->id, second = entry("nextcloud")->id,
             third = entry(std::string("Software\\Microsoft\\Windows\\CurrentVersion\\Run"))->id;
     for (int32_t id : {first, second, third})
-        EXPECT_TRUE(PAction("disable", id, ""));
+        EXPECT_TRUE(PAction(probe->getRoot(), "disable", id, ""));
     EXPECT_EQ(splitLines(file("disabled.txt")).size(), 12u) << "one group for each entry";
     probe->update();
     ASSERT_EQ(entries().size(), 3u);
     for (PAutostart* e : entries())
         EXPECT_FALSE(e->enabled) << e->command << " was switched off without a record";
     // Switching the second on takes its own group, not the first group's value-name line.
-    EXPECT_TRUE(PAction("enable", second, ""));
+    EXPECT_TRUE(PAction(probe->getRoot(), "enable", second, ""));
     probe->update();
     EXPECT_TRUE(entry("nextcloud")->enabled);
     EXPECT_FALSE(entry("/usr/bin/nextcloud --background")->enabled);
@@ -290,15 +287,15 @@ TEST_F(Actions, DisabledTxtMatchesCommandLinesOnly) {
 // What each command reports: done, or nothing done for a target that is gone.
 TEST_F(Actions, ResultsTellWhetherTheCommandDidItsWork) {
     probe->update();
-    EXPECT_TRUE(PAction("priority", 100, "high"));
-    EXPECT_FALSE(PAction("priority", 100, "High")) << "the word is compared exactly";
-    EXPECT_TRUE(PAction("inc", 100, "")) << "high to realtime";
-    EXPECT_TRUE(PAction("inc", 100, "")) << "realtime has no step up: nothing to do";
-    EXPECT_FALSE(PAction("priority", 999, "low"));
-    EXPECT_FALSE(PAction("inc", 999, ""));
-    EXPECT_FALSE(PAction("stop", 999, ""));
-    EXPECT_TRUE(PAction("stop", 100, ""));
-    EXPECT_FALSE(PAction("frobnicate", 100, ""));
+    EXPECT_TRUE(PAction(probe->getRoot(), "priority", 100, "high"));
+    EXPECT_FALSE(PAction(probe->getRoot(), "priority", 100, "High")) << "the word is compared exactly";
+    EXPECT_TRUE(PAction(probe->getRoot(), "inc", 100, "")) << "high to realtime";
+    EXPECT_TRUE(PAction(probe->getRoot(), "inc", 100, "")) << "realtime has no step up: nothing to do";
+    EXPECT_FALSE(PAction(probe->getRoot(), "priority", 999, "low"));
+    EXPECT_FALSE(PAction(probe->getRoot(), "inc", 999, ""));
+    EXPECT_FALSE(PAction(probe->getRoot(), "stop", 999, ""));
+    EXPECT_TRUE(PAction(probe->getRoot(), "stop", 100, ""));
+    EXPECT_FALSE(PAction(probe->getRoot(), "frobnicate", 100, ""));
 }
 
 } // namespace

@@ -57,7 +57,7 @@ struct ProcessDatabaseTest : ::testing::Test {
     FixtureTree tree;
     std::string appDir;
     ScopedSimPlatform plat;
-    ScopedSimFileVersionInfo version;
+    SimFileVersionInfo& version = plat.sim.simFileVersion();
 };
 
 TEST(StorePacking, RoundTripsAndRefusesWhatItDidNotMake) {
@@ -295,13 +295,25 @@ TEST_F(ProcessDatabaseTest, AnInstalledDeliveryIsNeverDeletedAndRenewsTheStoreWh
     EXPECT_TRUE(fileExists(installed));
 }
 
+// The store and its kept answers belong to the run: a new run starts without them.
+TEST_F(ProcessDatabaseTest, ANewRunStartsWithoutTheStore) {
+    deliver(sampleImage());
+    ASSERT_TRUE(open().ready);
+    EXPECT_EQ(GetProcessDescription("bash"), "The GNU command shell");
+    startRun(appDir);
+    EXPECT_EQ(GetProcessDescription("bash"), "Unable to Access Process Database");
+    EXPECT_EQ(ProcessKeywordsOf("bash"), std::nullopt);
+    ASSERT_TRUE(open().ready) << "the unpacked store is opened again";
+    EXPECT_EQ(GetProcessDescription("bash"), "The GNU command shell");
+}
+
 TEST_F(ProcessDatabaseTest, LookupsAreCachedForTheRun) {
     deliver(sampleImage());
     ASSERT_TRUE(open().ready);
     // An empty description is an answer: shown as none, and not asked of the file again.
     EXPECT_EQ(LookupProcessField("quiet", "Description"), "");
     EXPECT_EQ(GetProcessDescription("quiet"), "No description available");
-    EXPECT_TRUE(version.sim.asked.empty());
+    EXPECT_TRUE(version.asked.empty());
     EXPECT_EQ(GetProcessDescription("Bash"), "The GNU command shell");
 
     // Replacing the unpacked store on disk changes no answer.
@@ -310,15 +322,15 @@ TEST_F(ProcessDatabaseTest, LookupsAreCachedForTheRun) {
     EXPECT_EQ(GetProcessKeywords("vt-spy-demo"), "Spy");
 
     // A program the table lacks is asked of its file once.
-    version.sim.pathFiles["gedit"] = "/usr/bin/gedit";
-    version.sim.strings["/usr/bin/gedit"] = {{"FileDescription", "Edit text files"}};
+    version.pathFiles["gedit"] = "/usr/bin/gedit";
+    version.strings["/usr/bin/gedit"] = {{"FileDescription", "Edit text files"}};
     EXPECT_EQ(GetProcessDescription("gedit"), "Edit text files*");
     EXPECT_EQ(GetProcessDescription("GEDIT"), "Edit text files*");
-    EXPECT_EQ(version.sim.asked, (std::vector<std::string>{"/usr/bin/gedit|FileDescription"}));
-    version.sim.asked.clear();
+    EXPECT_EQ(version.asked, (std::vector<std::string>{"/usr/bin/gedit|FileDescription"}));
+    version.asked.clear();
     EXPECT_EQ(GetProcessDescription("nothing-known"), "No description available");
     EXPECT_EQ(GetProcessDescription("nothing-known"), "No description available");
-    EXPECT_TRUE(version.sim.asked.empty()); // no file found: nothing to ask
+    EXPECT_TRUE(version.asked.empty()); // no file found: nothing to ask
 }
 
 TEST_F(ProcessDatabaseTest, VersionInformationAnswersWithAStar) {
@@ -326,15 +338,15 @@ TEST_F(ProcessDatabaseTest, VersionInformationAnswersWithAStar) {
     ASSERT_TRUE(open().ready);
     addProcess(300, "evince");
     addProcess(301, "copied");
-    version.sim.processFiles[300] = "/usr/bin/evince";
-    version.sim.processFiles[301] = "/tmp/x/copied";
-    version.sim.pathFiles["evince"] = "/elsewhere/evince";
-    version.sim.pathFiles["onlyname"] = "/usr/bin/onlyname";
-    version.sim.strings["/usr/bin/evince"] = {{"FileDescription", "View documents"},
-                                              {"ProductName", "Document Viewer"},
-                                              {"FileVersion", "43.1"},
-                                              {"Keywords", "Security"}};
-    version.sim.strings["/usr/bin/onlyname"] = {{"ProductName", "Only A Name"}};
+    version.processFiles[300] = "/usr/bin/evince";
+    version.processFiles[301] = "/tmp/x/copied";
+    version.pathFiles["evince"] = "/elsewhere/evince";
+    version.pathFiles["onlyname"] = "/usr/bin/onlyname";
+    version.strings["/usr/bin/evince"] = {{"FileDescription", "View documents"},
+                                          {"ProductName", "Document Viewer"},
+                                          {"FileVersion", "43.1"},
+                                          {"Keywords", "Security"}};
+    version.strings["/usr/bin/onlyname"] = {{"ProductName", "Only A Name"}};
     const struct {
         const char* name;
         const char* field;

@@ -131,7 +131,6 @@ TEST(ProcessesTable, TwoUpdatesAndOneLinePerProcess) {
         bare.append(buf, n);
     std::fclose(out);
     EXPECT_EQ(bare, text.substr(text.find('\n') + 1));
-    P_SYS_ROOT = nullptr;
 }
 
 // What is not known yet reads "-", not -1 that looks like a figure.

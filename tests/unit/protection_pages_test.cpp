@@ -78,7 +78,7 @@ struct ProtectionPages : MainFormFixture {
     RefusingProcesses* refusing = nullptr;
     TSpywarePage* spy = nullptr;
     TSecurityPage* sec = nullptr;
-    ScopedSimFileVersionInfo version;
+    SimFileVersionInfo& version = sim.simFileVersion();
 };
 
 TEST(SpywareStopListFile, KeepsEveryLineOfAnyFileAndMatchesWholeLinesOnly) {
@@ -441,8 +441,8 @@ TEST_F(ProtectionPages, APassNeverRunsTwiceAtOnceAndEndsWithTheProgram) {
 }
 
 TEST_F(ProtectionPages, ASelectedLogRowIsLookedUpByItsFileName) {
-    version.sim.pathFiles["evince"] = "/usr/bin/evince";
-    version.sim.strings["/usr/bin/evince"] = {{"FileDescription", "View documents"}};
+    version.pathFiles["evince"] = "/usr/bin/evince";
+    version.strings["/usr/bin/evince"] = {{"FileDescription", "View documents"}};
     auto* row = new QTreeWidgetItem({"evince", "", "/opt/Viewer/Evince"});
     sec->sec_list->addTopLevelItem(row);
     sec->sec_list->setCurrentItem(row);

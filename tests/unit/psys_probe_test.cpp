@@ -51,7 +51,6 @@ protected:
         procs.table[200] = process("/usr/bin/gedit", 20);
         clock.setNow(46000.5);
     }
-    void TearDown() override { P_SYS_ROOT = nullptr; }
 
     SimProcess process(const std::string& exe, double start) {
         SimProcess p;
@@ -89,7 +88,6 @@ TEST_F(Probe, FirstUpdateBuildsTheTree) {
     probe->update();
     PComputer* root = probe->getRoot();
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(P_SYS_ROOT, root);
     EXPECT_EQ(root->state, P_NEW);
     EXPECT_EQ(root->name, "SIMPC");
     EXPECT_EQ(root->osKind, 6);

@@ -313,7 +313,7 @@ IconImage square(uint32_t argb) {
 }
 
 TEST_F(StartupPage, EachEntryShowsItsIconBesideItsSwitch) {
-    ScopedSimFileVersionInfo versions;
+    SimFileVersionInfo& versions = sim.simFileVersion();
     SimStartupShortcuts& shortcuts = sim.simStartupShortcuts();
     const std::string folder = *platform().startupShortcuts->StartupFolder("tester");
     shortcuts.icons["tray-agent"] = square(0xFFFF0000);
@@ -328,9 +328,9 @@ TEST_F(StartupPage, EachEntryShowsItsIconBesideItsSwitch) {
     // None named: the program's own, from its desktop entry, else by its file name.
     shortcuts.put(folder, "backup.desktop", ShortcutTarget{"/opt/backup", "", "", "no-such-icon"});
     entry(HKEY_CURRENT_USER, "backup", "/opt/backup");
-    versions.sim.strings["/opt/backup"]["Icon"] = "backup-tool";
+    versions.strings["/opt/backup"]["Icon"] = "backup-tool";
     entry(HKEY_CURRENT_USER, "sync", "syncer --quiet");
-    versions.sim.pathFiles["syncer"] = "/usr/bin/syncer";
+    versions.pathFiles["syncer"] = "/usr/bin/syncer";
     entry(HKEY_CURRENT_USER, "plain", "/opt/plain");
     page->showStartupPage();
 

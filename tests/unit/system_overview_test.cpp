@@ -210,11 +210,36 @@ TEST(SystemOverview, AnEmptySpeedOffersTheDetectionLink) {
 // clock is measured once per run; after that a report takes no time of the clock at all.
 TEST(SystemOverview, ReadingTheFactsWaitsForNothing) {
     ScopedSimPlatform p;
-    readOverviewFacts();
+    Samplers samplers;
+    readOverviewFacts(samplers, CycleSample{});
     const uint32_t before = p.sim.simClock().GetTickCount();
-    const OverviewFacts f = readOverviewFacts();
+    const OverviewFacts f = readOverviewFacts(samplers, CycleSample{});
     EXPECT_EQ(p.sim.simClock().GetTickCount(), before);
     EXPECT_GT(f.totalPhys, 0);
+}
+
+// The memory figures are the latest cycle's where one has run; before the first cycle they are
+// read from the machine.
+TEST(SystemOverview, MemoryFiguresComeFromTheLatestCycle) {
+    ScopedSimPlatform p;
+    p.sim.simMemory().status = {100000000, 40000000, 300000000, 30000000};
+    Samplers samplers;
+    CycleSample latest;
+    OverviewFacts f = readOverviewFacts(samplers, latest);
+    EXPECT_EQ(f.totalPhys, 100000000);
+    EXPECT_EQ(f.memoryLoad, 60);
+    EXPECT_EQ(f.totalPageFile, 300000000);
+    EXPECT_EQ(f.pageFileLoad, 90);
+
+    latest.taken = true;
+    latest.loads.memory = {200000000, 150000000, 400000000, 300000000};
+    const int queries = p.sim.simMemory().queries;
+    f = readOverviewFacts(samplers, latest);
+    EXPECT_EQ(p.sim.simMemory().queries, queries) << "nothing read again";
+    EXPECT_EQ(f.totalPhys, 200000000);
+    EXPECT_EQ(f.memoryLoad, 25);
+    EXPECT_EQ(f.totalPageFile, 400000000);
+    EXPECT_EQ(f.pageFileLoad, 25);
 }
 
 } // namespace

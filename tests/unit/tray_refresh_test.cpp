@@ -5,19 +5,22 @@
 
 #include "app/tray/tray_info.h"
 #include "app/tray/tray_refresh.h"
-#include "monitors/disk_info.h"
+#include "monitors/load_sampler.h"
 #include "platform/sim/sim_platform.h"
 
 namespace {
 
 const double MB = 1048576;
 
-TEST(TrayRefresh, LoadsAndFiguresComeFromTheSmoothedLoadsAndTheMachine) {
+// Nothing is read from the machine: the figures are the cycle's sample's.
+TEST(TrayRefresh, LoadsAndFiguresComeFromTheCyclesSample) {
     ScopedSimPlatform p;
-    resetDiskSamplers();
-    p.sim.simMemory().status = {uint64_t(4096 * MB), uint64_t(1024 * MB), uint64_t(6144 * MB),
-                                uint64_t(2048 * MB)};
-    RaiseDiskTotalPeak(40 * MB);
+    p.sim.simMemory().status = {1, 1, 1, 1};
+    CycleSample sample;
+    sample.loads.memory = {uint64_t(4096 * MB), uint64_t(1024 * MB), uint64_t(6144 * MB),
+                           uint64_t(2048 * MB)};
+    sample.diskPeaks = {1.0, 1.0, 40 * MB};
+    sample.connectionSpeed = 2000001;
     const Loads smoothed{10, 20, 30, 40, 50, 60, 70};
     TrayLoads l = trayLoadsFrom(smoothed);
     EXPECT_EQ(l.cpu, 10);
@@ -25,19 +28,17 @@ TEST(TrayRefresh, LoadsAndFiguresComeFromTheSmoothedLoadsAndTheMachine) {
     EXPECT_EQ(l.page, 30);
     EXPECT_EQ(l.net, 40);
     EXPECT_EQ(l.disk, 70); // the disk total, not read or write
-    TrayFigures f = currentTrayFigures(2000001);
+    TrayFigures f = trayFiguresOf(sample);
     EXPECT_EQ(f.totalPhys, 4096 * MB);
     EXPECT_EQ(f.availPhys, 1024 * MB);
     EXPECT_EQ(f.totalPageFile, 6144 * MB);
     EXPECT_EQ(f.availPageFile, 2048 * MB);
     EXPECT_EQ(f.connectionSpeed, 2000001);
     EXPECT_EQ(f.diskTotalPeak, 40 * MB);
-    // Reading the peak does not raise it.
-    EXPECT_EQ(RaiseDiskTotalPeak(0), 40 * MB);
+    EXPECT_EQ(p.sim.simMemory().queries, 0);
     EXPECT_EQ(trayDetailsLines(l, f),
               QStringList({"CPU: 10%", "RAM: 20% (3073 MB/4097 MB)", "Page: 30% (4097 MB/6145 MB)",
                            "Net: 40% (800 Kbps)", "Disk: 70% (28MB/s)"}));
-    resetDiskSamplers();
 }
 
 TEST(TrayRefresh, UpdatesReachTheTrayIconAndTheDetailsWindow) {

@@ -210,6 +210,37 @@ TEST_F(Cycle, CyclesNestedInRecoveryOrTheWarningDoNotRepeatThem) {
 
 // Recovery lets messages run, and the user may change the options meanwhile: the steps after it
 // work from the choices as they are then.
+// The cycle reads the memory figures once, and again only after an automatic recovery: the
+// page-file check then sees what the recovery freed.
+TEST_F(Cycle, MemoryIsReadOnceAndAgainAfterRecovery) {
+    window.choices.freeRamAutomatically = true;
+    window.choices.alertPageFile = true;
+    window.choices.pageLimit = "90";
+    setMemoryLoad(50);
+    setPageLoad(95);
+    tick(0);
+    ASSERT_EQ(window.warnings.size(), 1u);
+    EXPECT_EQ(window.warnings.back(), "Warning: Page File Usage is 95%");
+    // The watcher's probe reads the machine's total memory once, when it first builds its tree.
+    tick();
+    ASSERT_EQ(window.warnings.size(), 1u);
+    setPageLoad(80);
+    int reads = sim.simMemory().queries;
+    tick();
+    EXPECT_EQ(sim.simMemory().queries - reads, 1) << "the loads, the rules and the warning from one reading";
+    EXPECT_EQ(cycle.sample().loads.memory.availPageFile, 40000000u);
+
+    setMemoryLoad(90);
+    setPageLoad(95);
+    window.duringRecovery = [&] { setPageLoad(85); };
+    reads = sim.simMemory().queries;
+    tick(60001);
+    EXPECT_EQ(sim.simMemory().queries - reads, 2);
+    EXPECT_EQ(cycle.state.autoRecoveries, 1u);
+    EXPECT_EQ(window.warnings.size(), 1u) << "after the recovery the page file is below the limit";
+    EXPECT_EQ(cycle.sample().loads.memory.availPageFile, 30000000u);
+}
+
 TEST_F(Cycle, ChoicesAreReadAgainAfterRecovery) {
     window.choices.freeRamAutomatically = true;
     setMemoryLoad(90);

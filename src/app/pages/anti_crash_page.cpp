@@ -26,7 +26,7 @@ void TAntiCrashPage::run_crash_recoveryClick() {
     in.terminateSuspicious = form.settings().flag("crash_recovery");
     in.restartShell = form.settings().flag("restart_shell");
     in.ownName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
-    in.cpuLoad = [] { return GetCpuLoad(); };
+    in.cpuLoad = [] { return run().samplers.cpu.load(); };
     in.memoryLoad = [] { return GetMemoryLoad(); };
     // The icon comes back only if it was there: the shell restart must not show a hidden one.
     in.showTray = [tray, trayShown](bool on) {

@@ -38,13 +38,13 @@ void TDiskPage::build(PageBuilder& b) {
 }
 
 void TDiskPage::ImgButton3Click() {
-    runLongOperation(form, diskTestBusy_,
-                     {QT_TRANSLATE_NOOP("Operations", "Testing Disk Performance"), false, true},
-                     [](ProgressReport& report) {
-                         // The result is the raised peaks, which the update cycle shows when it runs again;
-                         // only a test that could not run says why.
-                         return runDiskTest(report, run().CacheDir, HIGH_PRIORITY_CLASS).failure;
-                     });
+    runLongOperation(
+        form, diskTestBusy_, {QT_TRANSLATE_NOOP("Operations", "Testing Disk Performance"), false, true},
+        [](ProgressReport& report) {
+            // The result is the raised peaks, which the update cycle shows when it runs again;
+            // only a test that could not run says why.
+            return runDiskTest(report, run().samplers.disks, run().CacheDir, HIGH_PRIORITY_CLASS).failure;
+        });
 }
 
 void TDiskPage::log_scale_diskClick() {

@@ -60,7 +60,7 @@ void TInternetPage::NetSpeedTestClick() {
     runLongOperation(
         form, speedTestBusy_, {QT_TRANSLATE_NOOP("Operations", "Detecting Internet Speed"), false, true},
         [&](ProgressReport& report) -> ResultLines {
-            SpeedTestOutcome outcome = runSpeedTest(report, links, appDir);
+            SpeedTestOutcome outcome = runSpeedTest(report, run().samplers.network, links, appDir);
             if (outcome.end == SpeedTestEnd::Cancelled)
                 return {}; // nothing changes and the dialog closes at once
             // A failed test measured nothing: the speed, unit and type the person

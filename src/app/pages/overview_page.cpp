@@ -64,7 +64,8 @@ OverviewChoices TOverviewPage::currentChoices() const {
 }
 
 void TOverviewPage::ShowSystemOverview() {
-    const std::vector<OverviewRun> runs = composeSystemOverview(readOverviewFacts(), currentChoices());
+    const std::vector<OverviewRun> runs =
+        composeSystemOverview(readOverviewFacts(run().samplers, form.cycle().sample()), currentChoices());
     THTEdit& v = *system_info;
     v.Reset();
     for (const OverviewRun& r : runs) {

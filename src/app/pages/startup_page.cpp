@@ -282,7 +282,7 @@ void TStartupPage::switchRow(QTreeWidgetItem* row) {
     if (entry == rows_.end())
         return;
     try {
-        PAction(entry->enabled ? "disable" : "enable", id, "");
+        PAction(run().watcher().probe().getRoot(), entry->enabled ? "disable" : "enable", id, "");
     } catch (const std::exception&) {
         // An entry that vanished or could not be switched: the picture shows what the system
         // holds after the update below.

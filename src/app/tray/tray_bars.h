@@ -41,8 +41,8 @@ struct TrayLoads {
     double cpu = 0, ram = 0, page = 0, net = 0, disk = 0;
 };
 struct TrayFigures {
-    double totalPhys = 0, availPhys = 0;         // bytes, fresh readings
-    double totalPageFile = 0, availPageFile = 0; // bytes, fresh readings
+    double totalPhys = 0, availPhys = 0;         // bytes, the cycle's readings
+    double totalPageFile = 0, availPageFile = 0; // bytes, the cycle's readings
     double connectionSpeed = 0;                  // bits per second, 0 when unknown
     double diskTotalPeak = 0;                    // bytes per second
 };

@@ -3,21 +3,20 @@
 #include <QSystemTrayIcon>
 
 #include "app/tray/tray_info.h"
-#include "monitors/disk_info.h"
-#include "monitors/mem_info.h"
 
 TrayLoads trayLoadsFrom(const Loads& smoothed) {
     return {smoothed.cpu, smoothed.ram, smoothed.page, smoothed.net, smoothed.diskTotal};
 }
 
-TrayFigures currentTrayFigures(double connectionSpeed) {
+TrayFigures trayFiguresOf(const CycleSample& sample) {
     TrayFigures f;
-    f.totalPhys = GetTotalPhys();
-    f.availPhys = GetAvailPhys();
-    f.totalPageFile = GetTotalPageFile();
-    f.availPageFile = GetAvailPageFile();
-    f.connectionSpeed = connectionSpeed;
-    f.diskTotalPeak = RaiseDiskTotalPeak(0);
+    const MemoryStatus& m = sample.loads.memory;
+    f.totalPhys = double(m.totalPhys);
+    f.availPhys = double(m.availPhys);
+    f.totalPageFile = double(m.totalPageFile);
+    f.availPageFile = double(m.availPageFile);
+    f.connectionSpeed = sample.connectionSpeed;
+    f.diskTotalPeak = sample.diskPeaks[DiskTotalKind];
     return f;
 }
 

@@ -8,15 +8,15 @@ class QSystemTrayIcon;
 class TTrayInfo;
 
 // The tray refresh of the update cycle, between the pure bar functions and the widgets: the
-// loads and figures read from the program's state, and one refresh's result handed to the tray
+// loads and figures taken from the cycle's sample, and one refresh's result handed to the tray
 // icon and the details window.
 
 // The loads the tray shows, taken from the seven smoothed loads.
 TrayLoads trayLoadsFrom(const Loads& smoothed);
 
-// Fresh memory and page-file readings, the connection speed in bits per second and the total
-// disk peak (read without raising it).
-TrayFigures currentTrayFigures(double connectionSpeed);
+// The sample's memory and page-file figures, connection speed in bits per second and total disk
+// peak.
+TrayFigures trayFiguresOf(const CycleSample& sample);
 
 // Hands one refresh to the tray: the hint, the product icon or the new bar picture; the details
 // lines go to the details window, which shows them when it is shown (either target may be

@@ -1,5 +1,4 @@
 #pragma once
-#include <chrono>
 #include <optional>
 #include <string>
 
@@ -22,29 +21,6 @@ private:
     std::string path_;
     int fd_ = -1;
     bool tried_ = false; // whether keeping the file open was tried
-};
-
-// A /proc file that several samplers of one update read one after the other (the memory figures
-// of the loads and of the tray, the disk's read, write and total counters): read again only when
-// the last read is older than a few milliseconds, far less than any sampling interval, so that
-// one moment reads it once and all its readers see the same figures.
-class MomentFile {
-public:
-    explicit MomentFile(std::string path) : file_(std::move(path)) {}
-    const std::optional<std::string>& text() {
-        const auto now = std::chrono::steady_clock::now();
-        if (!readAt_ || now - *readAt_ > moment) {
-            text_ = file_.read();
-            readAt_ = now;
-        }
-        return text_;
-    }
-    static constexpr std::chrono::milliseconds moment{3};
-
-private:
-    ProcFile file_;
-    std::optional<std::string> text_;
-    std::optional<std::chrono::steady_clock::time_point> readAt_;
 };
 
 // Calls f(line) for each line of text, without its line end; a last line without one counts.

@@ -1,3 +1,4 @@
+#include "platform/linux/file_version_info.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/registry.h"
 #include "platform/linux/startup_shortcuts.h"
@@ -22,5 +23,6 @@ std::unique_ptr<Platform> makeLinuxPlatform() {
     p->largeFiles = makeLinuxLargeFiles();
     p->http = makeLinuxHttp();
     p->startupShortcuts = makeStartupShortcuts(processStartupRoots());
+    p->fileVersion = makeLinuxFileVersionInfo();
     return p;
 }

@@ -40,12 +40,12 @@ class LinuxMemory : public Memory {
 public:
     explicit LinuxMemory(const std::string& procRoot) : meminfo_(procRoot + "/meminfo") {}
     MemoryStatus GlobalMemoryStatus() override {
-        const auto& text = meminfo_.text();
+        const auto text = meminfo_.read();
         return text ? parseMeminfo(*text) : MemoryStatus{};
     }
 
 private:
-    MomentFile meminfo_;
+    ProcFile meminfo_;
 };
 
 } // namespace

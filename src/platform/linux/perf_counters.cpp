@@ -144,7 +144,7 @@ public:
     }
 
     std::optional<DiskBytes> diskBytes() override {
-        const auto& text = diskstats_.text();
+        const auto text = diskstats_.read();
         if (!text)
             return std::nullopt;
         DiskBytes b;
@@ -165,7 +165,7 @@ public:
 private:
     std::string procRoot_, sysRoot_;
     ProcFile stat_{procRoot_ + "/stat"};
-    MomentFile diskstats_{procRoot_ + "/diskstats"};
+    ProcFile diskstats_{procRoot_ + "/diskstats"};
     std::function<int64_t()> nanos_;
     uint64_t hz_ = 100;
     // Whether a device name is a whole disk, decided when the name is first seen.

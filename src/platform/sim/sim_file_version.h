@@ -31,14 +31,3 @@ public:
     std::map<std::string, std::map<std::string, std::string>> strings; // file -> key -> text
     std::vector<std::string> asked;                                    // "file|key", in order
 };
-
-// Installs a simulated service for the life of the object.
-class ScopedSimFileVersionInfo {
-public:
-    ScopedSimFileVersionInfo() : old_(setFileVersionInfo(&sim)) {}
-    ~ScopedSimFileVersionInfo() { setFileVersionInfo(old_); }
-    SimFileVersionInfo sim;
-
-private:
-    FileVersionInfo* old_;
-};

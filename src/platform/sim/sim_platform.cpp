@@ -134,4 +134,5 @@ SimPlatform::SimPlatform() {
     largeFiles = std::make_unique<SimLargeFiles>();
     http = std::make_unique<SimHttp>();
     startupShortcuts = std::make_unique<SimStartupShortcuts>();
+    fileVersion = std::make_unique<SimFileVersionInfo>();
 }

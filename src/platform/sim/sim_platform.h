@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "platform/sim/sim_cpu.h"
 #include "platform/sim/sim_desktop_shell.h"
+#include "platform/sim/sim_file_version.h"
 #include "platform/sim/sim_heap.h"
 #include "platform/sim/sim_http.h"
 #include "platform/sim/sim_keyboard.h"
@@ -58,8 +59,12 @@ private:
 
 class SimMemory : public Memory {
 public:
-    MemoryStatus GlobalMemoryStatus() override { return status; }
+    MemoryStatus GlobalMemoryStatus() override {
+        ++queries;
+        return status;
+    }
     MemoryStatus status{100000000, 50000000, 200000000, 150000000};
+    int queries = 0; // how often the figures were asked for
 };
 
 // A process of the simulated machine; its pid is its key in SimProcesses::table.
@@ -145,6 +150,7 @@ public:
     SimStartupShortcuts& simStartupShortcuts() {
         return static_cast<SimStartupShortcuts&>(*startupShortcuts);
     }
+    SimFileVersionInfo& simFileVersion() { return static_cast<SimFileVersionInfo&>(*fileVersion); }
 };
 
 // Installs a fresh simulated machine for the life of the object.
