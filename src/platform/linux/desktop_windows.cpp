@@ -264,14 +264,18 @@ private:
     std::set<xcb_window_t> hidden_;
     // Each window as last read. The server tells of every change to what was read (its
     // properties, its geometry, its mapping and its frame's), so a window is read again only
-    // once it changed: at rest an enumeration costs one round trip for the list.
+    // once it changed, and the list once the root's properties did: at rest an enumeration
+    // takes the events that came and asks the server nothing.
     struct KnownWindow {
         WindowInfo info;
         uint8_t mapState = XCB_MAP_STATE_UNMAPPED;
     };
     std::unordered_map<xcb_window_t, KnownWindow> known_;
-    std::set<xcb_window_t> stale_; // known windows that changed since they were read
-    bool allStale_ = true;         // something changed that may concern any window
+    std::set<xcb_window_t> stale_;     // known windows that changed since they were read
+    bool allStale_ = true;             // something changed that may concern any window
+    std::vector<xcb_window_t> listed_; // the window manager's list as last read
+    xcb_window_t active_ = XCB_WINDOW_NONE;
+    bool listStale_ = true; // the list or the active window changed since
 };
 
 bool XcbDesktopWindows::ensureConnected() {
@@ -288,8 +292,10 @@ bool XcbDesktopWindows::connect() {
     xcb_prefetch_extension_data(link_.c, &xcb_res_id);
     // Frames moved, mapped or unmapped (a minimised window, another virtual desktop) are the
     // root's children; their clients' own events do not tell of it.
-    const uint32_t rootEvents = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // The root's properties tell of the window manager's list and the active window.
+    const uint32_t rootEvents = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(link_.c, link_.root, XCB_CW_EVENT_MASK, &rootEvents);
+    listStale_ = true;
     known_.clear();
     stale_.clear();
     allStale_ = true;
@@ -335,7 +341,10 @@ void XcbDesktopWindows::takeEvents() {
         switch (e->response_type & 0x7F) {
         case XCB_PROPERTY_NOTIFY: {
             auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
-            if (readProperty(p->atom) && known_.count(p->window))
+            if (p->window == link_.root)
+                listStale_ =
+                    listStale_ || p->atom == atoms_[NetClientList] || p->atom == atoms_[NetActiveWindow];
+            else if (readProperty(p->atom) && known_.count(p->window))
                 stale_.insert(p->window);
             break;
         }
@@ -494,19 +503,28 @@ std::vector<WindowInfo> XcbDesktopWindows::EnumWindows() {
     if (!ensureConnected())
         return out;
 
-    auto listAsk = askProperty(link_.c, link_.root, atoms_[NetClientList], XCB_ATOM_WINDOW, listLongs);
-    auto activeAsk = askProperty(link_.c, link_.root, atoms_[NetActiveWindow], XCB_ATOM_WINDOW, 1);
-    auto list = takeProperty(link_.c, listAsk);
-    auto activeReply = takeProperty(link_.c, activeAsk);
-    // The server sends its events in order with its replies: every change it made before it read
-    // the list has been told by now.
+    // The server writes out the events of a change before the replies of requests it carried out
+    // later, for this client and any other: a change another program has seen made is told here.
     takeEvents();
-    auto [listed, listedCount] = longsOf(list.get());
-    auto [activeIds, activeCount] = longsOf(activeReply.get());
-    const xcb_window_t active = activeCount ? activeIds[0] : xcb_window_t(XCB_WINDOW_NONE);
+    if (listStale_) {
+        // Any change from here on is told by an event that comes after these answers.
+        listStale_ = false;
+        auto listAsk = askProperty(link_.c, link_.root, atoms_[NetClientList], XCB_ATOM_WINDOW, listLongs);
+        auto activeAsk = askProperty(link_.c, link_.root, atoms_[NetActiveWindow], XCB_ATOM_WINDOW, 1);
+        auto list = takeProperty(link_.c, listAsk);
+        auto activeReply = takeProperty(link_.c, activeAsk);
+        auto [listed, listedCount] = longsOf(list.get());
+        auto [activeIds, activeCount] = longsOf(activeReply.get());
+        listed_.assign(listed, listed + listedCount);
+        active_ = activeCount ? activeIds[0] : xcb_window_t(XCB_WINDOW_NONE);
+        if (!stillConnected())
+            return out;
+        takeEvents();
+    }
+    const xcb_window_t active = active_;
 
     // The windows this service hid follow the window manager's list, unless it still names them.
-    std::vector<xcb_window_t> ids(listed, listed + listedCount);
+    std::vector<xcb_window_t> ids = listed_;
     for (xcb_window_t w : hidden_)
         if (std::find(ids.begin(), ids.end(), w) == ids.end())
             ids.push_back(w);

@@ -61,8 +61,9 @@ bool settledAt(const FileStamp& s, int64_t nowNs) {
     return nowNs - s.changedNs > margin && nowNs - s.modifiedNs > margin;
 }
 
-FileStamp fileStamp(const std::string& path) try {
-    OwnerIdentity as(path);
+FileStamp fileStamp(const std::string& path) {
+    // Only the file's attributes, to tell whether to read it again (which is done as its
+    // folder's owner): no user's identity is taken for a look at them.
     FileStamp s;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
@@ -80,6 +81,4 @@ FileStamp fileStamp(const std::string& path) try {
     ::clock_gettime(CLOCK_REALTIME, &now);
     s.settled = settledAt(s, ns(now));
     return s;
-} catch (const std::exception&) {
-    return {};
 }
