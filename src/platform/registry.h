@@ -72,6 +72,9 @@ public:
     // Where the key lives on this system when it stands for something else than a registry key
     // (an autostart folder, a settings file), to show a person; empty otherwise.
     virtual std::string SystemLocation(RegRoot, const std::string&) { return ""; }
+    // A number that stays the same for as long as the key's value names and data do, so that
+    // what was read of it may be kept; nullopt when the key cannot tell (read it to know).
+    virtual std::optional<uint64_t> ValuesStamp(RegRoot, const std::string&) { return std::nullopt; }
 };
 
 // "HKEY_LOCAL_MACHINE" and the like; empty for an unknown root.

@@ -120,6 +120,11 @@ std::string entryFileText(const std::vector<AutostartGroup>& groups) {
 }
 
 void readAutostartEntries(PComputer& root) {
+    AutostartSources none;
+    readAutostartEntries(root, none);
+}
+
+void readAutostartEntries(PComputer& root, AutostartSources& sources) {
     SeenCommands seen;
     EntryIndex index(root);
     struct Pass {
@@ -127,21 +132,47 @@ void readAutostartEntries(PComputer& root) {
         const char* path;
     } passes[] = {
         {HKEY_CURRENT_USER, RunKey}, {HKEY_LOCAL_MACHINE, RunKey}, {HKEY_LOCAL_MACHINE, ServicesKey}};
-    for (const Pass& pass : passes) {
-        auto key = platform().registry->OpenKey(pass.root, pass.path, RegAccess::Read);
-        if (!key)
-            continue;
-        for (const std::string& valueName : key->GetValueNames()) {
-            // A value that is not text names no command (the registry may hold any type there).
-            std::optional<std::string> data = key->ReadString(valueName);
-            std::string command = trimBlanks(data.value_or(""));
+    static_assert(std::size(passes) == std::size(AutostartSources{}.keys));
+    Registry& registry = *platform().registry;
+    for (size_t i = 0; i < std::size(passes); ++i) {
+        const Pass& pass = passes[i];
+        AutostartSources::Key& kept = sources.keys[i];
+        const std::optional<uint64_t> stamp = registry.ValuesStamp(pass.root, pass.path);
+        if (!stamp || kept.stamp != stamp) {
+            kept = {};
+            auto key = registry.OpenKey(pass.root, pass.path, RegAccess::Read);
+            std::vector<std::string> names;
+            if (key)
+                names = key->GetValueNames();
+            // Kept only when the key tells the same stamp before and after the data was read.
+            const std::optional<uint64_t> before = registry.ValuesStamp(pass.root, pass.path);
+            std::vector<std::pair<std::string, std::string>> values;
+            for (const std::string& valueName : names) {
+                // A value that is not text names no command (the registry may hold any type there).
+                values.emplace_back(valueName, key->ReadString(valueName).value_or(""));
+            }
+            kept.values = std::move(values);
+            if (before && before == registry.ValuesStamp(pass.root, pass.path))
+                kept.stamp = before;
+        }
+        for (const auto& [valueName, data] : kept.values) {
+            std::string command = trimBlanks(data);
             if (command.empty() || seen.contains(command))
                 continue;
             see(root, index, command, true, int32_t(pass.root), pass.path, valueName);
             seen.add(command);
         }
     }
-    for (const AutostartGroup& g : readEntryFile(run().AppDir + "disabled.txt")) {
+    const std::string disabledPath = run().AppDir + "disabled.txt";
+    const FileStamp stamp = fileStamp(disabledPath);
+    if (!(sources.disabledPath == disabledPath && sources.disabledStamp.settled && stamp.settled &&
+          stamp.sameAs(sources.disabledStamp))) {
+        sources.disabledStamp = {};
+        sources.disabled = readEntryFile(disabledPath);
+        sources.disabledPath = disabledPath;
+        sources.disabledStamp = stamp;
+    }
+    for (const AutostartGroup& g : sources.disabled) {
         if (g.command.empty() || seen.contains(g.command))
             continue;
         see(root, index, g.command, false, g.rootKey, g.keyPath, g.valueName);

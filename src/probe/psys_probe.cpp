@@ -111,7 +111,7 @@ void PSysProbe::update() {
         section("section 4, ", [&] { sweepAndMark(); });
         section("section 6, ", [&] { readProcesses(now); });
         section("section 7, ", [&] { readWindows(); });
-        section("section 8, ", [&] { readAutostartEntries(*root); });
+        section("section 8, ", [&] { readAutostartEntries(*root, autostart_); });
         section("section 9, ", [&] { nameProcesses(); });
     });
 }

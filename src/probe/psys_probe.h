@@ -13,6 +13,7 @@
 
 #include "platform/desktop_windows.h"
 #include "platform/processes.h"
+#include "probe/pautostart.h"
 #include "probe/pinfo.h"
 
 class PProbe {
@@ -70,6 +71,8 @@ private:
 
     bool updated_ = false;
     uint64_t processesGone_ = 0;
+    // The autostart sources as read at the last update.
+    AutostartSources autostart_;
     uint64_t serial_;
     // The last snapshot and the one before it (kept for their start times: a pid whose start
     // time changed was reused). Two buffers, swapped, so a steady system allocates nothing.

@@ -331,15 +331,34 @@ TEST(RunKeys, EveryChangeToTheFoldersShowsAtTheNextRead) {
     };
     auto longUser = f.userRun(RegAccess::Read);
     auto longSystem = f.systemRun(RegAccess::Read);
+    // A key's stamp tells a reader that its values are still those it read: never the same
+    // stamp after a change, and the same one while nothing changes.
+    auto stamps = [&] {
+        return std::pair{f.reg.ValuesStamp(HKEY_CURRENT_USER, RunKeyPath),
+                         f.reg.ValuesStamp(HKEY_LOCAL_MACHINE, RunKeyPath)};
+    };
+    Values lastUser, lastSystem;
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
+        const auto before = stamps();
         s.change();
+        const auto changed = stamps();
+        if (changed.first && changed.first == before.first)
+            EXPECT_EQ(s.user, lastUser) << "the same stamp for other values";
+        if (changed.second && changed.second == before.second)
+            EXPECT_EQ(s.system, lastSystem) << "the same stamp for other values";
         for (int read = 0; read < 2; ++read) {
             EXPECT_EQ(valuesOf(*longUser), s.user);
             EXPECT_EQ(valuesOf(*longSystem), s.system);
             EXPECT_EQ(valuesOf(*f.userRun(RegAccess::Read)), s.user);
             EXPECT_EQ(valuesOf(*f.systemRun(RegAccess::Read)), s.system);
         }
+        const auto read = stamps();
+        EXPECT_TRUE(read.second) << "kept once read";
+        EXPECT_EQ(read.first.has_value(), !s.user.count("t")) << "a link's target may change unseen";
+        EXPECT_EQ(stamps(), read) << "nothing changed";
+        lastUser = s.user;
+        lastSystem = s.system;
     }
     // A write through a key shows at once through the other.
     ASSERT_TRUE(f.userRun()->WriteString("w", "written"));

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -308,6 +309,152 @@ TEST_F(DesktopWindowsTest, EachEnumerationShowsTheWindowsAsTheyAreThen) {
         EXPECT_EQ(titleOf(list, a), "<not listed>");
         EXPECT_EQ(titleOf(list, b), "second");
     }
+}
+
+// A service reads a window again only once the server told it of a change; every kind of change
+// to what it reads must show at the very next enumeration, with nothing waited for in between.
+TEST_F(DesktopWindowsTest, EveryChangeShowsAtTheNextEnumeration) {
+    const xcb_window_t w = desk.create(10, 10, 160, 120);
+    desk.set(w, "_NET_WM_NAME", utf8, "before");
+    desk.set(w, "WM_CLASS", XCB_ATOM_STRING, std::string("one\0One\0", 8));
+    const xcb_window_t owner = desk.create(300, 10, 100, 100);
+    ASSERT_TRUE(desk.mapAndWait({w, owner}));
+    auto service = makeLinuxDesktopWindows();
+    ASSERT_TRUE(find(service->EnumWindows(), w));
+    ASSERT_TRUE(find(service->EnumWindows(), w)) << "read once, then kept";
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool(const WindowInfo&)> shows;
+    } cases[] = {
+        {"renamed", [&] { desk.set(w, "_NET_WM_NAME", utf8, "after"); },
+         [](const WindowInfo& i) { return i.title == "after"; }},
+        {"only the old name left",
+         [&] {
+             xcb_delete_property(desk.c, w, desk.atom("_NET_WM_NAME"));
+             desk.set(w, "WM_NAME", XCB_ATOM_STRING, std::string("old name"));
+         },
+         [](const WindowInfo& i) { return i.title == "old name"; }},
+        {"class", [&] { desk.set(w, "WM_CLASS", XCB_ATOM_STRING, std::string("two\0Two\0", 8)); },
+         [](const WindowInfo& i) { return i.wmInstance == "two" && i.wmClass == "Two"; }},
+        {"role", [&] { desk.set(w, "WM_WINDOW_ROLE", XCB_ATOM_STRING, std::string("pop-up")); },
+         [](const WindowInfo& i) { return i.role == "pop-up"; }},
+        {"type",
+         [&] {
+             desk.set(w, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM,
+                      std::vector<uint32_t>{desk.atom("_NET_WM_WINDOW_TYPE_DIALOG")});
+         },
+         [](const WindowInfo& i) { return i.type == WindowType::Dialog; }},
+        {"owner", [&] { desk.set(w, "WM_TRANSIENT_FOR", XCB_ATOM_WINDOW, std::vector<uint32_t>{owner}); },
+         [&](const WindowInfo& i) { return i.transientFor == owner; }},
+        {"pid", [&] { desk.set(w, "_NET_WM_PID", XCB_ATOM_CARDINAL, std::vector<uint32_t>{4242}); },
+         [](const WindowInfo& i) { return i.pid == 4242; }},
+        {"smallest width",
+         [&] {
+             desk.set(w, "WM_NORMAL_HINTS", XCB_ATOM_WM_SIZE_HINTS,
+                      std::vector<uint32_t>{1u << 4, 0, 0, 0, 0, 77, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+         },
+         [](const WindowInfo& i) { return i.minWidth == 77; }},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        desk.sync();
+        const auto list = service->EnumWindows();
+        const WindowInfo* i = find(list, w);
+        ASSERT_TRUE(i) << c.what;
+        EXPECT_TRUE(c.shows(*i)) << c.what;
+    }
+
+    // Through the window manager, which carries a request out at a moment of its own choosing.
+    struct Managed {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool(const WindowInfo*)> shows;
+    } managed[] = {
+        {"resized",
+         [&] {
+             const uint32_t size[] = {260, 180};
+             xcb_configure_window(desk.c, w, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+         },
+         [](const WindowInfo* i) { return i && i->client.right - i->client.left == 260; }},
+        {"moved",
+         [&] {
+             const uint32_t at[] = {400, 300};
+             xcb_configure_window(desk.c, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, at);
+         },
+         [](const WindowInfo* i) { return i && i->window.left >= 390 && i->window.top >= 290; }},
+        {"minimised", [&] { desk.ask(w, "WM_CHANGE_STATE", {3}); },
+         [](const WindowInfo* i) { return i && i->iconic && i->visible; }},
+        {"withdrawn by its program",
+         [&] {
+             xcb_unmap_window(desk.c, w);
+             xcb_unmap_notify_event_t e{};
+             e.response_type = XCB_UNMAP_NOTIFY;
+             e.event = desk.screen->root;
+             e.window = w;
+             xcb_send_event(desk.c, 0, desk.screen->root,
+                            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                            reinterpret_cast<const char*>(&e));
+         },
+         [](const WindowInfo* i) { return !i; }},
+        {"back under a new name",
+         [&] {
+             desk.set(w, "_NET_WM_NAME", utf8, "back");
+             xcb_map_window(desk.c, w);
+         },
+         [](const WindowInfo* i) { return i && i->title == "back" && i->visible && !i->iconic; }},
+    };
+    for (const Managed& m : managed) {
+        m.change();
+        desk.sync();
+        EXPECT_TRUE(waitFor([&] {
+            const auto list = service->EnumWindows();
+            return m.shows(find(list, w));
+        })) << m.what;
+    }
+}
+
+// Without a window manager between them, the service sees a window's own moves, maps and unmaps
+// at the next enumeration.
+TEST_F(DesktopWindowsTest, AnUnmanagedWindowsMovesAndMapsShowAtTheNextEnumeration) {
+    const xcb_window_t w = desk.create(20, 30, 90, 60, true);
+    const auto real = desk.clientList();
+    std::vector<uint32_t> named(real.begin(), real.end());
+    named.push_back(w);
+    desk.set(desk.screen->root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW, named);
+    xcb_map_window(desk.c, w);
+    desk.sync();
+    auto service = makeLinuxDesktopWindows();
+    const WindowInfo* i = nullptr;
+    auto list = service->EnumWindows();
+    ASSERT_TRUE(i = find(list, w));
+    EXPECT_EQ(i->client.left, 20);
+    EXPECT_TRUE(i->visible);
+
+    const uint32_t at[] = {500, 400, 120};
+    xcb_configure_window(desk.c, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH, at);
+    desk.sync();
+    list = service->EnumWindows();
+    ASSERT_TRUE(i = find(list, w));
+    EXPECT_EQ(i->client.left, 500);
+    EXPECT_EQ(i->client.top, 400);
+    EXPECT_EQ(i->client.right, 620);
+
+    xcb_unmap_window(desk.c, w);
+    desk.sync();
+    list = service->EnumWindows();
+    ASSERT_TRUE(i = find(list, w));
+    EXPECT_FALSE(i->visible);
+    xcb_map_window(desk.c, w);
+    desk.sync();
+    list = service->EnumWindows();
+    ASSERT_TRUE(i = find(list, w));
+    EXPECT_TRUE(i->visible);
+
+    desk.set(desk.screen->root, "_NET_CLIENT_LIST", XCB_ATOM_WINDOW,
+             std::vector<uint32_t>(real.begin(), real.end()));
+    desk.sync();
 }
 
 TEST_F(DesktopWindowsTest, AWindowGoneBeforeItIsReadIsPassedOver) {

@@ -1,6 +1,7 @@
 #include "platform/linux/autostart_binding.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <dirent.h>
@@ -303,6 +304,7 @@ struct RunValueCache {
     FolderWatch watch;
     std::vector<RunValue> values;
     bool kept = false;
+    uint64_t stamp = 0; // of the values kept; unique in the process, so never one of another key's
 
     template <class Read> std::vector<RunValue> get(Read&& read) {
         if (kept && watch.unchanged())
@@ -312,10 +314,18 @@ struct RunValueCache {
         bool linked = false;
         std::vector<RunValue> fresh = read(linked);
         if (watch.armed() && !linked) {
+            static std::atomic<uint64_t> lastStamp{0};
             values = fresh;
             kept = true;
+            stamp = ++lastStamp;
         }
         return fresh;
+    }
+    // The stamp of the values kept while the folders stay as they were.
+    std::optional<uint64_t> keptStamp() {
+        if (kept && watch.unchanged())
+            return stamp;
+        return std::nullopt;
     }
 };
 
@@ -513,6 +523,7 @@ public:
         return std::make_unique<UserRunKey>(shownPath, access == RegAccess::Full, folder_, cache_);
     }
     std::string location() const override { return folder_; }
+    std::optional<uint64_t> valuesStamp() override { return cache_->keptStamp(); }
 
 private:
     std::string folder_;
@@ -541,6 +552,7 @@ public:
             all += (all.empty() ? "" : ":") + f;
         return all;
     }
+    std::optional<uint64_t> valuesStamp() override { return cache_->keptStamp(); }
 
 private:
     std::string userFolder_;

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <thread>
 #include <type_traits>
+#include <unordered_map>
 #include <xcb/res.h>
 #include <xcb/xcb.h>
 
@@ -199,7 +200,8 @@ struct WindowAsk {
 
 class XcbDesktopWindows : public DesktopWindows {
 public:
-    XcbDesktopWindows(const char* display, bool xProgramsOnly) : link_(display), xProgramsOnly_(xProgramsOnly) {}
+    XcbDesktopWindows(const char* display, bool xProgramsOnly)
+        : link_(display), xProgramsOnly_(xProgramsOnly) {}
     ~XcbDesktopWindows() override { disconnect(); }
 
     std::vector<WindowInfo> EnumWindows() override;
@@ -217,13 +219,15 @@ private:
     bool ensureConnected();
     bool connect();
     void disconnect();
-    // Events nobody asked for (MappingNotify goes to every client) would pile up unread.
-    void dropEvents();
+    // Takes the events that came: those about a known window make its reading out of date (the
+    // rest, MappingNotify for one, goes to every client and would pile up unread).
+    void takeEvents();
+    // Whether a change of this property makes a window's reading out of date.
+    bool readProperty(xcb_atom_t atom) const;
     // After talking to the server: false, and the connection let go, when it broke meanwhile.
     bool stillConnected();
     // ok: the window exists; mapState: as its attributes tell.
-    WindowInfo readWindow(xcb_window_t w, const WindowAsk& ask, xcb_window_t active, bool& ok,
-                          uint8_t& mapState);
+    WindowInfo readWindow(xcb_window_t w, const WindowAsk& ask, bool& ok, uint8_t& mapState);
     // The attributes of a window an action is about; none when it is gone, is no window of
     // this display's or there is no display.
     XReply<xcb_get_window_attributes_reply_t> target(uint64_t handle);
@@ -241,10 +245,9 @@ private:
     void awaitHidden(xcb_window_t w);
     // Whether an EWMH window manager runs (it keeps the client list on the root).
     bool hasManager();
-    // Sends the requests that read window w; their answers are taken by readWindow.
+    // Has the server tell this connection of every later change of window w, then sends the
+    // requests that read it; their answers are taken by readWindow.
     WindowAsk askWindow(xcb_window_t w);
-    // Lets go of the answers to requests sent by askWindow.
-    void discard(const WindowAsk& ask);
     // Waits a little (at most about 300 ms) until the window manager has caught up with a map or
     // a withdrawal of w that it has not yet handled: a request meeting its pending work would be
     // lost (a map taken for the window it is letting go of, an unmap undone by its own map).
@@ -259,8 +262,20 @@ private:
     // Windows this service hid. Withdrawn, they leave the window manager's list, yet the user
     // must still find them to show them again; each is dropped once gone or mapped again.
     std::set<xcb_window_t> hidden_;
-    // The windows the last enumeration read, in its order.
-    std::vector<xcb_window_t> lastIds_;
+    // Each window as last read. The server tells of every change to what was read (its
+    // properties, its geometry, its mapping and its frame's), so a window is read again only
+    // once it changed, and the list once the root's properties did: at rest an enumeration
+    // takes the events that came and asks the server nothing.
+    struct KnownWindow {
+        WindowInfo info;
+        uint8_t mapState = XCB_MAP_STATE_UNMAPPED;
+    };
+    std::unordered_map<xcb_window_t, KnownWindow> known_;
+    std::set<xcb_window_t> stale_;     // known windows that changed since they were read
+    bool allStale_ = true;             // something changed that may concern any window
+    std::vector<xcb_window_t> listed_; // the window manager's list as last read
+    xcb_window_t active_ = XCB_WINDOW_NONE;
+    bool listStale_ = true; // the list or the active window changed since
 };
 
 bool XcbDesktopWindows::ensureConnected() {
@@ -275,6 +290,15 @@ bool XcbDesktopWindows::connect() {
         return false;
 
     xcb_prefetch_extension_data(link_.c, &xcb_res_id);
+    // Frames moved, mapped or unmapped (a minimised window, another virtual desktop) are the
+    // root's children; their clients' own events do not tell of it.
+    // The root's properties tell of the window manager's list and the active window.
+    const uint32_t rootEvents = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(link_.c, link_.root, XCB_CW_EVENT_MASK, &rootEvents);
+    listStale_ = true;
+    known_.clear();
+    stale_.clear();
+    allStale_ = true;
     xcb_intern_atom_cookie_t asks[AtomCount];
     for (int i = 0; i < AtomCount; ++i)
         asks[i] = xcb_intern_atom(link_.c, 0, uint16_t(std::strlen(atomNames[i])), atomNames[i]);
@@ -295,9 +319,75 @@ void XcbDesktopWindows::disconnect() {
     link_.close();
 }
 
-void XcbDesktopWindows::dropEvents() {
-    while (xcb_generic_event_t* e = xcb_poll_for_event(link_.c))
+bool XcbDesktopWindows::readProperty(xcb_atom_t atom) const {
+    for (xcb_atom_t a :
+         {atoms_[NetWmPid], atoms_[NetWmName], xcb_atom_t(XCB_ATOM_WM_NAME), xcb_atom_t(XCB_ATOM_WM_CLASS),
+          atoms_[WmState], atoms_[NetWmState], atoms_[NetFrameExtents], atoms_[NetWmWindowType],
+          xcb_atom_t(XCB_ATOM_WM_TRANSIENT_FOR), atoms_[WmWindowRole], xcb_atom_t(XCB_ATOM_WM_NORMAL_HINTS)})
+        if (a == atom && a != XCB_ATOM_NONE)
+            return true;
+    return false;
+}
+
+void XcbDesktopWindows::takeEvents() {
+    // About window w, told to the window itself (event == w) or to its parent, the root.
+    auto changed = [&](xcb_window_t event, xcb_window_t w) {
+        if (known_.count(w))
+            stale_.insert(w);
+        else if (event == link_.root)
+            allStale_ = true; // a frame, or a window not read (yet)
+    };
+    while (xcb_generic_event_t* e = xcb_poll_for_event(link_.c)) {
+        switch (e->response_type & 0x7F) {
+        case XCB_PROPERTY_NOTIFY: {
+            auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
+            if (p->window == link_.root)
+                listStale_ =
+                    listStale_ || p->atom == atoms_[NetClientList] || p->atom == atoms_[NetActiveWindow];
+            else if (readProperty(p->atom) && known_.count(p->window))
+                stale_.insert(p->window);
+            break;
+        }
+        case XCB_CONFIGURE_NOTIFY: {
+            auto* c = reinterpret_cast<xcb_configure_notify_event_t*>(e);
+            changed(c->event, c->window);
+            break;
+        }
+        case XCB_MAP_NOTIFY: {
+            auto* m = reinterpret_cast<xcb_map_notify_event_t*>(e);
+            changed(m->event, m->window);
+            break;
+        }
+        case XCB_UNMAP_NOTIFY: {
+            auto* u = reinterpret_cast<xcb_unmap_notify_event_t*>(e);
+            changed(u->event, u->window);
+            break;
+        }
+        case XCB_REPARENT_NOTIFY: {
+            auto* r = reinterpret_cast<xcb_reparent_notify_event_t*>(e);
+            changed(r->event, r->window);
+            break;
+        }
+        case XCB_DESTROY_NOTIFY: {
+            auto* d = reinterpret_cast<xcb_destroy_notify_event_t*>(e);
+            changed(d->event, d->window);
+            break;
+        }
+        case XCB_GRAVITY_NOTIFY: {
+            auto* g = reinterpret_cast<xcb_gravity_notify_event_t*>(e);
+            changed(g->event, g->window);
+            break;
+        }
+        case XCB_CIRCULATE_NOTIFY: {
+            auto* c = reinterpret_cast<xcb_circulate_notify_event_t*>(e);
+            changed(c->event, c->window);
+            break;
+        }
+        default:
+            break;
+        }
         std::free(e);
+    }
 }
 
 bool XcbDesktopWindows::stillConnected() {
@@ -307,8 +397,7 @@ bool XcbDesktopWindows::stillConnected() {
     return false;
 }
 
-WindowInfo XcbDesktopWindows::readWindow(xcb_window_t w, const WindowAsk& ask, xcb_window_t active, bool& ok,
-                                         uint8_t& mapState) {
+WindowInfo XcbDesktopWindows::readWindow(xcb_window_t w, const WindowAsk& ask, bool& ok, uint8_t& mapState) {
     // Every reply is taken even when an early one shows the window gone, so none is left queued.
     auto attributes = take(link_.c, xcb_get_window_attributes_reply, ask.attributes);
     auto geometry = take(link_.c, xcb_get_geometry_reply, ask.geometry);
@@ -371,7 +460,6 @@ WindowInfo XcbDesktopWindows::readWindow(xcb_window_t w, const WindowAsk& ask, x
     info.zoomed = maxVert && maxHorz;
     // A minimised window is unmapped by the window manager yet still one the user has open.
     info.visible = attributes->map_state == XCB_MAP_STATE_VIEWABLE || info.iconic;
-    info.foreground = w == active;
 
     const int32_t x = origin->dst_x, y = origin->dst_y;
     info.client = {x, y, x + geometry->width, y + geometry->height};
@@ -388,6 +476,9 @@ WindowInfo XcbDesktopWindows::readWindow(xcb_window_t w, const WindowAsk& ask, x
 }
 
 WindowAsk XcbDesktopWindows::askWindow(xcb_window_t w) {
+    // Asked before the reading, so that no change made after it goes untold.
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(link_.c, w, XCB_CW_EVENT_MASK, &events);
     WindowAsk a;
     a.attributes = xcb_get_window_attributes(link_.c, w);
     a.geometry = xcb_get_geometry(link_.c, w);
@@ -406,85 +497,79 @@ WindowAsk XcbDesktopWindows::askWindow(xcb_window_t w) {
     return a;
 }
 
-void XcbDesktopWindows::discard(const WindowAsk& a) {
-    for (unsigned int sequence :
-         {a.attributes.sequence, a.geometry.sequence, a.origin.sequence, a.pid.sequence, a.netName.sequence,
-          a.name.sequence, a.wmClass.sequence, a.wmState.sequence, a.netState.sequence, a.extents.sequence,
-          a.type.sequence, a.transientFor.sequence, a.role.sequence, a.sizeHints.sequence})
-        xcb_discard_reply(link_.c, sequence);
-}
-
 std::vector<WindowInfo> XcbDesktopWindows::EnumWindows() {
     std::vector<WindowInfo> out;
     SigpipeHold hold;
     if (!ensureConnected())
         return out;
 
-    auto listAsk = askProperty(link_.c, link_.root, atoms_[NetClientList], XCB_ATOM_WINDOW, listLongs);
-    auto activeAsk = askProperty(link_.c, link_.root, atoms_[NetActiveWindow], XCB_ATOM_WINDOW, 1);
-    // The windows of the last enumeration are asked about with the list itself: while the list
-    // stays as it was, as it mostly does from one update to the next, an enumeration costs one
-    // round trip to the server.
-    std::map<xcb_window_t, WindowAsk> early;
-    for (xcb_window_t w : lastIds_)
-        early.emplace(w, askWindow(w));
-    auto list = takeProperty(link_.c, listAsk);
-    auto activeReply = takeProperty(link_.c, activeAsk);
-    auto [listed, listedCount] = longsOf(list.get());
-    auto [activeIds, activeCount] = longsOf(activeReply.get());
-    const xcb_window_t active = activeCount ? activeIds[0] : xcb_window_t(XCB_WINDOW_NONE);
+    // The server writes out the events of a change before the replies of requests it carried out
+    // later, for this client and any other: a change another program has seen made is told here.
+    takeEvents();
+    if (listStale_) {
+        // Any change from here on is told by an event that comes after these answers.
+        listStale_ = false;
+        auto listAsk = askProperty(link_.c, link_.root, atoms_[NetClientList], XCB_ATOM_WINDOW, listLongs);
+        auto activeAsk = askProperty(link_.c, link_.root, atoms_[NetActiveWindow], XCB_ATOM_WINDOW, 1);
+        auto list = takeProperty(link_.c, listAsk);
+        auto activeReply = takeProperty(link_.c, activeAsk);
+        auto [listed, listedCount] = longsOf(list.get());
+        auto [activeIds, activeCount] = longsOf(activeReply.get());
+        listed_.assign(listed, listed + listedCount);
+        active_ = activeCount ? activeIds[0] : xcb_window_t(XCB_WINDOW_NONE);
+        if (!stillConnected())
+            return out;
+        takeEvents();
+    }
+    const xcb_window_t active = active_;
 
     // The windows this service hid follow the window manager's list, unless it still names them.
-    std::vector<xcb_window_t> ids(listed, listed + listedCount);
+    std::vector<xcb_window_t> ids = listed_;
     for (xcb_window_t w : hidden_)
         if (std::find(ids.begin(), ids.end(), w) == ids.end())
             ids.push_back(w);
-    const size_t count = ids.size();
 
-    std::vector<WindowAsk> asks(count);
-    for (size_t i = 0; i < count; ++i) {
-        auto known = early.find(ids[i]);
-        if (known != early.end()) {
-            asks[i] = known->second;
-            early.erase(known);
-        } else {
-            asks[i] = askWindow(ids[i]);
-        }
-    }
-    // Windows no longer listed: their answers are not waited for.
-    for (const auto& [w, ask] : early)
-        discard(ask);
-    lastIds_ = ids;
-    out.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
+    // New windows, windows that changed and windows that could not be read last time are read
+    // now, all requests sent before the first answer is awaited.
+    std::vector<std::pair<xcb_window_t, WindowAsk>> asks;
+    for (xcb_window_t w : ids)
+        if (allStale_ || stale_.count(w) || !known_.count(w))
+            asks.emplace_back(w, askWindow(w));
+    // Any change from here on is told by an event that comes after these answers.
+    stale_.clear();
+    allStale_ = false;
+    std::vector<xcb_window_t> unnamed; // read now, naming no pid
+    for (auto& [w, ask] : asks) {
         bool ok = false;
-        uint8_t mapState = XCB_MAP_STATE_UNMAPPED;
-        WindowInfo info = readWindow(ids[i], asks[i], active, ok, mapState);
-        if (auto h = hidden_.find(ids[i]); h != hidden_.end()) {
-            if (!ok || mapState != XCB_MAP_STATE_UNMAPPED) {
-                hidden_.erase(h);
-            } else {
-                info.visible = false;
-                info.iconic = false;
-            }
+        KnownWindow k;
+        k.info = readWindow(w, ask, ok, k.mapState);
+        if (!ok) {
+            known_.erase(w);
+            continue;
         }
-        if (ok)
-            out.push_back(std::move(info));
+        if (k.info.pid == 0)
+            unnamed.push_back(w);
+        known_[w] = std::move(k);
+    }
+    // Windows no longer listed are forgotten; should one come back, it is read anew.
+    if (known_.size() > ids.size() || !asks.empty()) {
+        std::set<xcb_window_t> listedNow(ids.begin(), ids.end());
+        for (auto it = known_.begin(); it != known_.end();)
+            it = listedNow.count(it->first) ? std::next(it) : known_.erase(it);
     }
 
     // Programs of older toolkits (xmessage, say) name no pid; the server knows the one of the
     // connection that made the window, when that connection is local.
     if (resPids_) {
-        std::vector<std::pair<size_t, xcb_res_query_client_ids_cookie_t>> pidAsks;
-        for (size_t i = 0; i < out.size(); ++i) {
-            if (out[i].pid != 0)
-                continue;
-            const ClientIdQuery query{uint32_t(out[i].handle), XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-            pidAsks.push_back({i, xcb_res_query_client_ids(link_.c, 1, &query)});
+        std::vector<std::pair<xcb_window_t, xcb_res_query_client_ids_cookie_t>> pidAsks;
+        for (xcb_window_t w : unnamed) {
+            const ClientIdQuery query{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+            pidAsks.push_back({w, xcb_res_query_client_ids(link_.c, 1, &query)});
         }
-        for (auto& [i, ask] : pidAsks) {
+        for (auto& [w, ask] : pidAsks) {
             auto r = take(link_.c, xcb_res_query_client_ids_reply, ask);
-            if (!r)
+            auto k = known_.find(w);
+            if (!r || k == known_.end())
                 continue;
             for (auto it = xcb_res_query_client_ids_ids_iterator(r.get()); it.rem;
                  xcb_res_client_id_value_next(&it)) {
@@ -494,13 +579,34 @@ std::vector<WindowInfo> XcbDesktopWindows::EnumWindows() {
                     continue;
                 const uint32_t pid = *xcb_res_client_id_value_value(it.data);
                 if (pid <= uint32_t(INT32_MAX))
-                    out[i].pid = int32_t(pid);
+                    k->second.info.pid = int32_t(pid);
                 break;
             }
         }
     }
 
-    dropEvents();
+    out.reserve(ids.size());
+    for (xcb_window_t w : ids) {
+        auto k = known_.find(w);
+        bool hiddenHere = false;
+        if (auto h = hidden_.find(w); h != hidden_.end()) {
+            // Gone, or mapped again (by its program, say): no longer one this service hides.
+            hiddenHere = k != known_.end() && k->second.mapState == XCB_MAP_STATE_UNMAPPED;
+            if (!hiddenHere)
+                hidden_.erase(h);
+        }
+        if (k == known_.end())
+            continue;
+        WindowInfo info = k->second.info;
+        info.foreground = w == active;
+        if (hiddenHere) {
+            info.visible = false;
+            info.iconic = false;
+        }
+        out.push_back(std::move(info));
+    }
+
+    takeEvents();
     if (!stillConnected())
         out.clear();
     return out;
@@ -514,7 +620,7 @@ bool XcbDesktopWindows::GetSmallIcon(uint64_t handle, IconImage& out) {
         return false;
     auto icon = takeProperty(
         link_.c, askProperty(link_.c, xcb_window_t(handle), atoms_[NetWmIcon], XCB_ATOM_CARDINAL, iconLongs));
-    dropEvents();
+    takeEvents();
     if (!stillConnected())
         return false;
     auto [data, count] = longsOf(icon.get());
@@ -618,7 +724,7 @@ void XcbDesktopWindows::tellManager(xcb_window_t w, xcb_atom_t type, std::initia
 
 bool XcbDesktopWindows::finish() {
     xcb_flush(link_.c);
-    dropEvents();
+    takeEvents();
     return stillConnected();
 }
 
@@ -628,6 +734,9 @@ bool XcbDesktopWindows::ShowWindow(uint64_t handle, int cmd) {
     if (!attributes)
         return false;
     const xcb_window_t w = xcb_window_t(handle);
+    // Read again at the next enumeration, whatever the window manager makes of the command.
+    if (known_.count(w))
+        stale_.insert(w);
     // Unmapped by its program or by this service, not minimised (the window manager keeps a
     // minimised window's client mapped inside its hidden frame).
     const bool withdrawn = attributes->map_state == XCB_MAP_STATE_UNMAPPED;

@@ -92,6 +92,8 @@ private:
 class AbsentKeyBinding : public RegistryBinding {
 public:
     std::unique_ptr<RegistryKey> open(const std::string&, RegAccess) override { return nullptr; }
+    // Never any values: always the same.
+    std::optional<uint64_t> valuesStamp() override { return 0; }
 };
 
 } // namespace
@@ -129,6 +131,11 @@ std::unique_ptr<RegistryKey> LinuxRegistry::openHiveKey(RegRoot root, const std:
 std::string LinuxRegistry::SystemLocation(RegRoot root, const std::string& path) {
     auto bound = bindings_.find({root, foldedKeyPath(path)});
     return bound != bindings_.end() ? bound->second->location() : std::string();
+}
+
+std::optional<uint64_t> LinuxRegistry::ValuesStamp(RegRoot root, const std::string& path) {
+    auto bound = bindings_.find({root, foldedKeyPath(path)});
+    return bound != bindings_.end() ? bound->second->valuesStamp() : std::nullopt;
 }
 
 void LinuxRegistry::bind(RegRoot root, const std::string& path, std::unique_ptr<RegistryBinding> binding) {

@@ -15,6 +15,8 @@ public:
     virtual std::unique_ptr<RegistryKey> open(const std::string& shownPath, RegAccess access) = 0;
     // What the key is bound to, to show a person: a folder, a file; empty when nothing to show.
     virtual std::string location() const { return ""; }
+    // As Registry::ValuesStamp.
+    virtual std::optional<uint64_t> valuesStamp() { return std::nullopt; }
 };
 
 // The registry on Linux: a hive file holding the keys the program keeps for itself, and keys
@@ -28,6 +30,7 @@ public:
                                          bool create = false) override;
 
     std::string SystemLocation(RegRoot root, const std::string& path) override;
+    std::optional<uint64_t> ValuesStamp(RegRoot root, const std::string& path) override;
 
     void bind(RegRoot root, const std::string& path, std::unique_ptr<RegistryBinding> binding);
     // A key of the hive itself, also where a binding covers the path: a bound key keeps there
