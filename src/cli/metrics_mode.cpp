@@ -45,10 +45,11 @@ struct SavedChoices {
 SavedChoices savedChoices(const std::string& settingsPath) {
     Settings saved = Settings::load(settingsPath);
     SavedChoices c;
-    c.connectionSpeed = connectionSpeed(saved.text("con_speed"), saved.listIndex("con_speed_unit"));
-    diskMaximumShown(saved.text("max_r"), RaiseDiskReadPeak);
-    diskMaximumShown(saved.text("max_w"), RaiseDiskWritePeak);
-    diskMaximumShown(saved.text("max_rw"), RaiseDiskTotalPeak);
+    c.connectionSpeed =
+        connectionSpeed(saved.text(setting::con_speed), saved.listIndex(setting::con_speed_unit));
+    diskMaximumShown(saved.text(setting::max_r), RaiseDiskReadPeak);
+    diskMaximumShown(saved.text(setting::max_w), RaiseDiskWritePeak);
+    diskMaximumShown(saved.text(setting::max_rw), RaiseDiskTotalPeak);
     return c;
 }
 
