@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/pages/page_builder.h"
 #include "app/pages/page_table.h"
 #include "app/settings.h"
 #include "settings/setting_table.h"
@@ -176,6 +177,25 @@ TEST(SettingRows, LookupsByExactName) {
     EXPECT_EQ(listItemText(type, 2), "LAN/Fiber");
     EXPECT_EQ(listItemText(type, 3), "");
 }
+
+// Whether a page can make a control of each kind for a key of type K.
+template <class K>
+concept ChecksFor = requires(PageBuilder& b, K k) {
+    b.check(k, "");
+};
+template <class K>
+concept EditsFor = requires(PageBuilder& b, K k) {
+    b.edit(k);
+};
+template <class K>
+concept ListsFor = requires(PageBuilder& b, K k) {
+    b.list(k);
+};
+
+// A page makes a check box only for a flag, a box only for a text, a list only for a list.
+static_assert(ChecksFor<FlagKey> && !ChecksFor<TextKey> && !ChecksFor<ListKey> && !ChecksFor<const char*>);
+static_assert(EditsFor<TextKey> && !EditsFor<FlagKey> && !EditsFor<ListKey> && !EditsFor<const char*>);
+static_assert(ListsFor<ListKey> && !ListsFor<FlagKey> && !ListsFor<TextKey> && !ListsFor<const char*>);
 
 // The keys code names settings by and the table's rows are two lists: each key names a row of
 // its own kind, and each row has exactly one key.
