@@ -27,7 +27,7 @@ void TMainForm::UpdateTimerTimer() {
 void TMainForm::serveMetrics() {
     if (!OptionsForm)
         return;
-    metrics_.choose(settings_.flag("metrics_serve"), settings_.text("metrics_port"));
+    metrics_.choose(settings_.flag(setting::metrics_serve), settings_.text(setting::metrics_port));
     const QString note = QString::fromStdString(metrics_.status());
     if (OptionsForm->metrics_note->text() != note)
         OptionsForm->metrics_note->setText(note);
@@ -61,9 +61,9 @@ void TMainForm::refreshTray(const CycleChoices& choices) {
 
 // The maxima are settings: their boxes show them.
 void TMainForm::showDiskMaxima(const std::array<std::string, 3>& shown) {
-    const char* names[3] = {"max_r", "max_w", "max_rw"};
+    const TextKey keys[3] = {setting::max_r, setting::max_w, setting::max_rw};
     for (size_t i = 0; i < 3; ++i)
-        settings_.setText(names[i], shown[i]);
+        settings_.setText(keys[i], shown[i]);
 }
 
 // The one-second points go to the first graph of each page, the one-minute points to the

@@ -39,7 +39,7 @@ void TMainForm::InitTimerTimer() {
     // A "traybar" start lives behind the tray icon; where none can be shown the window shows,
     // so the program is never out of reach.
     bool trayWillShow =
-        OptionsForm && settings_.flag("show_tray") && QSystemTrayIcon::isSystemTrayAvailable();
+        OptionsForm && settings_.flag(setting::show_tray) && QSystemTrayIcon::isSystemTrayAvailable();
     if (startArg_ != "traybar" || !trayWillShow)
         PageMenuClick();
     if (startArg_ == "restore")
@@ -58,7 +58,7 @@ void TMainForm::restoreSequence() {
     if (page<TInternetPage>().offersRestore())
         runRestoreOptimizers();
     enableDisabledAutostarts();
-    settings_.setFlag("load_at_startup", false);
+    settings_.setFlag(setting::load_at_startup, false);
     UpdateStartupShortcut();
     // The program ends once control is back in the message loop.
     QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
@@ -105,7 +105,7 @@ void TMainForm::UpdateStartupShortcut() {
     if (!OptionsForm)
         return;
     StartupList.Reload();
-    if (!settings_.flag("load_at_startup")) {
+    if (!settings_.flag(setting::load_at_startup)) {
         StartupList.RemoveShortcut(OwnShortcutName);
         return;
     }

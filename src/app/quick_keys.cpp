@@ -88,11 +88,13 @@ void QuickKeyHold::spend(bool held, uint32_t now) {
 }
 
 bool TMainForm::crashKeysOn() const {
-    return settings_.flag("quick_keys") && QString::fromStdString(settings_.text("quick")).size() >= 4;
+    return settings_.flag(setting::quick_keys) &&
+           QString::fromStdString(settings_.text(setting::quick)).size() >= 4;
 }
 
 bool TMainForm::ramKeysOn() const {
-    return settings_.flag("use_ram_qk") && QString::fromStdString(settings_.text("ram_qk")).size() >= 4;
+    return settings_.flag(setting::use_ram_qk) &&
+           QString::fromStdString(settings_.text(setting::ram_qk)).size() >= 4;
 }
 
 bool TMainForm::quickKeysWanted() const {
@@ -102,8 +104,8 @@ bool TMainForm::quickKeysWanted() const {
 void TMainForm::TrapTimerTimer() {
     const uint32_t now = platform().clock->GetTickCount();
     TAntiCrashPage& crash = page<TAntiCrashPage>();
-    const QString crashKeys = QString::fromStdString(settings_.text("quick"));
-    const QString ramKeys = QString::fromStdString(settings_.text("ram_qk"));
+    const QString crashKeys = QString::fromStdString(settings_.text(setting::quick));
+    const QString ramKeys = QString::fromStdString(settings_.text(setting::ram_qk));
     const bool crashOn = crashKeysOn(), ramOn = ramKeysOn();
     // A desktop that hands out whole combinations rather than keys (the portal on Wayland) binds
     // the ones in use; the keyboard itself asks again only when they change. The desktop lists

@@ -26,7 +26,8 @@ SettingBinder::SettingBinder(Settings& settings) : settings_(settings) {
     settings_.listen([this](const std::string& name) { show(name); });
 }
 
-void SettingBinder::bind(QWidget* control, const std::string& name) {
+void SettingBinder::bind(QWidget* control, const std::string& objectName) {
+    const char* name = settingRow(objectName).name;
     showOn(control, name);
     bound_.push_back({control, name});
     if (auto* b = qobject_cast<QAbstractButton*>(control)) {
@@ -45,17 +46,17 @@ bool SettingBinder::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::EnabledChange)
         for (const Bound& b : bound_)
             if (b.control == watched)
-                settings_.setListEnabled(b.name, b.control->isEnabled());
+                settings_.setListEnabled(ListKey(b.name), b.control->isEnabled());
     return QObject::eventFilter(watched, event);
 }
 
-void SettingBinder::take(QWidget* control, const std::string& name) {
+void SettingBinder::take(QWidget* control, const char* name) {
     if (auto* b = qobject_cast<QAbstractButton*>(control)) {
-        settings_.setFlag(name, b->isChecked());
+        settings_.setFlag(FlagKey(name), b->isChecked());
     } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
-        settings_.setText(name, e->text().toStdString());
+        settings_.setText(TextKey(name), e->text().toStdString());
     } else if (auto* c = qobject_cast<QComboBox*>(control)) {
-        settings_.setList(name, c->currentIndex(), c->currentText().toStdString());
+        settings_.setList(ListKey(name), c->currentIndex(), c->currentText().toStdString());
     }
 }
 
@@ -64,18 +65,19 @@ void SettingBinder::show(const std::string& name) {
     const std::vector<Bound> bound = bound_;
     for (const Bound& b : bound)
         if (b.control && b.name == name)
-            showOn(b.control, name);
+            showOn(b.control, b.name);
 }
 
-void SettingBinder::showOn(QWidget* control, const std::string& name) {
+void SettingBinder::showOn(QWidget* control, const char* name) {
+    // The control's kind gives the key's: a key of the wrong kind for its row is a logic_error.
     if (auto* b = qobject_cast<QAbstractButton*>(control)) {
-        setChecked(b, settings_.flag(name));
+        setChecked(b, settings_.flag(FlagKey(name)));
     } else if (auto* e = qobject_cast<QLineEdit*>(control)) {
-        const QString text = QString::fromStdString(settings_.text(name));
+        const QString text = QString::fromStdString(settings_.text(TextKey(name)));
         if (e->text() != text)
             e->setText(text);
     } else if (auto* c = qobject_cast<QComboBox*>(control)) {
-        const Settings::List& list = settings_.list(name);
+        const Settings::List& list = settings_.list(ListKey(name));
         if (c->isEditable()) {
             const QString text = QString::fromStdString(list.text);
             if (c->currentText() != text)

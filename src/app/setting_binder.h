@@ -13,8 +13,9 @@ class Settings;
 class SettingBinder : public QObject {
 public:
     explicit SettingBinder(Settings& settings);
-    // Binds a check box, radio button, line edit or list to the setting of that name.
-    void bind(QWidget* control, const std::string& name);
+    // Binds a check box, radio button, line edit or list to the setting its object name names
+    // (a name from the window's data, so looked up in the table: std::logic_error for none).
+    void bind(QWidget* control, const std::string& objectName);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -22,11 +23,11 @@ protected:
 private:
     struct Bound {
         QPointer<QWidget> control;
-        std::string name;
+        const char* name; // the table's own spelling, which keys are made from
     };
     void show(const std::string& name);
-    void showOn(QWidget* control, const std::string& name);
-    void take(QWidget* control, const std::string& name);
+    void showOn(QWidget* control, const char* name);
+    void take(QWidget* control, const char* name);
 
     Settings& settings_;
     std::vector<Bound> bound_;

@@ -43,10 +43,11 @@ struct SavedChoices {
 SavedChoices savedChoices(const std::string& settingsPath, DiskSamplers& disks) {
     Settings saved = Settings::load(settingsPath);
     SavedChoices c;
-    c.connectionSpeed = connectionSpeed(saved.text("con_speed"), saved.listIndex("con_speed_unit"));
-    diskMaximumShown(saved.text("max_r"), disks, DiskReadKind);
-    diskMaximumShown(saved.text("max_w"), disks, DiskWriteKind);
-    diskMaximumShown(saved.text("max_rw"), disks, DiskTotalKind);
+    c.connectionSpeed =
+        connectionSpeed(saved.text(setting::con_speed), saved.listIndex(setting::con_speed_unit));
+    diskMaximumShown(saved.text(setting::max_r), disks, DiskReadKind);
+    diskMaximumShown(saved.text(setting::max_w), disks, DiskWriteKind);
+    diskMaximumShown(saved.text(setting::max_rw), disks, DiskTotalKind);
     return c;
 }
 

@@ -6,8 +6,8 @@ OptimizerInputs optimizerInputs(const Settings& s, const std::string& appDir, co
     OptimizerInputs in;
     in.appDir = appDir;
     in.osName = osName;
-    in.connectionType = s.listIndex("con_type");
-    in.connectionText =
-        s.listText("con_type") + " " + s.text("con_speed") + " " + s.listText("con_speed_unit");
+    in.connectionType = s.listIndex(setting::con_type);
+    in.connectionText = s.listText(setting::con_type) + " " + s.text(setting::con_speed) + " " +
+                        s.listText(setting::con_speed_unit);
     return in;
 }

@@ -71,12 +71,12 @@ const SettingRow& settingRow(const std::string& name) {
     throw std::logic_error("no setting is named " + name);
 }
 
-const char* designValue(const std::string& name) {
-    return settingRow(name).designValue;
+const char* designText(TextKey key) {
+    return settingRow(key.name).designValue;
 }
 
-bool designFlag(const std::string& name) {
-    return std::string(designValue(name)) == "1";
+bool designFlag(FlagKey key) {
+    return std::string(settingRow(key.name).designValue) == "1";
 }
 
 std::string listItemText(const SettingRow& row, int index) {

@@ -27,7 +27,7 @@ bool saved(const Tokens& tokens, const std::string& name) {
 // Settings newer than the file format: a file written before them keeps their values (the
 // metrics port 9587, not an empty box), where an older entry that is missing reads empty.
 bool keepsValueWhenMissing(const std::string& name) {
-    return name == "metrics_port";
+    return name == setting::metrics_port.name;
 }
 
 std::string flagText(bool on) {
@@ -43,7 +43,7 @@ Settings::Settings() {
         const SettingRow& row = rows[i];
         Value& v = values_[i];
         if (isFlag(row.kind)) {
-            v.on = designFlag(row.name);
+            v.on = std::string(row.designValue) == "1";
         } else if (row.kind == SettingKind::LineEdit) {
             v.text = row.designValue;
         } else {
@@ -75,30 +75,34 @@ void Settings::read(const std::string& savedText) {
     for (size_t i = 0; i < rows.size(); ++i) {
         const SettingRow& row = rows[i];
         const std::string name = row.name;
+        // The reader walks the table, so each row's key is made from its name.
+        const FlagKey flagKey(row.name);
+        const TextKey textKey(row.name);
+        const ListKey listKey(row.name);
         // Each setting is told before the next is taken, as a control's own change may move a
         // later one (a box switches its list) that the file then sets as it was saved.
         try {
             if (savedText.empty()) {
                 const Value& v = design.values_[i];
                 if (isFlag(row.kind))
-                    setFlag(name, v.on);
+                    setFlag(flagKey, v.on);
                 else if (row.kind == SettingKind::LineEdit)
-                    setText(name, v.text);
+                    setText(textKey, v.text);
                 else {
-                    setList(name, v.list.index, v.list.text);
-                    setListEnabled(name, v.list.enabled);
+                    setList(listKey, v.list.index, v.list.text);
+                    setListEnabled(listKey, v.list.enabled);
                 }
             } else if (isFlag(row.kind)) {
-                setFlag(name, StrToIntDef(tokens.tokenValue(name), 0) != 0);
+                setFlag(flagKey, StrToIntDef(tokens.tokenValue(name), 0) != 0);
             } else if (row.kind == SettingKind::LineEdit) {
                 if (!keepsValueWhenMissing(name) || saved(tokens, name))
-                    setText(name, tokens.tokenValue(name));
+                    setText(textKey, tokens.tokenValue(name));
             } else {
                 if (row.items.empty())
-                    setList(name, list(name).index, tokens.tokenValue(name + ".Text"));
+                    setList(listKey, list(listKey).index, tokens.tokenValue(name + ".Text"));
                 else
-                    setList(name, StrToIntDef(tokens.tokenValue(name), 0), std::string());
-                setListEnabled(name, StrToIntDef(tokens.tokenValue(name + ".Enabled"), 1) != 0);
+                    setList(listKey, StrToIntDef(tokens.tokenValue(name), 0), std::string());
+                setListEnabled(listKey, StrToIntDef(tokens.tokenValue(name + ".Enabled"), 1) != 0);
             }
         } catch (...) {
             if (!firstError)
@@ -139,36 +143,36 @@ size_t Settings::indexOf(const std::string& name, SettingKind kind) const {
     throw std::logic_error("no setting is named " + name);
 }
 
-bool Settings::flag(const std::string& name) const {
-    return values_[indexOf(name, SettingKind::CheckBox)].on;
+bool Settings::flag(FlagKey key) const {
+    return values_[indexOf(key.name, SettingKind::CheckBox)].on;
 }
 
-const std::string& Settings::text(const std::string& name) const {
-    return values_[indexOf(name, SettingKind::LineEdit)].text;
+const std::string& Settings::text(TextKey key) const {
+    return values_[indexOf(key.name, SettingKind::LineEdit)].text;
 }
 
-const Settings::List& Settings::list(const std::string& name) const {
-    return values_[indexOf(name, SettingKind::List)].list;
+const Settings::List& Settings::list(ListKey key) const {
+    return values_[indexOf(key.name, SettingKind::List)].list;
 }
 
-void Settings::setFlag(const std::string& name, bool on) {
-    const size_t i = indexOf(name, SettingKind::CheckBox);
+void Settings::setFlag(FlagKey key, bool on) {
+    const size_t i = indexOf(key.name, SettingKind::CheckBox);
     if (values_[i].on == on)
         return;
     values_[i].on = on;
     changed(i);
 }
 
-void Settings::setText(const std::string& name, const std::string& text) {
-    const size_t i = indexOf(name, SettingKind::LineEdit);
+void Settings::setText(TextKey key, const std::string& text) {
+    const size_t i = indexOf(key.name, SettingKind::LineEdit);
     if (values_[i].text == text)
         return;
     values_[i].text = text;
     changed(i);
 }
 
-void Settings::setList(const std::string& name, int index, const std::string& text) {
-    const size_t i = indexOf(name, SettingKind::List);
+void Settings::setList(ListKey key, int index, const std::string& text) {
+    const size_t i = indexOf(key.name, SettingKind::List);
     const SettingRow& row = settingTable()[i];
     List& l = values_[i].list;
     List next = l;
@@ -185,8 +189,8 @@ void Settings::setList(const std::string& name, int index, const std::string& te
     changed(i);
 }
 
-void Settings::setListEnabled(const std::string& name, bool enabled) {
-    const size_t i = indexOf(name, SettingKind::List);
+void Settings::setListEnabled(ListKey key, bool enabled) {
+    const size_t i = indexOf(key.name, SettingKind::List);
     if (values_[i].list.enabled == enabled)
         return;
     values_[i].list.enabled = enabled;

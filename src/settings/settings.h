@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "settings/setting_keys.h"
 #include "settings/setting_table.h"
 
 // The user's choices, one value per row of the settings table, read once from settings.dat and
-// written back by save. Lookups are typed by the row's kind: asking a check box for its text, or
-// naming a setting the table lacks, is a std::logic_error. Whoever shows a value listens for its
+// written back by save. A setting is named by its key (src/settings/setting_keys.h), whose type
+// is the row's kind, so asking a check box for its text does not compile; a key made from data
+// that names no row of its kind is a std::logic_error. Whoever shows a value listens for its
 // changes; whoever changes one sets it here.
 class Settings {
 public:
@@ -40,19 +42,19 @@ public:
     // The saved text: every setting in the file's order, values encoded.
     std::string text() const;
 
-    bool flag(const std::string& name) const;
-    const std::string& text(const std::string& name) const;
-    const List& list(const std::string& name) const;
+    bool flag(FlagKey key) const;
+    const std::string& text(TextKey key) const;
+    const List& list(ListKey key) const;
     // The chosen item of a fixed list (-1: none) and its text (empty: none).
-    int listIndex(const std::string& name) const { return list(name).index; }
-    const std::string& listText(const std::string& name) const { return list(name).text; }
+    int listIndex(ListKey key) const { return list(key).index; }
+    const std::string& listText(ListKey key) const { return list(key).text; }
 
     // Each tells the listeners when the value changes. A fixed list's index that names no item
     // chooses none; its text follows the index.
-    void setFlag(const std::string& name, bool on);
-    void setText(const std::string& name, const std::string& text);
-    void setList(const std::string& name, int index, const std::string& text);
-    void setListEnabled(const std::string& name, bool enabled);
+    void setFlag(FlagKey key, bool on);
+    void setText(TextKey key, const std::string& text);
+    void setList(ListKey key, int index, const std::string& text);
+    void setListEnabled(ListKey key, bool enabled);
 
     // Listeners stay for the model's life; the model outlives whoever it tells.
     void listen(Listener listener);

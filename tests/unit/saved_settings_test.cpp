@@ -50,12 +50,12 @@ TEST_F(SavedSettingsFile, TypedLookupsOfTheSavedFile) {
         write(c.content);
         Settings s = Settings::load(path());
         const std::string shown = c.content ? *c.content : "(no file)";
-        EXPECT_EQ(s.listIndex("con_type"), c.type) << shown;
-        EXPECT_EQ(s.listText("con_type"), c.typeText) << shown;
-        EXPECT_EQ(s.listText("con_speed_unit"), c.unitText) << shown;
-        EXPECT_EQ(s.text("con_speed"), c.speed) << shown;
-        EXPECT_EQ(s.flag("show_tray"), c.showTray) << shown;
-        EXPECT_EQ(s.flag("c_high_app"), c.highApp) << shown;
+        EXPECT_EQ(s.listIndex(setting::con_type), c.type) << shown;
+        EXPECT_EQ(s.listText(setting::con_type), c.typeText) << shown;
+        EXPECT_EQ(s.listText(setting::con_speed_unit), c.unitText) << shown;
+        EXPECT_EQ(s.text(setting::con_speed), c.speed) << shown;
+        EXPECT_EQ(s.flag(setting::show_tray), c.showTray) << shown;
+        EXPECT_EQ(s.flag(setting::c_high_app), c.highApp) << shown;
     }
 }
 
@@ -64,14 +64,14 @@ TEST_F(SavedSettingsFile, DesignTextsWhileNothingIsSaved) {
          {std::optional<std::string>(), std::optional<std::string>("")}) {
         write(content);
         Settings s = Settings::load(path());
-        EXPECT_EQ(s.text("ram_qk"), "CTRL+SHIFT+M");
-        EXPECT_EQ(s.text("cpu_limit"), "80");
-        EXPECT_TRUE(s.flag("draw_tray_stats"));
-        EXPECT_FALSE(s.flag("RadioButton1"));
+        EXPECT_EQ(s.text(setting::ram_qk), "CTRL+SHIFT+M");
+        EXPECT_EQ(s.text(setting::cpu_limit), "80");
+        EXPECT_TRUE(s.flag(setting::draw_tray_stats));
+        EXPECT_FALSE(s.flag(setting::RadioButton1));
     }
     write("cpu_limit=55,");
-    EXPECT_EQ(Settings::load(path()).text("cpu_limit"), "55");
-    EXPECT_EQ(Settings::load(path()).text("ram_qk"), "") << "a missing entry shows an empty box";
+    EXPECT_EQ(Settings::load(path()).text(setting::cpu_limit), "55");
+    EXPECT_EQ(Settings::load(path()).text(setting::ram_qk), "") << "a missing entry shows an empty box";
 }
 
 TEST_F(SavedSettingsFile, AFileThatDoesNotParseOrANameThatIsNoSettingIsAnError) {
@@ -84,8 +84,8 @@ TEST_F(SavedSettingsFile, AFileThatDoesNotParseOrANameThatIsNoSettingIsAnError) 
     }
     write("con_type=1,");
     Settings s = Settings::load(path());
-    EXPECT_THROW(s.listIndex("con_typ"), std::logic_error);
-    EXPECT_THROW(s.text("Con_Speed"), std::logic_error) << "the table's names are exact";
+    EXPECT_THROW(s.listIndex(ListKey("con_typ")), std::logic_error);
+    EXPECT_THROW(s.text(TextKey("Con_Speed")), std::logic_error) << "the table's names are exact";
 }
 
 } // namespace

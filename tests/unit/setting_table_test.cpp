@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/pages/page_builder.h"
 #include "app/pages/page_table.h"
 #include "app/settings.h"
 #include "settings/setting_table.h"
@@ -163,18 +164,64 @@ TEST_F(SettingTable, AFreshWindowWritesTheDesignValuesInTheTablesOrder) {
 }
 
 TEST(SettingRows, LookupsByExactName) {
-    EXPECT_STREQ(designValue("quick"), "CTRL+SHIFT+R");
+    EXPECT_STREQ(designText(setting::quick), "CTRL+SHIFT+R");
     EXPECT_EQ(settingRow("con_speed_unit").items, (std::vector<std::string>{"Kbps", "Mbps"}));
     EXPECT_EQ(settingRow("draw_tray_stats").kind, SettingKind::RadioButton);
     EXPECT_THROW(settingRow("Quick"), std::logic_error);
-    EXPECT_THROW(designValue("speed"), std::logic_error);
-    EXPECT_TRUE(designFlag("use_ram_qk"));
-    EXPECT_FALSE(designFlag("RadioButton1"));
+    EXPECT_THROW(designText(TextKey("speed")), std::logic_error);
+    EXPECT_TRUE(designFlag(setting::use_ram_qk));
+    EXPECT_FALSE(designFlag(setting::RadioButton1));
     const SettingRow& type = settingRow("con_type");
     EXPECT_EQ(listItemText(type, -1), "");
     EXPECT_EQ(listItemText(type, 0), "Modem");
     EXPECT_EQ(listItemText(type, 2), "LAN/Fiber");
     EXPECT_EQ(listItemText(type, 3), "");
+}
+
+// Whether a page can make a control of each kind for a key of type K.
+template <class K>
+concept ChecksFor = requires(PageBuilder& b, K k) {
+    b.check(k, "");
+};
+template <class K>
+concept EditsFor = requires(PageBuilder& b, K k) {
+    b.edit(k);
+};
+template <class K>
+concept ListsFor = requires(PageBuilder& b, K k) {
+    b.list(k);
+};
+
+// A page makes a check box only for a flag, a box only for a text, a list only for a list.
+static_assert(ChecksFor<FlagKey> && !ChecksFor<TextKey> && !ChecksFor<ListKey> && !ChecksFor<const char*>);
+static_assert(EditsFor<TextKey> && !EditsFor<FlagKey> && !EditsFor<ListKey> && !EditsFor<const char*>);
+static_assert(ListsFor<ListKey> && !ListsFor<FlagKey> && !ListsFor<TextKey> && !ListsFor<const char*>);
+
+// The keys code names settings by and the table's rows are two lists: each key names a row of
+// its own kind, and each row has exactly one key.
+TEST(SettingRows, EveryRowHasOneKeyOfItsKind) {
+    using setting::KeyKind;
+    auto kindOf = [](SettingKind k) {
+        return k == SettingKind::LineEdit ? KeyKind::Text
+               : k == SettingKind::List   ? KeyKind::List
+                                          : KeyKind::Flag;
+    };
+    for (const setting::AnyKey& key : setting::allKeys) {
+        const auto row = std::find_if(settingTable().begin(), settingTable().end(),
+                                      [&](const SettingRow& r) { return std::string(r.name) == key.name; });
+        ASSERT_NE(row, settingTable().end()) << key.name << " names no row";
+        EXPECT_EQ(kindOf(row->kind), key.kind) << key.name << " is a key of another kind than its row";
+    }
+    for (const SettingRow& row : settingTable())
+        EXPECT_EQ(std::count_if(setting::allKeys.begin(), setting::allKeys.end(),
+                                [&](const setting::AnyKey& k) { return std::string(k.name) == row.name; }),
+                  1)
+            << row.name << " has no key or more than one";
+    EXPECT_EQ(setting::allKeys.size(), settingTable().size());
+    // The declared keys are the listed ones: one of each kind, spelt as its row.
+    EXPECT_STREQ(setting::det_sec.name, "det_sec");
+    EXPECT_STREQ(setting::con_speed.name, "con_speed");
+    EXPECT_STREQ(setting::con_speed_unit.name, "con_speed_unit");
 }
 
 TEST_F(SettingTable, SavedFilesKeepTheirBytes) {

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "app/setting_binder.h"
@@ -21,34 +23,76 @@ namespace {
 TEST(SettingsModel, DesignValuesAndTheirText) {
     const Settings s;
     EXPECT_EQ(s.text(), DesignSettingsText);
-    EXPECT_TRUE(s.flag("c_pri_system"));
-    EXPECT_TRUE(s.flag("draw_tray_stats"));
-    EXPECT_EQ(s.text("metrics_port"), "9587");
-    EXPECT_EQ(s.listIndex("con_type"), -1);
-    EXPECT_EQ(s.listText("con_type"), "");
-    EXPECT_FALSE(s.list("high_app").enabled);
-    EXPECT_TRUE(s.list("con_type").enabled);
+    EXPECT_TRUE(s.flag(setting::c_pri_system));
+    EXPECT_TRUE(s.flag(setting::draw_tray_stats));
+    EXPECT_EQ(s.text(setting::metrics_port), "9587");
+    EXPECT_EQ(s.listIndex(setting::con_type), -1);
+    EXPECT_EQ(s.listText(setting::con_type), "");
+    EXPECT_FALSE(s.list(setting::high_app).enabled);
+    EXPECT_TRUE(s.list(setting::con_type).enabled);
 }
 
+// Whether a lookup compiles with a key of type K (or a bare name).
+template <class K>
+concept FlagLookup = requires(Settings& s, K k) {
+    s.flag(k);
+}
+|| requires(Settings& s, K k) {
+    s.setFlag(k, true);
+};
+template <class K>
+concept TextLookup = requires(Settings& s, K k) {
+    s.text(k);
+}
+|| requires(Settings& s, K k) {
+    s.setText(k, "");
+};
+template <class K>
+concept ListLookup = requires(Settings& s, K k) {
+    s.list(k);
+}
+|| requires(Settings& s, K k) {
+    s.listText(k);
+}
+|| requires(Settings& s, K k) {
+    s.setList(k, 0, "");
+}
+|| requires(Settings& s, K k) {
+    s.setListEnabled(k, true);
+};
+
 TEST(SettingsModel, LookupsAreTypedByTheRowsKind) {
+    // A key of the wrong kind, or a bare name, does not compile.
+    static_assert(FlagLookup<FlagKey> && !FlagLookup<TextKey> && !FlagLookup<ListKey>);
+    static_assert(TextLookup<TextKey> && !TextLookup<FlagKey> && !TextLookup<ListKey>);
+    static_assert(ListLookup<ListKey> && !ListLookup<FlagKey> && !ListLookup<TextKey>);
+    static_assert(!FlagLookup<const char*> && !TextLookup<const char*> && !ListLookup<const char*>);
+    static_assert(!FlagLookup<std::string> && !TextLookup<std::string> && !ListLookup<std::string>);
+    static_assert(std::is_same_v<decltype(std::declval<Settings&>().flag(setting::det_sec)), bool>);
+    static_assert(
+        std::is_same_v<decltype(std::declval<Settings&>().text(setting::con_speed)), const std::string&>);
+    static_assert(
+        std::is_same_v<decltype(std::declval<Settings&>().list(setting::high_app)), const Settings::List&>);
+
+    // A key made from data (a control's object name) is checked against its row when used.
     Settings s;
-    EXPECT_THROW(s.flag("con_speed"), std::logic_error);
-    EXPECT_THROW(s.text("show_tray"), std::logic_error);
-    EXPECT_THROW(s.list("cpu_limit"), std::logic_error);
-    EXPECT_THROW(s.setFlag("Show_Tray", true), std::logic_error) << "the table's names are exact";
-    EXPECT_NO_THROW(s.flag("RadioButton1")) << "a radio button is a flag";
+    EXPECT_THROW(s.flag(FlagKey("con_speed")), std::logic_error);
+    EXPECT_THROW(s.text(TextKey("show_tray")), std::logic_error);
+    EXPECT_THROW(s.list(ListKey("cpu_limit")), std::logic_error);
+    EXPECT_THROW(s.setFlag(FlagKey("Show_Tray"), true), std::logic_error) << "the table's names are exact";
+    EXPECT_NO_THROW(s.flag(setting::RadioButton1)) << "a radio button is a flag";
 }
 
 // A saved text read and written again keeps its bytes; values that need it are encoded.
 TEST(SettingsModel, ASavedTextReadsBackToTheSameBytes) {
     Settings s;
-    s.setText("con_speed", "1,5");
-    s.setText("ram_qk", "{x}#y");
-    s.setList("con_type", 2, "ignored: a fixed list's text is its item's");
-    s.setList("high_app", -1, "firefox-esr (Mozilla Firefox)");
-    s.setListEnabled("high_app", true);
-    s.setFlag("RadioButton1", true);
-    s.setFlag("draw_tray_stats", false);
+    s.setText(setting::con_speed, "1,5");
+    s.setText(setting::ram_qk, "{x}#y");
+    s.setList(setting::con_type, 2, "ignored: a fixed list's text is its item's");
+    s.setList(setting::high_app, -1, "firefox-esr (Mozilla Firefox)");
+    s.setListEnabled(setting::high_app, true);
+    s.setFlag(setting::RadioButton1, true);
+    s.setFlag(setting::draw_tray_stats, false);
     const std::string text = s.text();
     EXPECT_NE(text.find(",con_speed=1|5,"), std::string::npos);
     EXPECT_NE(text.find(",ram_qk=<x>*y,"), std::string::npos);
@@ -58,26 +102,26 @@ TEST(SettingsModel, ASavedTextReadsBackToTheSameBytes) {
     Settings other;
     other.read(text);
     EXPECT_EQ(other.text(), text);
-    EXPECT_EQ(other.text("ram_qk"), "{x}#y");
-    EXPECT_EQ(other.listText("high_app"), "firefox-esr (Mozilla Firefox)");
+    EXPECT_EQ(other.text(setting::ram_qk), "{x}#y");
+    EXPECT_EQ(other.listText(setting::high_app), "firefox-esr (Mozilla Firefox)");
     // A typed list's chosen index (from the programs it offered then) is written, but read back
     // only its text counts.
-    s.setList("high_app", 3, "firefox-esr (Mozilla Firefox)");
+    s.setList(setting::high_app, 3, "firefox-esr (Mozilla Firefox)");
     EXPECT_NE(s.text().find("high_app=3,"), std::string::npos);
     other.read(s.text());
-    EXPECT_EQ(other.listIndex("high_app"), -1);
-    EXPECT_EQ(other.listText("high_app"), "firefox-esr (Mozilla Firefox)");
+    EXPECT_EQ(other.listIndex(setting::high_app), -1);
+    EXPECT_EQ(other.listText(setting::high_app), "firefox-esr (Mozilla Firefox)");
 }
 
 TEST(SettingsModel, AFixedListsIndexOutsideItsItemsChoosesNone) {
     Settings s;
     for (int index : {-2, 2, 9}) {
-        s.setList("con_speed_unit", index, "Mbps");
-        EXPECT_EQ(s.listIndex("con_speed_unit"), -1) << index;
-        EXPECT_EQ(s.listText("con_speed_unit"), "") << index;
+        s.setList(setting::con_speed_unit, index, "Mbps");
+        EXPECT_EQ(s.listIndex(setting::con_speed_unit), -1) << index;
+        EXPECT_EQ(s.listText(setting::con_speed_unit), "") << index;
     }
-    s.setList("con_speed_unit", 1, "");
-    EXPECT_EQ(s.listText("con_speed_unit"), "Mbps");
+    s.setList(setting::con_speed_unit, 1, "");
+    EXPECT_EQ(s.listText(setting::con_speed_unit), "Mbps");
 }
 
 TEST(SettingsModel, AReservedCharacterIsRefusedWhenWritten) {
@@ -85,8 +129,8 @@ TEST(SettingsModel, AReservedCharacterIsRefusedWhenWritten) {
     const std::string path = dir.filePath("settings.dat").toStdString();
     std::ofstream(path, std::ios::binary) << "cpu_limit=55,";
     Settings s = Settings::load(path);
-    EXPECT_EQ(s.text("cpu_limit"), "55");
-    s.setText("quick", "a|b");
+    EXPECT_EQ(s.text(setting::cpu_limit), "55");
+    s.setText(setting::quick, "a|b");
     try {
         s.save(path);
         ADD_FAILURE() << "a reserved character was written";
@@ -97,7 +141,7 @@ TEST(SettingsModel, AReservedCharacterIsRefusedWhenWritten) {
     std::ostringstream kept;
     kept << in.rdbuf();
     EXPECT_EQ(kept.str(), "cpu_limit=55,") << "the old file stays";
-    s.setText("quick", "ab");
+    s.setText(setting::quick, "ab");
     s.save(path);
     std::ifstream again(path, std::ios::binary);
     std::ostringstream written;
@@ -110,8 +154,8 @@ TEST(SettingsModel, ListenersHearEachChangeInTheFilesOrder) {
     Settings s;
     std::vector<std::string> heard;
     s.listen([&](const std::string& name) { heard.push_back(name); });
-    s.setFlag("c_pri_system", true);
-    s.setText("cpu_limit", "80");
+    s.setFlag(setting::c_pri_system, true);
+    s.setText(setting::cpu_limit, "80");
     EXPECT_TRUE(heard.empty()) << "unchanged values are not told";
     s.read("log_scale_disk=1,cpu_limit=70,c_pri_system=1,max_r=0,");
     // Every entry the text lacks reads empty: most of the design's values change.
@@ -144,10 +188,10 @@ TEST(SettingsModel, AFailingListenerDoesNotStopTheRead) {
         EXPECT_EQ(std::string(e.what()), "listener failed on cpu_limit");
     }
     EXPECT_EQ(failures, 2);
-    EXPECT_EQ(s.text("ram_limit"), "62");
-    EXPECT_FALSE(s.flag("log_scale_disk")) << "later settings still take their values";
+    EXPECT_EQ(s.text(setting::ram_limit), "62");
+    EXPECT_FALSE(s.flag(setting::log_scale_disk)) << "later settings still take their values";
     EXPECT_THROW(s.read("{cpu_limit=1,"), std::runtime_error);
-    EXPECT_EQ(s.text("cpu_limit"), "61") << "a text whose braces do not balance changes nothing";
+    EXPECT_EQ(s.text(setting::cpu_limit), "61") << "a text whose braces do not balance changes nothing";
 }
 
 TEST(SettingsModel, TheCyclesChoicesComeFromTheSettings) {
@@ -204,14 +248,14 @@ TEST(SettingBinding, ControlsAndSettingsFollowEachOther) {
     typed->setEnabled(true);
     typed->setCurrentText("firefox-esr (Mozilla Firefox)");
     icon->setChecked(true); // the other radio button clears itself
-    EXPECT_FALSE(s.flag("c_pri_system"));
-    EXPECT_EQ(s.text("cpu_limit"), "65");
-    EXPECT_EQ(s.listIndex("con_type"), 1);
-    EXPECT_EQ(s.listText("con_type"), "Cable/DSL");
-    EXPECT_TRUE(s.list("high_app").enabled);
-    EXPECT_EQ(s.listText("high_app"), "firefox-esr (Mozilla Firefox)");
-    EXPECT_TRUE(s.flag("RadioButton1"));
-    EXPECT_FALSE(s.flag("draw_tray_stats"));
+    EXPECT_FALSE(s.flag(setting::c_pri_system));
+    EXPECT_EQ(s.text(setting::cpu_limit), "65");
+    EXPECT_EQ(s.listIndex(setting::con_type), 1);
+    EXPECT_EQ(s.listText(setting::con_type), "Cable/DSL");
+    EXPECT_TRUE(s.list(setting::high_app).enabled);
+    EXPECT_EQ(s.listText(setting::high_app), "firefox-esr (Mozilla Firefox)");
+    EXPECT_TRUE(s.flag(setting::RadioButton1));
+    EXPECT_FALSE(s.flag(setting::draw_tray_stats));
 
     s.read("cpu_limit=30,con_type=2,high_app.Text=nice (Nice),high_app.Enabled=0,RadioButton1=0,"
            "draw_tray_stats=0,");
@@ -222,13 +266,13 @@ TEST(SettingBinding, ControlsAndSettingsFollowEachOther) {
     EXPECT_FALSE(typed->isEnabled());
     EXPECT_FALSE(icon->isChecked());
     EXPECT_FALSE(bars->isChecked()) << "a saved file can clear both radio buttons";
-    s.setText("cpu_limit", "90");
+    s.setText(setting::cpu_limit, "90");
     EXPECT_EQ(edit->text(), "90");
 
     // A control that is gone is no longer shown anything.
     delete edit;
-    s.setText("cpu_limit", "91");
-    EXPECT_EQ(s.text("cpu_limit"), "91");
+    s.setText(setting::cpu_limit, "91");
+    EXPECT_EQ(s.text(setting::cpu_limit), "91");
 }
 
 } // namespace

@@ -351,7 +351,7 @@ TEST_P(TranslatedWindow, ShowsTheInternetPageInTheLanguage) {
     EXPECT_EQ(inet.con_type->itemText(1), entry(qm, "Lists", "Cable/DSL"));
     EXPECT_NE(inet.con_type->itemText(1), "Cable/DSL");
     inet.con_type->setCurrentIndex(1);
-    EXPECT_EQ(form->settings().listText("con_type"), "Cable/DSL");
+    EXPECT_EQ(form->settings().listText(setting::con_type), "Cable/DSL");
     EXPECT_NE(form->settings().text().find("con_type=1"), std::string::npos) << form->settings().text();
 }
 

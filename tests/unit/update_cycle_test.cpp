@@ -422,19 +422,19 @@ TEST_F(WindowCycle, DiskMaximumBoxesShowThePeakAndOnlyRaiseIt) {
 // The cycle works from the settings: a setting changed without any control (a file read, the
 // speed test) counts at once, and the box shows it; the peak the cycle shows is a setting too.
 TEST_F(WindowCycle, TheCycleWorksFromTheSettingsAndTheBoxesShowThem) {
-    form->settings().setText("con_speed", "100");
-    form->settings().setList("con_speed_unit", 1, {});
+    form->settings().setText(setting::con_speed, "100");
+    form->settings().setList(setting::con_speed_unit, 1, {});
     EXPECT_EQ(form->page<TInternetPage>().con_speed->text(), "100");
     EXPECT_EQ(form->page<TInternetPage>().con_speed_unit->currentText(), "Mbps");
     cycle();
     EXPECT_EQ(form->cycle().state.connectionSpeed, 100001000.0);
     form->page<TInternetPage>().con_speed->setText("");
-    EXPECT_EQ(form->settings().text("con_speed"), "") << "typing changes the setting at once";
+    EXPECT_EQ(form->settings().text(setting::con_speed), "") << "typing changes the setting at once";
     cycle();
     EXPECT_EQ(form->cycle().state.connectionSpeed, 0.0);
-    form->settings().setText("max_w", "4000");
+    form->settings().setText(setting::max_w, "4000");
     cycle();
-    EXPECT_EQ(form->settings().text("max_w"), "4000");
+    EXPECT_EQ(form->settings().text(setting::max_w), "4000");
     EXPECT_EQ(form->page<TDiskPage>().max_w->text(), "4000");
 }
 

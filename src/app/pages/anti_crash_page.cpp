@@ -23,8 +23,8 @@ void TAntiCrashPage::run_crash_recoveryClick() {
     QSystemTrayIcon* tray = form.TrayIcon;
     const bool trayShown = tray && tray->isVisible();
     CrashRecoveryInput in;
-    in.terminateSuspicious = form.settings().flag("crash_recovery");
-    in.restartShell = form.settings().flag("restart_shell");
+    in.terminateSuspicious = form.settings().flag(setting::crash_recovery);
+    in.restartShell = form.settings().flag(setting::restart_shell);
     in.ownName = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
     in.cpuLoad = [] { return run().samplers.cpu.load(); };
     in.memoryLoad = [] { return GetMemoryLoad(); };
@@ -38,10 +38,11 @@ void TAntiCrashPage::run_crash_recoveryClick() {
 }
 
 void TAntiCrashPage::build(PageBuilder& b) {
-    crash_recovery = b.check("crash_recovery", QT_TRANSLATE_NOOP("Pages", "Terminate Suspicious Tasks"));
-    quick_keys = b.check("quick_keys", QT_TRANSLATE_NOOP("Pages", "Enable Crash Recovery Quick Keys"));
-    quick = b.edit("quick", 110);
-    restart_shell = b.check("restart_shell", QT_TRANSLATE_NOOP("Pages", "Restart Desktop Shell"));
+    crash_recovery =
+        b.check(setting::crash_recovery, QT_TRANSLATE_NOOP("Pages", "Terminate Suspicious Tasks"));
+    quick_keys = b.check(setting::quick_keys, QT_TRANSLATE_NOOP("Pages", "Enable Crash Recovery Quick Keys"));
+    quick = b.edit(setting::quick, 110);
+    restart_shell = b.check(setting::restart_shell, QT_TRANSLATE_NOOP("Pages", "Restart Desktop Shell"));
     set_qkeys = b.button("set_qkeys", QT_TRANSLATE_NOOP("Pages", "Set Quick Keys"));
     run_crash_recovery = b.button("run_crash_recovery", QT_TRANSLATE_NOOP("Pages", "Run Crash Recovery"));
     b.row({crash_recovery});

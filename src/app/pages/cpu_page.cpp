@@ -21,14 +21,14 @@ void TCpuPage::build(PageBuilder& b) {
     cpu_graph = b.graph(newMainGraph("cpu_graph", 137, {192, 80, 0}, lin, 60, true, 80));
     cpu_graph2 = b.graph(newMainGraph("cpu_graph2", 57, {192, 80, 0}, lin, 60, false, 75));
     c_pri_system =
-        b.check("c_pri_system",
+        b.check(setting::c_pri_system,
                 QT_TRANSLATE_NOOP("Pages", "Prioritize Desktop and System Tasks when CPU Usage exceeds"));
-    cpu_limit = b.edit("cpu_limit");
-    c_high_app = b.check("c_high_app", QT_TRANSLATE_NOOP("Pages", "Assign more CPU resources to"));
-    c_low_app = b.check("c_low_app", QT_TRANSLATE_NOOP("Pages", "Always run "));
-    high_app = b.list("high_app");
-    low_app = b.list("low_app");
-    log_scale_cpu = b.check("log_scale_cpu", QT_TRANSLATE_NOOP("Pages", "Logarithmic Scale"));
+    cpu_limit = b.edit(setting::cpu_limit);
+    c_high_app = b.check(setting::c_high_app, QT_TRANSLATE_NOOP("Pages", "Assign more CPU resources to"));
+    c_low_app = b.check(setting::c_low_app, QT_TRANSLATE_NOOP("Pages", "Always run "));
+    high_app = b.list(setting::high_app);
+    low_app = b.list(setting::low_app);
+    log_scale_cpu = b.check(setting::log_scale_cpu, QT_TRANSLATE_NOOP("Pages", "Logarithmic Scale"));
     b.row({c_pri_system, cpu_limit});
     b.row({c_high_app, high_app});
     // The rule reads as one sentence: "Always run" the chosen program "quietly in the background".

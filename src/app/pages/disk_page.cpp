@@ -20,10 +20,10 @@ void TDiskPage::build(PageBuilder& b) {
     disk_read_graph = b.graph(newMainGraph("disk_read_graph", 89, {143, 143, 143}, sq, 60, false, 0));
     disk_write_graph = b.graph(newMainGraph("disk_write_graph", 89, {95, 95, 95}, sq, 60, false, 0));
     disk_rw_graph = b.graph(newMainGraph("disk_rw_graph", 57, {15, 15, 15}, sq, 200, false, 0));
-    max_r = b.edit("max_r", 60);
-    max_w = b.edit("max_w", 60);
-    max_rw = b.edit("max_rw", 60);
-    log_scale_disk = b.check("log_scale_disk", QT_TRANSLATE_NOOP("Pages", "Logarithmic Scale"));
+    max_r = b.edit(setting::max_r, 60);
+    max_w = b.edit(setting::max_w, 60);
+    max_rw = b.edit(setting::max_rw, 60);
+    log_scale_disk = b.check(setting::log_scale_disk, QT_TRANSLATE_NOOP("Pages", "Logarithmic Scale"));
     ImgButton3 = b.button("ImgButton3", QT_TRANSLATE_NOOP("Pages", "Test Disk Performance"));
     b.row({new QLabel(QCoreApplication::translate("Pages", "Maximum Read Speed:"), b.page), max_r,
            new QLabel(QCoreApplication::translate("Pages", "MB/s"), b.page)});

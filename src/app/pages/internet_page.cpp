@@ -70,12 +70,12 @@ void TInternetPage::NetSpeedTestClick() {
                     {QCoreApplication::translate("Operations", "Unable to Connect to Server").toStdString(),
                      3}};
             Settings& s = form.settings();
-            SpeedFigures f =
-                speedFigures(double(outcome.bitsPerSecond), DescribeNetworkConnection(), s.text("con_speed"));
+            SpeedFigures f = speedFigures(double(outcome.bitsPerSecond), DescribeNetworkConnection(),
+                                          s.text(setting::con_speed));
             if (f.fill) {
-                s.setText("con_speed", f.conSpeed);
-                s.setList("con_speed_unit", f.unit, {});
-                s.setList("con_type", f.type, {});
+                s.setText(setting::con_speed, f.conSpeed);
+                s.setList(setting::con_speed_unit, f.unit, {});
+                s.setList(setting::con_type, f.type, {});
             }
             a_con_speed->setText(QString::fromStdString(f.shown));
             return {{QCoreApplication::translate("Operations", "Current Bandwidth: %1")
@@ -107,10 +107,10 @@ void TInternetPage::build(PageBuilder& b) {
     const TScale lin = TScale::Linear;
     net_graph = b.graph(newMainGraph("net_graph", 137, {0, 80, 192}, lin, 60, false, 0));
     net_graph2 = b.graph(newMainGraph("net_graph2", 57, {0, 80, 192}, lin, 200, false, 0));
-    con_speed = b.edit("con_speed", 80);
-    con_type = b.list("con_type");
-    con_speed_unit = b.list("con_speed_unit");
-    log_scale_net = b.check("log_scale_net", QT_TRANSLATE_NOOP("Pages", "Logarithmic Scale"));
+    con_speed = b.edit(setting::con_speed, 80);
+    con_type = b.list(setting::con_type);
+    con_speed_unit = b.list(setting::con_speed_unit);
+    log_scale_net = b.check(setting::log_scale_net, QT_TRANSLATE_NOOP("Pages", "Logarithmic Scale"));
     // The optimizers' captions name their state for the eye only: the Overview and the restore
     // read the state from the optimizers themselves.
     opt_tcpip = b.button("opt_tcpip", QT_TRANSLATE_NOOP("Pages", "Optimize Internet Settings"));

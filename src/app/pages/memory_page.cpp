@@ -18,14 +18,15 @@ void TMemoryPage::build(PageBuilder& b) {
     ram_graph = b.graph(newMainGraph("ram_graph", 97, {0, 176, 128}, lin, 100, true, 75));
     page_graph = b.graph(newMainGraph("page_graph", 81, {128, 176, 0}, lin, 100, true, 90));
     free_ram_auto =
-        b.check("free_ram_auto",
+        b.check(setting::free_ram_auto,
                 QT_TRANSLATE_NOOP("Pages", "Free RAM Automatically when Physical Memory Usage exceeds"));
-    ram_limit = b.edit("ram_limit");
-    alert_page = b.check("alert_page", QT_TRANSLATE_NOOP("Pages", "Alert when Page File Usage exceeds"));
-    page_limit = b.edit("page_limit");
-    ram_qk = b.edit("ram_qk", 110);
-    use_ram_qk = b.check("use_ram_qk", QT_TRANSLATE_NOOP("Pages", "Enable RAM Recovery Quick Keys"));
-    log_scale_mem = b.check("log_scale_mem", QT_TRANSLATE_NOOP("Pages", "Logarithmic Scale"));
+    ram_limit = b.edit(setting::ram_limit);
+    alert_page =
+        b.check(setting::alert_page, QT_TRANSLATE_NOOP("Pages", "Alert when Page File Usage exceeds"));
+    page_limit = b.edit(setting::page_limit);
+    ram_qk = b.edit(setting::ram_qk, 110);
+    use_ram_qk = b.check(setting::use_ram_qk, QT_TRANSLATE_NOOP("Pages", "Enable RAM Recovery Quick Keys"));
+    log_scale_mem = b.check(setting::log_scale_mem, QT_TRANSLATE_NOOP("Pages", "Logarithmic Scale"));
     set_ram_qk = b.button("set_ram_qk", QT_TRANSLATE_NOOP("Pages", "Set Quick Keys"));
     FreeRAM = b.button("FreeRAM", QT_TRANSLATE_NOOP("Pages", "Free RAM"));
     DeepFreeRam = b.button("DeepFreeRam", QT_TRANSLATE_NOOP("Pages", "Deep RAM Recovery"));

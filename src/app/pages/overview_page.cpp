@@ -108,19 +108,19 @@ void TOverviewPage::system_infoLinkClick(const QString& key) {
         inet.opt_httpClick();
         ShowSystemOverview();
     } else if (key == "alert page") {
-        form.settings().setFlag("alert_page", true);
+        form.settings().setFlag(setting::alert_page, true);
         showPageOf(MemoryEntry);
     } else if (key == "ram limit") {
-        form.settings().setFlag("free_ram_auto", true);
+        form.settings().setFlag(setting::free_ram_auto, true);
         showPageOf(MemoryEntry);
     } else if (key == "opt startup") {
         form.page<TStartupPage>().OptStartupClick();
         ShowSystemOverview();
     } else if (key == "quick keys") {
-        form.settings().setFlag("quick_keys", true);
+        form.settings().setFlag(setting::quick_keys, true);
         showPageOf(AntiCrashEntry);
     } else if (key == "det sec") {
-        form.settings().setFlag("det_sec", true);
+        form.settings().setFlag(setting::det_sec, true);
         showPageOf(SecurityEntry);
     }
 }

@@ -18,25 +18,25 @@
 #include "settings/setting_table.h"
 
 // Each control is bound once it is made: it then shows its setting and changes it.
-QCheckBox* PageBuilder::check(const char* name, const char* caption) {
-    return form.designControl(new QCheckBox(QCoreApplication::translate("Pages", caption), page), name);
+QCheckBox* PageBuilder::check(FlagKey key, const char* caption) {
+    return form.designControl(new QCheckBox(QCoreApplication::translate("Pages", caption), page), key.name);
 }
 
-QLineEdit* PageBuilder::edit(const char* name, int width) {
-    auto* e = form.designControl(new QLineEdit(page), name);
+QLineEdit* PageBuilder::edit(TextKey key, int width) {
+    auto* e = form.designControl(new QLineEdit(page), key.name);
     e->setFixedWidth(width);
     return e;
 }
 
-QComboBox* PageBuilder::list(const char* name) {
-    const SettingRow& row = settingRow(name);
+QComboBox* PageBuilder::list(ListKey key) {
+    const SettingRow& row = settingRow(key.name);
     auto* c = new DropDownList(page);
     for (const std::string& item : row.items)
         // Shown in the user's language; the settings keep the item's index and English text.
         c->addItem(QCoreApplication::translate("Lists", item.c_str()));
     c->setEditable(row.editable);
     c->setMinimumWidth(row.editable ? 220 : 100);
-    return form.designControl(c, name);
+    return form.designControl(c, key.name);
 }
 
 TImgButton* PageBuilder::button(const char* name, const char* caption) {

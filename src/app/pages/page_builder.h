@@ -2,6 +2,8 @@
 #include <QStringList>
 #include <initializer_list>
 
+#include "settings/setting_keys.h"
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -16,16 +18,17 @@ struct PageInfo;
 // What a page's build function works with: the page, and a column under its introduction that
 // takes rows of controls. The controls it makes carry the window's fonts and the shared button
 // face; choices are registered as settings under their names and bound to them, so they show
-// the settings' values (a list takes its items and whether it is typed into from the table).
+// the settings' values (a list takes its items and whether it is typed into from the table). A
+// setting's key names its control, so a check box is made only for a flag.
 struct PageBuilder {
     TMainForm& form;
     QWidget* page;
     QVBoxLayout* column;
 
     // Captions are marked with QT_TRANSLATE_NOOP("Pages", ...) and shown translated.
-    QCheckBox* check(const char* name, const char* caption);
-    QLineEdit* edit(const char* name, int width = 40);
-    QComboBox* list(const char* name);
+    QCheckBox* check(FlagKey key, const char* caption);
+    QLineEdit* edit(TextKey key, int width = 40);
+    QComboBox* list(ListKey key);
     // An action button as wide as its caption needs.
     TImgButton* button(const char* name, const char* caption);
     // Controls side by side, left-aligned.

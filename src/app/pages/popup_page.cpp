@@ -53,8 +53,8 @@ PopupBlocker& TPopupPage::blocker() {
 }
 
 void TPopupPage::build(PageBuilder& b) {
-    block_pops = b.check("block_pops", QT_TRANSLATE_NOOP("Pages", "Enable Popup Blocking"));
-    allow_pops = b.check("allow_pops", QT_TRANSLATE_NOOP("Pages", "Allow Selected Popups"));
+    block_pops = b.check(setting::block_pops, QT_TRANSLATE_NOOP("Pages", "Enable Popup Blocking"));
+    allow_pops = b.check(setting::allow_pops, QT_TRANSLATE_NOOP("Pages", "Allow Selected Popups"));
     b.row({block_pops});
     b.row({allow_pops});
 

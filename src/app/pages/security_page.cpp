@@ -28,8 +28,9 @@ constexpr int NameColumnWidth = 158;
 } // namespace
 
 void TSecurityPage::build(PageBuilder& b) {
-    det_sec = b.check("det_sec", QT_TRANSLATE_NOOP("Pages", "Detect and Remove Security Threats"));
-    ask_sec = b.check("ask_sec", QT_TRANSLATE_NOOP("Pages", "Show Popup when Security Threat is Detected"));
+    det_sec = b.check(setting::det_sec, QT_TRANSLATE_NOOP("Pages", "Detect and Remove Security Threats"));
+    ask_sec =
+        b.check(setting::ask_sec, QT_TRANSLATE_NOOP("Pages", "Show Popup when Security Threat is Detected"));
     b.row({det_sec});
     b.row({ask_sec});
 
@@ -77,7 +78,7 @@ void TSecurityPage::build(PageBuilder& b) {
 ResultLines TSecurityPage::removeThreat(const std::function<ResultLines(ProgressReport&)>& removal) {
     bool busy = false;
     LongOperation op{QT_TRANSLATE_NOOP("Operations", "Security Threat Detected")};
-    op.quiet = !form.settings().flag("ask_sec");
+    op.quiet = !form.settings().flag(setting::ask_sec);
     ResultLines results;
     runLongOperation(form, busy, op, [&removal, &results](ProgressReport& report) {
         results = removal(report);

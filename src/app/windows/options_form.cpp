@@ -34,7 +34,7 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
     draw_tray_stats->setGeometry(52, 140, 300, 22);
     metrics_serve = new QCheckBox(tr("Serve Metrics for Prometheus on Port"), this);
     metrics_serve->setGeometry(32, 168, 240, 22);
-    metrics_port = new QLineEdit(QString::fromUtf8(designValue("metrics_port")), this);
+    metrics_port = new QLineEdit(QString::fromUtf8(designText(setting::metrics_port)), this);
     metrics_port->setGeometry(276, 168, 60, 22);
     metrics_port->setMaxLength(5);
     // The port box is named for screen readers after the check box before it.
@@ -42,19 +42,21 @@ TOptionsForm::TOptionsForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::W
     metrics_note = new QLabel(this);
     metrics_note->setObjectName("metrics_note");
     metrics_note->setGeometry(32, 190, 320, 18);
-    const std::pair<QWidget*, const char*> named[] = {{show_tray, "show_tray"},
-                                                      {load_at_startup, "load_at_startup"},
-                                                      {show_icon, "RadioButton1"},
-                                                      {draw_tray_stats, "draw_tray_stats"},
-                                                      {metrics_serve, "metrics_serve"},
-                                                      {metrics_port, "metrics_port"}};
-    for (auto [w, name] : named) {
-        w->setObjectName(name);
-        designControls_.push_back(w);
+    // Each control is named after its setting, which binds it.
+    const std::pair<QAbstractButton*, FlagKey> flags[] = {{show_tray, setting::show_tray},
+                                                          {load_at_startup, setting::load_at_startup},
+                                                          {show_icon, setting::RadioButton1},
+                                                          {draw_tray_stats, setting::draw_tray_stats},
+                                                          {metrics_serve, setting::metrics_serve}};
+    for (auto [b, key] : flags) {
+        b->setObjectName(key.name);
+        designControls_.push_back(b);
     }
+    metrics_port->setObjectName(setting::metrics_port.name);
+    designControls_.push_back(metrics_port);
     // The design state, as the settings table gives it.
-    for (auto [w, name] : named)
-        if (auto* b = qobject_cast<QAbstractButton*>(w); b && designFlag(name))
+    for (auto [b, key] : flags)
+        if (designFlag(key))
             b->setChecked(true);
 
     cancel = new TImgButton(this, "cancel");
