@@ -282,6 +282,33 @@ TEST_F(RulesWindow, TheListsOfferTheProgramsWithAWindow) {
     EXPECT_EQ(form->page<TCpuPage>().low_app->currentText(), "kept");
 }
 
+// A program picked from a list, then the list opened again: the new choices leave nothing picked
+// and the picked text typed in, and the settings say so, as the file always did.
+TEST_F(RulesWindow, AListOpenedAgainKeepsItsSettingAsItShows) {
+    add(50, "/usr/bin/gedit");
+    WindowInfo w;
+    w.handle = 0x500002;
+    w.pid = 50;
+    w.title = "Notes";
+    w.visible = true;
+    w.window = {10, 10, 410, 310};
+    sim.simWindows().windows = {w};
+    TCpuPage& page = form->page<TCpuPage>();
+    page.fillProgramLists();
+    page.high_app->setCurrentIndex(0);
+    EXPECT_EQ(form->settings().listIndex("high_app"), 0);
+    EXPECT_EQ(form->settings().listText("high_app"), "/usr/bin/gedit (Notes)");
+    page.low_app->setEditText("typed");
+    page.fillProgramLists();
+    ASSERT_EQ(page.high_app->currentIndex(), -1);
+    for (auto [list, name] : {std::pair{page.high_app, "high_app"}, std::pair{page.low_app, "low_app"}}) {
+        EXPECT_EQ(form->settings().listIndex(name), list->currentIndex()) << name;
+        EXPECT_EQ(form->settings().listText(name), list->currentText().toStdString()) << name;
+    }
+    EXPECT_NE(form->settings().text().find(",high_app=-1,high_app.Text=/usr/bin/gedit (Notes),"),
+              std::string::npos);
+}
+
 // The boxes reach the rules through the cycle, from the cycle after the one that saw them ticked,
 // and what the low rule hid is shown again when the program ends.
 TEST_F(RulesWindow, TheBoxesDriveTheRulesAndTheEndShowsWhatTheyHid) {

@@ -8,11 +8,13 @@
 
 #include "app/drop_down_list.h"
 #include "app/graph_links.h"
+#include "app/main_form.h"
 #include "app/pages/page_builder.h"
 #include "app/ui_support.h"
 #include "cycle/update_cycle.h"
 #include "probe/psys_probe.h"
 #include "run/run_context.h"
+#include "settings/settings.h"
 #include "text/text_values.h"
 #include "watch/watcher.h"
 
@@ -90,5 +92,8 @@ void TCpuPage::fillProgramLists() {
         list->setCurrentIndex(-1);
         list->setEditText(text);
         list->blockSignals(false);
+        // The blocked signals told the settings nothing: the refill leaves no item chosen.
+        form.settings().setList(list->objectName().toStdString(), list->currentIndex(),
+                                list->currentText().toStdString());
     }
 }
