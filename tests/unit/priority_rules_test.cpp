@@ -296,14 +296,15 @@ TEST_F(RulesWindow, AListOpenedAgainKeepsItsSettingAsItShows) {
     TCpuPage& page = form->page<TCpuPage>();
     page.fillProgramLists();
     page.high_app->setCurrentIndex(0);
-    EXPECT_EQ(form->settings().listIndex("high_app"), 0);
-    EXPECT_EQ(form->settings().listText("high_app"), "/usr/bin/gedit (Notes)");
+    EXPECT_EQ(form->settings().listIndex(setting::high_app), 0);
+    EXPECT_EQ(form->settings().listText(setting::high_app), "/usr/bin/gedit (Notes)");
     page.low_app->setEditText("typed");
     page.fillProgramLists();
     ASSERT_EQ(page.high_app->currentIndex(), -1);
-    for (auto [list, name] : {std::pair{page.high_app, "high_app"}, std::pair{page.low_app, "low_app"}}) {
-        EXPECT_EQ(form->settings().listIndex(name), list->currentIndex()) << name;
-        EXPECT_EQ(form->settings().listText(name), list->currentText().toStdString()) << name;
+    for (auto [list, key] :
+         {std::pair{page.high_app, setting::high_app}, std::pair{page.low_app, setting::low_app}}) {
+        EXPECT_EQ(form->settings().listIndex(key), list->currentIndex()) << key.name;
+        EXPECT_EQ(form->settings().listText(key), list->currentText().toStdString()) << key.name;
     }
     EXPECT_NE(form->settings().text().find(",high_app=-1,high_app.Text=/usr/bin/gedit (Notes),"),
               std::string::npos);

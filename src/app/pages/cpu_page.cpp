@@ -83,7 +83,9 @@ void TCpuPage::fillProgramLists() {
         if (p.mainWindow >= 0)
             items << QString::fromStdString(lowerCase(p.path) + " (" + p.name + ")");
     }
-    for (QComboBox* list : {high_app, low_app}) {
+    const std::pair<QComboBox*, ListKey> lists[] = {{high_app, setting::high_app},
+                                                    {low_app, setting::low_app}};
+    for (const auto& [list, key] : lists) {
         // The chosen text stays; only the choices are new.
         QString text = list->currentText();
         list->blockSignals(true);
@@ -93,7 +95,6 @@ void TCpuPage::fillProgramLists() {
         list->setEditText(text);
         list->blockSignals(false);
         // The blocked signals told the settings nothing: the refill leaves no item chosen.
-        form.settings().setList(list->objectName().toStdString(), list->currentIndex(),
-                                list->currentText().toStdString());
+        form.settings().setList(key, list->currentIndex(), list->currentText().toStdString());
     }
 }
