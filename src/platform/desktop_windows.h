@@ -37,6 +37,10 @@ struct WindowInfo {
     bool modal = false;        // it keeps the user from its owner until it is answered
     std::string role;          // what its program calls it among its own windows ("pop-up", ...)
     int32_t minWidth = 0;      // the smallest width its program allows, 0 when it names none
+    // What a Wayland compositor's list tells of the window's program, where it tells it: the X
+    // window it is (an X program's, through XWayland), or that it is a Wayland program's own.
+    uint32_t xWindow = 0;
+    bool nativeWayland = false;
 };
 
 // What ShowWindow does with a window, numbered as the program has always numbered them.

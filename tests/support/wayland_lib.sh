@@ -34,6 +34,8 @@ as_wl_user() {
 
 # Starts a headless sway of its own (no X server, no input devices, software rendering) and
 # exports WAYLAND_DISPLAY and SWAYSOCK for the program; skipped (77) where sway cannot start.
+# With "xwayland" as $1 sway runs XWayland too, where Debian's Xwayland is installed, and
+# x_display names its display once it runs (empty without).
 start_sway() {
     command -v sway >/dev/null || { echo "SKIP: sway is not installed"; exit 77; }
     wayland_user
@@ -43,7 +45,15 @@ start_sway() {
     chmod 711 "$work"
     chmod 700 "$wl_run"
     [ "$(id -u)" != 0 ] || chown "$wl_user" "$wl_run" "$wl_home"
-    printf 'output HEADLESS-1 resolution 1024x768\nxwayland disable\n' >"$wl_run/sway.conf"
+    x_display=
+    if [ "${1:-}" = xwayland ] && command -v Xwayland >/dev/null; then
+        # XWayland at once, and a program sway starts that tells its display.
+        printf 'output HEADLESS-1 resolution 1024x768\nxwayland force\nexec sh -c %s\n' \
+            "'echo \"\$DISPLAY\" >$wl_run/xdisplay.new && mv $wl_run/xdisplay.new $wl_run/xdisplay'" \
+            >"$wl_run/sway.conf"
+    else
+        printf 'output HEADLESS-1 resolution 1024x768\nxwayland disable\n' >"$wl_run/sway.conf"
+    fi
     [ "$(id -u)" != 0 ] || chown "$wl_user" "$wl_run/sway.conf"
     if [ "$(id -u)" = 0 ]; then
         runuser -u "$wl_user" -- env -i HOME="$wl_home" XDG_RUNTIME_DIR="$wl_run" PATH="$PATH" \
@@ -63,6 +73,10 @@ start_sway() {
             export XDG_RUNTIME_DIR="$wl_run" WAYLAND_DISPLAY="$display" SWAYSOCK="$sock"
             export XDG_SESSION_TYPE=wayland
             unset DISPLAY
+            if [ "${1:-}" = xwayland ] && command -v Xwayland >/dev/null; then
+                wait_until 10 test -s "$wl_run/xdisplay" || true
+                [ ! -s "$wl_run/xdisplay" ] || x_display=$(cat "$wl_run/xdisplay")
+            fi
             return 0
         fi
         sleep 0.1

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Native Wayland windows on a headless sway: the processes named after them, the window actions
-# from the terminal, the low rule's hiding, and the program's own window as a Wayland client.
+# from the terminal, the low rule's hiding, and the program's own window as a Wayland client; and
+# an X program's window on sway's XWayland, listed once beside a native window of its name.
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../support/x11_lib.sh"
@@ -12,7 +13,7 @@ tool="$(dirname "$1")/tests/vt_wayland_windows"
 py=/usr/bin/python3
 "$py" -c 'import gi; gi.require_version("Gtk", "3.0"); from gi.repository import Gtk' 2>/dev/null ||
     { echo "SKIP: python3-gi with GTK 3 is not installed"; exit 77; }
-start_sway
+start_sway xwayland
 
 # A GTK window as a native Wayland client, under an app id of its own with a desktop entry, so
 # the program finds its process through the entry's program.
@@ -89,7 +90,9 @@ QT_QPA_PLATFORM=wayland "$exe" >"$work/gui.log" 2>&1 &
 prog=$!
 pids+=("$prog")
 wait_until 15 listed_hidden || fail "the low rule did not hide the window: $(line) $(tail -n5 "$work/gui.log")"
-[ "$(ps -o ni= -p "$gtk_pid" | tr -d ' ')" = 19 ] || fail "the GTK program runs at nice $(ps -o ni= -p "$gtk_pid")"
+# The rule may hide the window a moment before it lowers the process.
+lowered() { [ "$(ps -o ni= -p "$gtk_pid" | tr -d ' ')" = 19 ]; }
+wait_until 5 lowered || fail "the GTK program runs at nice $(ps -o ni= -p "$gtk_pid")"
 # The program's own window, a native Wayland client of the compositor.
 own() { "$tool" list | grep -P "\t0\t.*\tVelocitrone$|\t$prog\t.*\tVelocitrone$"; }
 wait_until 10 own >/dev/null || fail "the program's window is not in the compositor's list: $("$tool" list)"
@@ -102,6 +105,46 @@ kill -TERM "$prog"
 wait_exit "$prog" 10 || fail "SIGTERM did not end the program"
 wait_until 5 listed_visible || fail "the hidden window was not shown again when the program ended"
 echo "low rule: window hidden, nice 19, shown again at the end; the program's own window listed"
+
+if [ -z "$x_display" ]; then
+    echo "SKIP: no XWayland here (Xwayland is not installed or did not start): X programs' windows not checked"
+else
+    # An X window of the native window's title: sway tells which is which. XWayland takes only
+    # its compositor's user as a client, so the program runs as that user here.
+    xclass=org.velocitrone.XTest
+    as_wl_user env DISPLAY="$x_display" "$built/tests/vt_test_window" --class "$xclass" --title "Wayland test window" \
+        --size 400x300 >"$work/xwin" 2>"$work/xwin.log" &
+    xprog=$!
+    pids+=("$xprog")
+    wait_until 10 test -s "$work/xwin" || fail "the X window was not made: $(cat "$work/xwin.log")"
+    xid=$(head -n1 "$work/xwin")
+    as_x() { as_wl_user env DISPLAY="$x_display" "$@"; }
+    xlist() { as_x "$tool" list | grep -P "\tWayland test window$"; }
+    both() { [ "$(xlist | wc -l)" = 2 ]; }
+    wait_until 10 both || fail "the native and the X window are not listed once each: $(as_x "$tool" list)"
+    xlist | grep -qP "^$handle\t.*\t$app\t" || fail "the native window is not listed as $handle: $(xlist)"
+    xlist | grep -qP "^$xid\t.*\t$xclass\t" || fail "the X window is not listed under its X id $xid: $(xlist)"
+    # The program's own processes are children of runuser: the X program's process is the one
+    # that made the window.
+    xpid=$(pgrep -f "^$built/tests/vt_test_window --class $xclass" | head -n1)
+    as_x "$exe" --processes --interval 100 >"$work/table" || fail "--processes: exit status $?"
+    grep -qP "^$xpid\t.*\t1\t[^\t]+\tWayland test window$" "$work/table" ||
+        fail "the X program is not named after its window: $(grep -P "^$xpid\t" "$work/table")"
+    xmapped() { as_x xwininfo -id "$xid" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+    xunmapped() { ! xmapped; }
+    wait_until 5 xmapped || fail "the X window is not on the screen"
+    as_x "$exe" --action hide "$xid" || fail "--action hide on the X window: status $?"
+    wait_until 5 xunmapped || fail "--action hide left the X window on the screen"
+    listed_visible || fail "hiding the X window hid the native one: $(line)"
+    as_x "$exe" --action show "$xid" || fail "--action show on the X window: status $?"
+    wait_until 5 xmapped || fail "--action show did not bring the X window back"
+    xback() { xlist | grep -qP "^$xid\t\d+\tv"; }
+    wait_until 5 xback || fail "the X window shown again is not listed visible: $(as_x "$tool" list)"
+    kill "$xpid"
+    xgone() { ! xlist | grep -qP "^$xid\t"; }
+    wait_until 5 xgone || fail "the ended X program's window is still listed: $(xlist)"
+    echo "XWayland: the X window listed once under its X id beside the native one, named, hidden and shown"
+fi
 
 "$exe" --action close "$handle" || fail "--action close: status $?"
 wait_exit "$gtk" 10 || fail "--action close did not close the window"

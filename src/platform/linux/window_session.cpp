@@ -29,13 +29,16 @@ std::unique_ptr<DesktopWindows> makeCompositorWindows() {
     // Plasma's list tells more (processes, sizes): taken where the compositor offers both.
     // Its X programs' windows are read from XWayland, which tells what the pop-up blocker and
     // hiding need of them.
-    if (auto plasma = makePlasmaDesktopWindows()) {
-        const char* x = std::getenv("DISPLAY");
-        if (!x || !*x)
-            return plasma;
-        return joinWindows(std::move(plasma), makeLinuxDesktopWindows(nullptr, true));
-    }
-    return makeWlrDesktopWindows();
+    // The same on wlroots compositors, whose list holds the X programs' windows too.
+    const char* x = std::getenv("DISPLAY");
+    const bool xwayland = x && *x;
+    if (auto plasma = makePlasmaDesktopWindows())
+        return xwayland ? joinWindows(std::move(plasma), makeLinuxDesktopWindows(nullptr, true))
+                        : std::move(plasma);
+    auto wlr = makeWlrDesktopWindows();
+    if (!wlr || !xwayland)
+        return wlr;
+    return joinWindows(std::move(wlr), makeLinuxDesktopWindows(nullptr, true), sameWlrWindow);
 }
 
 std::unique_ptr<DesktopWindows> makeSessionDesktopWindows() {

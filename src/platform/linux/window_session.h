@@ -13,8 +13,8 @@ enum class WindowSession { X11, Wayland };
 // stands for an unset variable.
 WindowSession windowSessionOf(const char* waylandDisplay, const char* sessionType);
 
-// The window list of the Wayland compositor at WAYLAND_DISPLAY: KDE Plasma's (joined with its X
-// programs' windows where XWayland runs), else a wlroots one; null where it offers none.
+// The window list of the Wayland compositor at WAYLAND_DISPLAY: KDE Plasma's, else a wlroots
+// one, joined with its X programs' windows where XWayland runs; null where it offers none.
 std::unique_ptr<DesktopWindows> makeCompositorWindows();
 
 // The desktop-windows service of this session: on Wayland a compositor's window list where it
