@@ -81,6 +81,16 @@ walk(json.load(sys.stdin), "")' >"$work/where"
 "$exe" --action show "$(printf '0x%x' "$handle")" || fail "--action show: status $?"
 wait_until 5 listed_visible || fail "--action show: still hidden"
 echo "actions: hide and show"
+# sway minimises nothing: the terminal says so of a window it lists, and the general message
+# stays for a number no window has.
+"$exe" --action min "$handle" 2>"$work/min.err" && fail "--action min reported success on sway"
+grep -qx "velocitrone: min: the desktop did not minimise the window $handle" "$work/min.err" ||
+    fail "--action min: $(cat "$work/min.err")"
+"$exe" --action min 12345 2>"$work/min.err" && fail "--action min on no window reported success"
+grep -qx "velocitrone: min: no window with the id 12345 that this user may change" "$work/min.err" ||
+    fail "--action min on no window: $(cat "$work/min.err")"
+listed_visible || fail "the refused minimising changed the window: $(line)"
+echo "actions: min refused by sway, said as such"
 
 # The low rule hides the windows of the program it lowers, and shows them at the end.
 printf 'c_low_app=1,low_app=-1,low_app.Text=%s,low_app.Enabled=1,show_tray=0,\0' \
