@@ -56,6 +56,10 @@ enum ShowCommand : int {
     SW_RESTORE = 9,
 };
 
+// Why a desktop keeps windows from the program: it lists them to no other program (GNOME), or
+// only to programs its launchers allow (KDE Plasma lists them to the installed program alone).
+enum class UnseenWindows : uint8_t { NoWindowList, InstalledOnly };
+
 class DesktopWindows {
 public:
     virtual ~DesktopWindows() = default;
@@ -78,4 +82,6 @@ public:
     // Whether the desktop's windows are all seen: false where only the X programs' windows of a
     // Wayland desktop are, its compositor listing its windows to no other program (GNOME).
     virtual bool seesAllWindows() { return true; }
+    // Why, where seesAllWindows() is false.
+    virtual UnseenWindows whyUnseen() { return UnseenWindows::NoWindowList; }
 };

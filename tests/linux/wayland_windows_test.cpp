@@ -36,12 +36,30 @@ TEST(WindowSession, WaylandOnlyOutsideAnXSession) {
 
 // The services a session gets: a Wayland session whose compositor lists no windows (here: none
 // answers) sees only X programs' windows and has no keyboard without a portal; an X session is X's.
+TEST(WindowSession, PlasmaByTheCurrentDesktop) {
+    for (const char* kde : {"KDE", "ubuntu:KDE", "KDE:Plasma"})
+        EXPECT_TRUE(plasmaDesktop(kde)) << kde;
+    for (const char* other : {"GNOME", "ubuntu:GNOME", "sway", "KDEX", "XKDE", "", ":"})
+        EXPECT_FALSE(plasmaDesktop(other)) << other;
+    EXPECT_FALSE(plasmaDesktop(nullptr));
+}
+
 TEST(WindowSession, TheServicesOfTheSession) {
     ScopedEnv display("WAYLAND_DISPLAY", "/nonexistent/wayland-7");
     ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
     {
         ScopedEnv type("XDG_SESSION_TYPE", "wayland");
-        EXPECT_FALSE(makeSessionDesktopWindows()->seesAllWindows());
+        {
+            ScopedEnv desktop("XDG_CURRENT_DESKTOP", "GNOME");
+            auto windows = makeSessionDesktopWindows();
+            EXPECT_FALSE(windows->seesAllWindows());
+            EXPECT_EQ(windows->whyUnseen(), UnseenWindows::NoWindowList);
+        }
+        ScopedEnv desktop("XDG_CURRENT_DESKTOP", "KDE");
+        auto windows = makeSessionDesktopWindows();
+        EXPECT_FALSE(windows->seesAllWindows());
+        EXPECT_EQ(windows->whyUnseen(), UnseenWindows::InstalledOnly)
+            << "Plasma keeps its list from this copy";
         auto keyboard = makeSessionKeyboard();
         EXPECT_FALSE(keyboard->readsEveryKey()) << "the portal's";
         EXPECT_FALSE(keyboard->available());

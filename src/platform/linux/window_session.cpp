@@ -15,6 +15,22 @@ bool waylandSession() {
            WindowSession::Wayland;
 }
 
+// The X display's windows on KDE Plasma, whose own list this copy may not have.
+class PlasmaXWindows : public DesktopWindows {
+public:
+    explicit PlasmaXWindows(std::unique_ptr<DesktopWindows> x) : x_(std::move(x)) {}
+    std::vector<WindowInfo> EnumWindows() override { return x_->EnumWindows(); }
+    bool GetSmallIcon(uint64_t h, IconImage& out) override { return x_->GetSmallIcon(h, out); }
+    bool ShowWindow(uint64_t h, int cmd) override { return x_->ShowWindow(h, cmd); }
+    bool PostClose(uint64_t h) override { return x_->PostClose(h); }
+    bool PostCloseRequest(uint64_t h) override { return x_->PostCloseRequest(h); }
+    bool seesAllWindows() override { return x_->seesAllWindows(); }
+    UnseenWindows whyUnseen() override { return UnseenWindows::InstalledOnly; }
+
+private:
+    std::unique_ptr<DesktopWindows> x_;
+};
+
 } // namespace
 
 WindowSession windowSessionOf(const char* waylandDisplay, const char* sessionType) {
@@ -23,6 +39,17 @@ WindowSession windowSessionOf(const char* waylandDisplay, const char* sessionTyp
     if (sessionType && std::string_view(sessionType) == "x11")
         return WindowSession::X11;
     return WindowSession::Wayland;
+}
+
+bool plasmaDesktop(const char* currentDesktop) {
+    std::string_view rest = currentDesktop ? currentDesktop : "";
+    while (!rest.empty()) {
+        const size_t colon = rest.find(':');
+        if (rest.substr(0, colon) == "KDE")
+            return true;
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+    return false;
 }
 
 std::unique_ptr<DesktopWindows> makeCompositorWindows() {
@@ -46,7 +73,10 @@ std::unique_ptr<DesktopWindows> makeSessionDesktopWindows() {
         return makeLinuxDesktopWindows();
     if (auto compositor = makeCompositorWindows())
         return compositor;
-    return makeLinuxDesktopWindows(nullptr, true);
+    auto x = makeLinuxDesktopWindows(nullptr, true);
+    if (plasmaDesktop(std::getenv("XDG_CURRENT_DESKTOP")))
+        return std::make_unique<PlasmaXWindows>(std::move(x));
+    return x;
 }
 
 std::unique_ptr<Keyboard> makeSessionKeyboard() {
