@@ -107,14 +107,34 @@ wait_until 5 lowered || fail "the GTK program runs at nice $(ps -o ni= -p "$gtk_
 own() { "$tool" list | grep -P "\t0\t.*\tVelocitrone$|\t$prog\t.*\tVelocitrone$"; }
 wait_until 10 own >/dev/null || fail "the program's window is not in the compositor's list: $("$tool" list)"
 if command -v grim >/dev/null; then
-    as_wl_user grim "$wl_run/shot.png" || fail "grim took no screenshot"
-    [ -s "$wl_run/shot.png" ] || fail "the screenshot is empty"
+    # Where sway shows it, frame included (the program draws its own frame: sway adds none),
+    # read again for each look: sway may place it anew once it has described itself.
+    place() {
+        as_wl_user swaymsg -t get_tree | "$py" -c '
+import json, sys
+def walk(n):
+    if n.get("pid") == int(sys.argv[1]) and n.get("visible"):
+        r = n["rect"]
+        print(r["x"], r["y"], r["width"])
+    for c in n.get("nodes", []) + n.get("floating_nodes", []):
+        walk(c)
+walk(json.load(sys.stdin))' "$prog"
+    }
+    # Its corners are cut as under X11: the desktop shows there, the frame's line beside them.
+    corners_cut() {
+        local where
+        where=$(place)
+        [ -n "$where" ] || { echo "sway does not show the window" >"$work/corners"; return 1; }
+        as_wl_user grim "$wl_run/shot.png" &&
+            "$py" "$here/../support/screenshot_corners.py" "$wl_run/shot.png" $where >"$work/corners" 2>&1
+    }
+    wait_until 10 corners_cut || fail "the program's window shows no cut corners: $(cat "$work/corners")"
     [ -z "${VT_KEEP_SHOT:-}" ] || cp "$wl_run/shot.png" "$VT_KEEP_SHOT"
 fi
 kill -TERM "$prog"
 wait_exit "$prog" 10 || fail "SIGTERM did not end the program"
-wait_until 5 listed_visible || fail "the hidden window was not shown again when the program ended"
-echo "low rule: window hidden, nice 19, shown again at the end; the program's own window listed"
+wait_until 5 listed_visible || fail "the hidden window was not shown again when the program ended: $(line) $(cat "$work/corners") $(tail -n5 "$work/gui.log")"
+echo "low rule: window hidden, nice 19, shown again at the end; the program's own window listed, its corners cut"
 
 if [ -z "$x_display" ]; then
     echo "SKIP: no XWayland here (Xwayland is not installed or did not start): X programs' windows not checked"
