@@ -100,7 +100,8 @@ wait_until() {
 # the window management among them, offered to every program of its user, and exports
 # WAYLAND_DISPLAY for them; skipped (77) where KWin cannot start or offers no window management.
 # KWin lets only programs of its own user have these globals (it reads their executable), so the
-# program runs as the compositor's user here, as in a real session. With "xwayland" as $1 KWin
+# program runs as the compositor's user here, as in a real session. kwin_bus names KWin's session
+# bus (empty where there is none). With "xwayland" as $1 KWin
 # runs XWayland too, where Debian's Xwayland is installed, and x_display names its display (empty
 # without); only the compositor's user may be its client.
 start_kwin() {
@@ -125,7 +126,15 @@ start_kwin() {
     cp "$(command -v kwin_wayland)" "$wl_run/kwin_wayland"
     chmod 755 "$wl_run/kwin_wayland"
     [ "$(id -u)" != 0 ] || chown "$wl_user" "$wl_run" "$wl_home"
+    # A session bus of its own, where KWin offers its screenshots to every program (kwin_bus).
+    kwin_bus=
+    if command -v dbus-daemon >/dev/null; then
+        local bus=(dbus-daemon --session --address="unix:path=$wl_run/bus" --fork --print-pid)
+        if [ "$(id -u)" = 0 ]; then runuser -u "$wl_user" -- "${bus[@]}" >"$work/bus.pid"; else "${bus[@]}" >"$work/bus.pid"; fi &&
+            pids+=("$(cat "$work/bus.pid")") && kwin_bus="unix:path=$wl_run/bus" || true
+    fi
     local run=(env -i HOME="$wl_home" XDG_RUNTIME_DIR="$wl_run" PATH="$PATH" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
+        KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 ${kwin_bus:+DBUS_SESSION_BUS_ADDRESS=$kwin_bus}
         "$wl_run/kwin_wayland" --virtual --no-lockscreen --socket wayland-vt --width 1024 --height 768 "${xwayland[@]}")
     if [ "$(id -u)" = 0 ]; then
         runuser -u "$wl_user" -- "${run[@]}" >"$work/kwin.log" 2>&1 &
