@@ -47,8 +47,9 @@ start_sway() {
     [ "$(id -u)" != 0 ] || chown "$wl_user" "$wl_run" "$wl_home"
     x_display=
     if [ "${1:-}" = xwayland ] && command -v Xwayland >/dev/null; then
-        # XWayland at once, and a program sway starts that tells its display.
-        printf 'output HEADLESS-1 resolution 1024x768\nxwayland force\nexec sh -c %s\n' \
+        # XWayland at once, and a program sway starts that tells its display. X programs' windows
+        # float at the size they ask for, as a stacking desktop shows them.
+        printf 'output HEADLESS-1 resolution 1024x768\nxwayland force\nfor_window [shell="xwayland"] floating enable\nexec sh -c %s\n' \
             "'echo \"\$DISPLAY\" >$wl_run/xdisplay.new && mv $wl_run/xdisplay.new $wl_run/xdisplay'" \
             >"$wl_run/sway.conf"
     else

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Native Wayland windows on a headless sway: the processes named after them, the window actions
 # from the terminal, the low rule's hiding, and the program's own window as a Wayland client; and
-# an X program's window on sway's XWayland, listed once beside a native window of its name.
+# an X program's window on sway's XWayland, listed once beside a native window of its name, and
+# an X pop-up closed by the pop-up blocker while it leaves the native window alone.
 set -euo pipefail
 here=$(dirname "$0")
 source "$here/../support/x11_lib.sh"
@@ -174,6 +175,35 @@ else
     xgone() { ! xlist | grep -qP "^$xid\t"; }
     wait_until 5 xgone || fail "the ended X program's window is still listed: $(xlist)"
     echo "XWayland: the X window listed once under its X id beside the native one, named, hidden and shown"
+
+    # The pop-up blocker judges the X programs' windows as under X11 and leaves the native ones
+    # alone (sway tells no native window's size or kind). The program runs as the compositor's
+    # user here, its files that user's.
+    printf 'show_tray=0,block_pops=1,allow_pops=0,\0' >"$work/settings.dat"
+    if [ "$(id -u)" = 0 ]; then
+        chown -R "$wl_user" "$work/velocitrone" "$HOME"
+        chown "$wl_user" "$work" "$work/settings.dat"
+    fi
+    as_x env QT_QPA_PLATFORM=wayland HOME="$HOME" XDG_CONFIG_HOME="$XDG_CONFIG_HOME" XDG_DATA_HOME="$XDG_DATA_HOME" \
+        "$exe" >"$work/gui2.log" 2>&1 &
+    prog2=$!
+    pids+=("$prog2")
+    own2() { "$tool" list | grep -P "\tVelocitrone$"; }
+    wait_until 15 own2 >/dev/null || fail "the program's window did not come: $(tail -n5 "$work/gui2.log")"
+    as_x "$built/tests/vt_test_window" --class chromium --title "Casino - Chromium" --size 400x300 --role pop-up \
+        >"$work/xpop" 2>&1 &
+    xpop=$!
+    pids+=("$xpop")
+    wait_exit "$xpop" 15 || fail "the X pop-up was not closed: $(as_x "$tool" list)"
+    [ "$status" = 0 ] || fail "the X pop-up's program ended with $status, not by the close request"
+    listed_visible || fail "the pop-up blocker hid the native window: $(line)"
+    kill -0 "$gtk" || fail "the pop-up blocker ended the native window's program"
+    # sway tells no process of the program's own window: it is the one copy of the program.
+    own_pid=$(pgrep -f "^$exe\$" | head -n1)
+    [ -n "$own_pid" ] || fail "the program is not running"
+    kill -TERM "$own_pid"
+    wait_exit "$prog2" 10 || fail "SIGTERM did not end the program"
+    echo "pop-up blocker: the X pop-up closed, the native window left alone"
 fi
 
 "$exe" --action close "$handle" || fail "--action close: status $?"
