@@ -53,10 +53,9 @@ bool plasmaDesktop(const char* currentDesktop) {
 }
 
 std::unique_ptr<DesktopWindows> makeCompositorWindows() {
-    // Plasma's list tells more (processes, sizes): taken where the compositor offers both.
-    // Its X programs' windows are read from XWayland, which tells what the pop-up blocker and
-    // hiding need of them.
-    // The same on wlroots compositors, whose list holds the X programs' windows too.
+    // Plasma's list tells more (processes, sizes): taken where the compositor offers both. Both
+    // kinds of list hold the X programs' windows too; those are read from XWayland, which tells
+    // what the pop-up blocker and hiding need of them.
     const char* x = std::getenv("DISPLAY");
     const bool xwayland = x && *x;
     if (auto plasma = makePlasmaDesktopWindows())
