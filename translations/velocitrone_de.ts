@@ -1092,6 +1092,10 @@ Entscheidung, wie Sie seine Leistung verbessern können.</translation>
         <source>Product Name: %1 version %2</source>
         <translation>Produktname: %1 Version %2</translation>
     </message>
+    <message>
+        <source>KDE Plasma lists its windows only to the installed Velocitrone: this copy sees only X programs&apos; windows.</source>
+        <translation>KDE Plasma listet seine Fenster nur dem installierten Velocitrone auf: diese Kopie sieht nur die Fenster von X-Programmen.</translation>
+    </message>
 </context>
 <context>
     <name>TMainForm</name>
@@ -1319,6 +1323,26 @@ Entscheidung, wie Sie seine Leistung verbessern können.</translation>
     <message>
         <source>could not switch on %1</source>
         <translation>%1 konnte nicht eingeschaltet werden</translation>
+    </message>
+    <message>
+        <source>min: the desktop did not minimise the window %1</source>
+        <translation>min: der Desktop hat das Fenster %1 nicht minimiert</translation>
+    </message>
+    <message>
+        <source>max: the desktop did not maximise the window %1</source>
+        <translation>max: der Desktop hat das Fenster %1 nicht maximiert</translation>
+    </message>
+    <message>
+        <source>norm: the desktop did not restore the window %1</source>
+        <translation>norm: der Desktop hat das Fenster %1 nicht wiederhergestellt</translation>
+    </message>
+    <message>
+        <source>show: the desktop did not show the window %1</source>
+        <translation>show: der Desktop hat das Fenster %1 nicht angezeigt</translation>
+    </message>
+    <message>
+        <source>hide: the desktop did not hide the window %1</source>
+        <translation>hide: der Desktop hat das Fenster %1 nicht ausgeblendet</translation>
     </message>
 </context>
 <context>

@@ -1092,6 +1092,10 @@ comment améliorer ses performances.</translation>
         <source>Product Name: %1 version %2</source>
         <translation>Nom du produit : %1 version %2</translation>
     </message>
+    <message>
+        <source>KDE Plasma lists its windows only to the installed Velocitrone: this copy sees only X programs&apos; windows.</source>
+        <translation>KDE Plasma ne liste ses fenêtres qu’au Velocitrone installé : cette copie ne voit que les fenêtres des programmes X.</translation>
+    </message>
 </context>
 <context>
     <name>TMainForm</name>
@@ -1319,6 +1323,26 @@ comment améliorer ses performances.</translation>
     <message>
         <source>could not switch on %1</source>
         <translation>impossible de réactiver %1</translation>
+    </message>
+    <message>
+        <source>min: the desktop did not minimise the window %1</source>
+        <translation>min : le bureau n’a pas réduit la fenêtre %1</translation>
+    </message>
+    <message>
+        <source>max: the desktop did not maximise the window %1</source>
+        <translation>max : le bureau n’a pas agrandi la fenêtre %1</translation>
+    </message>
+    <message>
+        <source>norm: the desktop did not restore the window %1</source>
+        <translation>norm : le bureau n’a pas restauré la fenêtre %1</translation>
+    </message>
+    <message>
+        <source>show: the desktop did not show the window %1</source>
+        <translation>show : le bureau n’a pas affiché la fenêtre %1</translation>
+    </message>
+    <message>
+        <source>hide: the desktop did not hide the window %1</source>
+        <translation>hide : le bureau n’a pas masqué la fenêtre %1</translation>
     </message>
 </context>
 <context>

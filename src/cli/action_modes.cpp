@@ -8,6 +8,7 @@
 #include "cli/linux_run.h"
 #include "cli/terminal_args.h"
 #include "platform/app_dir.h"
+#include "platform/desktop_windows.h"
 #include "platform/platform.h"
 #include "probe/pautostart.h"
 #include "probe/pcmd.h"
@@ -54,6 +55,31 @@ const char* actionTarget(const std::string& word) {
             return VT_TRANSLATE_NOOP("Terminal",
                                      "%1: no autostart entry with the id %2 that this user may change");
     return nullptr;
+}
+
+// What the desktop did not do when it refused a window word on a window it still lists (%1 the
+// id): a Wayland compositor may decline to minimise or maximise; null for other words.
+const char* windowRefusal(const std::string& word) {
+    if (word == "min")
+        return VT_TRANSLATE_NOOP("Terminal", "min: the desktop did not minimise the window %1");
+    if (word == "max")
+        return VT_TRANSLATE_NOOP("Terminal", "max: the desktop did not maximise the window %1");
+    if (word == "norm")
+        return VT_TRANSLATE_NOOP("Terminal", "norm: the desktop did not restore the window %1");
+    if (word == "show")
+        return VT_TRANSLATE_NOOP("Terminal", "show: the desktop did not show the window %1");
+    if (word == "hide")
+        return VT_TRANSLATE_NOOP("Terminal", "hide: the desktop did not hide the window %1");
+    return nullptr;
+}
+
+bool windowListed(int32_t id) {
+    if (!platform().desktopWindows)
+        return false;
+    for (const WindowInfo& w : platform().desktopWindows->EnumWindows())
+        if (w.handle == uint64_t(uint32_t(id)))
+            return true;
+    return false;
 }
 
 // A whole signed 32-bit decimal number, or a hexadecimal one of up to 32 bits ("0x3a00007", as
@@ -155,6 +181,9 @@ int runAction(const std::vector<std::string>& args, std::FILE* err) {
                                               : translatedText("Terminal", "add: could not add \"%1\""),
                                           arg)
                                  .c_str());
+            else if (const char* refused = windowRefusal(word); refused && windowListed(id))
+                std::fprintf(err, "velocitrone: %s\n",
+                             withArgument(translatedText("Terminal", refused), args[1]).c_str());
             else
                 std::fprintf(err, "velocitrone: %s\n",
                              withArguments(translatedText("Terminal", target), {word, args[1]}).c_str());

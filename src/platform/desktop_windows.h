@@ -37,6 +37,10 @@ struct WindowInfo {
     bool modal = false;        // it keeps the user from its owner until it is answered
     std::string role;          // what its program calls it among its own windows ("pop-up", ...)
     int32_t minWidth = 0;      // the smallest width its program allows, 0 when it names none
+    // What a Wayland compositor's list tells of the window's program, where it tells it: the X
+    // window it is (an X program's, through XWayland), or that it is a Wayland program's own.
+    uint32_t xWindow = 0;
+    bool nativeWayland = false;
 };
 
 // What ShowWindow does with a window, numbered as the program has always numbered them.
@@ -51,6 +55,10 @@ enum ShowCommand : int {
     SW_MINIMIZE = 6,
     SW_RESTORE = 9,
 };
+
+// Why a desktop keeps windows from the program: it lists them to no other program (GNOME), or
+// only to programs its launchers allow (KDE Plasma lists them to the installed program alone).
+enum class UnseenWindows : uint8_t { NoWindowList, InstalledOnly };
 
 class DesktopWindows {
 public:
@@ -74,4 +82,6 @@ public:
     // Whether the desktop's windows are all seen: false where only the X programs' windows of a
     // Wayland desktop are, its compositor listing its windows to no other program (GNOME).
     virtual bool seesAllWindows() { return true; }
+    // Why, where seesAllWindows() is false.
+    virtual UnseenWindows whyUnseen() { return UnseenWindows::NoWindowList; }
 };

@@ -224,6 +224,49 @@ TEST(JoinedWindows, TheCompositorsTwinOfAnXWindow) {
         EXPECT_EQ(sameJoinedWindow(c.listed, c.x), c.same) << c.listed.title << " / " << c.x.title;
 }
 
+WindowInfo wlr(int32_t pid, const std::string& title, const std::string& appId, uint32_t xWindow = 0,
+               bool native = false) {
+    WindowInfo w = win(pid, title);
+    w.wmClass = appId;
+    w.xWindow = xWindow;
+    w.nativeWayland = native;
+    return w;
+}
+
+WindowInfo xwin(uint64_t id, int32_t pid, const std::string& title, const std::string& cls) {
+    WindowInfo w = win(pid, title, {10, 20, 410, 320});
+    w.handle = id;
+    w.wmClass = cls;
+    return w;
+}
+
+TEST(JoinedWindows, TheWlrootsTwinOfAnXWindow) {
+    struct Case {
+        WindowInfo listed, x;
+        bool same;
+    };
+    const Case cases[] = {
+        // sway names the X window: that alone decides, whatever the titles say.
+        {wlr(0, "xterm", "XTerm", 0x400005), xwin(0x400005, 7, "xterm", "XTerm"), true},
+        {wlr(0, "retitled", "XTerm", 0x400005), xwin(0x400005, 7, "xterm", "XTerm"), true},
+        {wlr(7, "xterm", "XTerm", 0x400006), xwin(0x400005, 7, "xterm", "XTerm"), false},
+        // sway says it is a Wayland program's window: never an X one, even of the same program.
+        {wlr(7, "xterm", "XTerm", 0, true), xwin(0x400005, 7, "xterm", "XTerm"), false},
+        // Elsewhere: the title and the process.
+        {wlr(7, "Casino", "chromium"), xwin(0x400005, 7, "Casino", "chromium"), true},
+        {wlr(8, "Casino", "chromium"), xwin(0x400005, 7, "Casino", "chromium"), false},
+        {wlr(7, "Casino 2", "chromium"), xwin(0x400005, 7, "Casino", "chromium"), false},
+        // A process unknown on one side: the title and the X class as the app id.
+        {wlr(0, "Casino", "chromium"), xwin(0x400005, 7, "Casino", "chromium"), true},
+        {wlr(7, "Casino", "chromium"), xwin(0x400005, 0, "Casino", "chromium"), true},
+        {wlr(0, "Casino", "org.gnome.Foo"), xwin(0x400005, 7, "Casino", "chromium"), false},
+        {wlr(0, "Casino", ""), xwin(0x400005, 0, "Casino", ""), false}, // the title alone
+        {wlr(0, "other", "chromium"), xwin(0x400005, 7, "Casino", "chromium"), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sameWlrWindow(c.listed, c.x), c.same) << c.listed.title << " / " << c.x.title;
+}
+
 } // namespace
 
 namespace {
@@ -279,6 +322,27 @@ TEST(JoinedWindows, EachWindowOnceAndItsActionsToItsOwnService) {
                              {0x800003, SW_HIDE}, {1234567, SW_HIDE}, {42, SW_SHOW}}));
     EXPECT_EQ(xs->closeRequests, std::vector<uint64_t>{0x800003});
     EXPECT_TRUE(c->closeRequests.empty());
+}
+
+TEST(JoinedWindows, AWlrootsListKeepsItsNativeWindowsAndDropsItsXOnes) {
+    auto compositor = std::make_unique<ListedWindows>();
+    auto x = std::make_unique<ListedWindows>();
+    ListedWindows* c = compositor.get();
+    x->list = {xwin(0x400005, 7, "xterm", "XTerm")};
+    WindowInfo xterm = wlr(0, "xterm", "XTerm", 0x400005);
+    xterm.handle = 111;
+    WindowInfo native = wlr(0, "xterm", "XTerm", 0, true); // the same name, a Wayland program
+    native.handle = 222;
+    WindowInfo gone = wlr(0, "closed", "XTerm", 0x400009); // X window no longer on the X display
+    gone.handle = 333;
+    c->list = {xterm, native, gone};
+    auto joined = joinWindows(std::move(compositor), std::move(x), sameWlrWindow);
+    std::vector<uint64_t> handles;
+    for (const WindowInfo& w : joined->EnumWindows())
+        handles.push_back(w.handle);
+    EXPECT_EQ(handles, (std::vector<uint64_t>{222, 333, 0x400005}));
+    EXPECT_TRUE(joined->ShowWindow(222, SW_HIDE));
+    EXPECT_EQ(c->shown, (std::vector<std::pair<uint64_t, int>>{{222, SW_HIDE}}));
 }
 
 } // namespace

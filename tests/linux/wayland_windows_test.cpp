@@ -36,12 +36,30 @@ TEST(WindowSession, WaylandOnlyOutsideAnXSession) {
 
 // The services a session gets: a Wayland session whose compositor lists no windows (here: none
 // answers) sees only X programs' windows and has no keyboard without a portal; an X session is X's.
+TEST(WindowSession, PlasmaByTheCurrentDesktop) {
+    for (const char* kde : {"KDE", "ubuntu:KDE", "KDE:Plasma"})
+        EXPECT_TRUE(plasmaDesktop(kde)) << kde;
+    for (const char* other : {"GNOME", "ubuntu:GNOME", "sway", "KDEX", "XKDE", "", ":"})
+        EXPECT_FALSE(plasmaDesktop(other)) << other;
+    EXPECT_FALSE(plasmaDesktop(nullptr));
+}
+
 TEST(WindowSession, TheServicesOfTheSession) {
     ScopedEnv display("WAYLAND_DISPLAY", "/nonexistent/wayland-7");
     ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
     {
         ScopedEnv type("XDG_SESSION_TYPE", "wayland");
-        EXPECT_FALSE(makeSessionDesktopWindows()->seesAllWindows());
+        {
+            ScopedEnv desktop("XDG_CURRENT_DESKTOP", "GNOME");
+            auto windows = makeSessionDesktopWindows();
+            EXPECT_FALSE(windows->seesAllWindows());
+            EXPECT_EQ(windows->whyUnseen(), UnseenWindows::NoWindowList);
+        }
+        ScopedEnv desktop("XDG_CURRENT_DESKTOP", "KDE");
+        auto windows = makeSessionDesktopWindows();
+        EXPECT_FALSE(windows->seesAllWindows());
+        EXPECT_EQ(windows->whyUnseen(), UnseenWindows::InstalledOnly)
+            << "Plasma keeps its list from this copy";
         auto keyboard = makeSessionKeyboard();
         EXPECT_FALSE(keyboard->readsEveryKey()) << "the portal's";
         EXPECT_FALSE(keyboard->available());
@@ -178,7 +196,7 @@ TEST(SwayTree, ViewsWithTheirWorkspaces) {
             "nodes":[],"floating_nodes":[{"id":9,"type":"floating_con","pid":77,"app_id":"foot","name":"hidden"}]}]},
         {"id":4,"type":"output","name":"HEADLESS-1","nodes":[{"id":5,"type":"workspace","name":"1 \"main\"",
             "nodes":[{"id":6,"type":"con","pid":42,"app_id":"org.gnome.Foo","name":"Foo window","nodes":[]},
-                     {"id":7,"type":"con","pid":43,"app_id":null,"window_properties":{"class":"XTerm"},"name":"xterm"},
+                     {"id":7,"type":"con","pid":43,"app_id":null,"shell":"xwayland","window":4194317,"window_properties":{"class":"XTerm"},"name":"xterm"},
                      {"id":8,"type":"con","name":"a split without a program","nodes":[]}],
             "floating_nodes":[{"id":10,"type":"floating_con","pid":44,"app_id":"bar","name":"float"}]}]}]})";
     const std::vector<SwayView> views = swayViewsOfTree(tree);
@@ -192,6 +210,8 @@ TEST(SwayTree, ViewsWithTheirWorkspaces) {
     EXPECT_EQ(views[1].workspace, "1 \"main\"");
     EXPECT_FALSE(views[1].floating);
     EXPECT_EQ(views[2].appId, "XTerm") << "an X window's class in the app id's place";
+    EXPECT_EQ(views[2].xWindow, 4194317u) << "an X program's view tells its X window";
+    EXPECT_EQ(views[1].xWindow, 0u) << "a Wayland program's view has none";
     EXPECT_EQ(views[3].id, 10);
     EXPECT_TRUE(swayViewsOfTree("not json").empty());
     EXPECT_TRUE(swayViewsOfTree("[]").empty());

@@ -34,6 +34,8 @@ as_wl_user() {
 
 # Starts a headless sway of its own (no X server, no input devices, software rendering) and
 # exports WAYLAND_DISPLAY and SWAYSOCK for the program; skipped (77) where sway cannot start.
+# With "xwayland" as $1 sway runs XWayland too, where Debian's Xwayland is installed, and
+# x_display names its display once it runs (empty without).
 start_sway() {
     command -v sway >/dev/null || { echo "SKIP: sway is not installed"; exit 77; }
     wayland_user
@@ -43,7 +45,16 @@ start_sway() {
     chmod 711 "$work"
     chmod 700 "$wl_run"
     [ "$(id -u)" != 0 ] || chown "$wl_user" "$wl_run" "$wl_home"
-    printf 'output HEADLESS-1 resolution 1024x768\nxwayland disable\n' >"$wl_run/sway.conf"
+    x_display=
+    if [ "${1:-}" = xwayland ] && command -v Xwayland >/dev/null; then
+        # XWayland at once, and a program sway starts that tells its display. X programs' windows
+        # float at the size they ask for, as a stacking desktop shows them.
+        printf 'output HEADLESS-1 resolution 1024x768\nxwayland force\nfor_window [shell="xwayland"] floating enable\nexec sh -c %s\n' \
+            "'echo \"\$DISPLAY\" >$wl_run/xdisplay.new && mv $wl_run/xdisplay.new $wl_run/xdisplay'" \
+            >"$wl_run/sway.conf"
+    else
+        printf 'output HEADLESS-1 resolution 1024x768\nxwayland disable\n' >"$wl_run/sway.conf"
+    fi
     [ "$(id -u)" != 0 ] || chown "$wl_user" "$wl_run/sway.conf"
     if [ "$(id -u)" = 0 ]; then
         runuser -u "$wl_user" -- env -i HOME="$wl_home" XDG_RUNTIME_DIR="$wl_run" PATH="$PATH" \
@@ -63,6 +74,10 @@ start_sway() {
             export XDG_RUNTIME_DIR="$wl_run" WAYLAND_DISPLAY="$display" SWAYSOCK="$sock"
             export XDG_SESSION_TYPE=wayland
             unset DISPLAY
+            if [ "${1:-}" = xwayland ] && command -v Xwayland >/dev/null; then
+                wait_until 10 test -s "$wl_run/xdisplay" || true
+                [ ! -s "$wl_run/xdisplay" ] || x_display=$(cat "$wl_run/xdisplay")
+            fi
             return 0
         fi
         sleep 0.1
@@ -86,7 +101,8 @@ wait_until() {
 # the window management among them, offered to every program of its user, and exports
 # WAYLAND_DISPLAY for them; skipped (77) where KWin cannot start or offers no window management.
 # KWin lets only programs of its own user have these globals (it reads their executable), so the
-# program runs as the compositor's user here, as in a real session. With "xwayland" as $1 KWin
+# program runs as the compositor's user here, as in a real session. kwin_bus names KWin's session
+# bus (empty where there is none). With "xwayland" as $1 KWin
 # runs XWayland too, where Debian's Xwayland is installed, and x_display names its display (empty
 # without); only the compositor's user may be its client.
 start_kwin() {
@@ -111,7 +127,15 @@ start_kwin() {
     cp "$(command -v kwin_wayland)" "$wl_run/kwin_wayland"
     chmod 755 "$wl_run/kwin_wayland"
     [ "$(id -u)" != 0 ] || chown "$wl_user" "$wl_run" "$wl_home"
+    # A session bus of its own, where KWin offers its screenshots to every program (kwin_bus).
+    kwin_bus=
+    if command -v dbus-daemon >/dev/null; then
+        local bus=(dbus-daemon --session --address="unix:path=$wl_run/bus" --fork --print-pid)
+        if [ "$(id -u)" = 0 ]; then runuser -u "$wl_user" -- "${bus[@]}" >"$work/bus.pid"; else "${bus[@]}" >"$work/bus.pid"; fi &&
+            pids+=("$(cat "$work/bus.pid")") && kwin_bus="unix:path=$wl_run/bus" || true
+    fi
     local run=(env -i HOME="$wl_home" XDG_RUNTIME_DIR="$wl_run" PATH="$PATH" KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
+        KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 ${kwin_bus:+DBUS_SESSION_BUS_ADDRESS=$kwin_bus}
         "$wl_run/kwin_wayland" --virtual --no-lockscreen --socket wayland-vt --width 1024 --height 768 "${xwayland[@]}")
     if [ "$(id -u)" = 0 ]; then
         runuser -u "$wl_user" -- "${run[@]}" >"$work/kwin.log" 2>&1 &

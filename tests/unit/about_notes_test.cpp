@@ -47,4 +47,26 @@ TEST(AboutNotes, WhatTheDesktopAllowsIsSaidOnce) {
     }
 }
 
+// The windows note says what holds on the desktop: KDE Plasma lists its windows to the installed
+// program, other Wayland desktops to none.
+TEST(AboutNotes, TheWindowsNoteSaysWhyForThisDesktop) {
+    for (UnseenWindows why : {UnseenWindows::NoWindowList, UnseenWindows::InstalledOnly}) {
+        ScopedSimPlatform plat;
+        plat.sim.simKeyboard().present = false;
+        plat.sim.simWindows().allWindows = false;
+        plat.sim.simWindows().unseen = why;
+        TAboutForm about;
+        auto* note = about.findChild<QLabel*>("windowsNote");
+        ASSERT_NE(note, nullptr);
+        const bool plasma = why == UnseenWindows::InstalledOnly;
+        EXPECT_EQ(note->text().contains("KDE Plasma"), plasma) << note->text().toStdString();
+        EXPECT_EQ(note->text().contains("installed"), plasma) << note->text().toStdString();
+        EXPECT_EQ(note->text().contains("sway"), !plasma) << note->text().toStdString();
+        EXPECT_LE(note->heightForWidth(note->width()), note->height()) << "cut off";
+        auto* ok = about.findChild<TImgButton*>("OK");
+        ASSERT_NE(ok, nullptr);
+        EXPECT_LT(note->geometry().bottom(), ok->geometry().top());
+    }
+}
+
 } // namespace

@@ -355,6 +355,29 @@ TEST_P(TranslatedWindow, ShowsTheInternetPageInTheLanguage) {
     EXPECT_NE(form->settings().text().find("con_type=1"), std::string::npos) << form->settings().text();
 }
 
+// The About window's notes of what the desktop keeps from the program, whole in the language.
+TEST_P(TranslatedWindow, SaysWhatTheDesktopKeepsInTheLanguage) {
+    sim.simKeyboard().present = false;
+    sim.simWindows().allWindows = false;
+    for (UnseenWindows why : {UnseenWindows::NoWindowList, UnseenWindows::InstalledOnly}) {
+        sim.simWindows().unseen = why;
+        TAboutForm about;
+        for (const char* name : {"quickKeysNote", "windowsNote"}) {
+            auto* note = about.findChild<QLabel*>(name);
+            ASSERT_NE(note, nullptr) << name;
+            EXPECT_LE(note->heightForWidth(note->width()), note->height()) << note->text().toStdString();
+        }
+        const char* english =
+            why == UnseenWindows::InstalledOnly
+                ? "KDE Plasma lists its windows only to the installed Velocitrone: this copy "
+                  "sees only X programs' windows."
+                : "Window features need X11 or a Wayland desktop that lists its windows, such "
+                  "as sway.";
+        EXPECT_EQ(about.findChild<QLabel*>("windowsNote")->text(), entry(qm, "TAboutForm", english));
+        EXPECT_NE(entry(qm, "TAboutForm", english), QString::fromUtf8(english)) << "translated";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedWindow, ::testing::Values("de", "fr"));
 
 TEST(Translations, AnUnknownLanguageOrAnUnreadableFileLeavesEnglish) {

@@ -259,4 +259,30 @@ TEST(WindowFrame, BuiltInPictureLinesTheOutlineAtAnyDensity) {
     }
 }
 
+// Where the desktop shapes a window by its pixels (Wayland), those outside the outline are made
+// transparent, and only those: the frame's own line stays.
+TEST(WindowFrame, ClearingOutsideTheOutlineCutsTheCornersInThePixels) {
+    const int W = 40, H = 30;
+    QImage img(W, H, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::red);
+    {
+        QPainter p(&img);
+        TWindowFrame::clearOutside(p, W, H);
+    }
+    const QRegion inside = TWindowFrame::outlineRegion(W, H);
+    int cleared = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const bool in = inside.contains(QPoint(x, y));
+            EXPECT_EQ(qAlpha(img.pixel(x, y)), in ? 255 : 0) << x << "," << y;
+            cleared += !in;
+        }
+    // Each corner loses its steps, nothing more.
+    EXPECT_GT(cleared, 4 * 4);
+    EXPECT_LT(cleared, 4 * 16);
+    for (QPoint corner : {QPoint(0, 0), QPoint(W - 1, 0), QPoint(0, H - 1), QPoint(W - 1, H - 1)})
+        EXPECT_EQ(qAlpha(img.pixel(corner)), 0) << corner.x() << "," << corner.y();
+    EXPECT_EQ(qAlpha(img.pixel(8, 0)), 255);
+}
+
 } // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Native Wayland windows on a headless KWin (KDE Plasma's compositor): the processes named after
 # them through the process the compositor reports, the window actions from the terminal (hiding
-# is minimising there), and the low rule's hiding; an X program's window on KWin's XWayland listed
+# is minimising there), the low rule's hiding and the program's own window with its corners cut
+# (in a screenshot KWin takes); an X program's window on KWin's XWayland listed
 # once, as the X display tells it, and hidden by taking it off the screen.
 set -euo pipefail
 here=$(dirname "$0")
@@ -83,6 +84,25 @@ own() { as_wl_user "$tool" list | grep -P "\tVelocitrone$"; }
 wait_until 10 own >/dev/null || fail "the program's window is not in the compositor's list: $(as_wl_user "$tool" list)"
 own_pid=$(own | cut -f2 | head -n1)
 [ "$(cat "/proc/$own_pid/comm" 2>/dev/null)" = velocitrone ] || fail "the program's window is listed with process $own_pid"
+# Its corners are cut as under X11: the desktop shows there, the frame's line beside them.
+if [ -n "$kwin_bus" ] && "$py" -c 'import dbus' 2>/dev/null; then
+    corners_cut() {
+        local geometry size place
+        geometry=$(own | cut -f4 | head -n1)
+        [ "$geometry" != - ] || { echo "KWin tells no place of the window" >"$work/corners"; return 1; }
+        size=${geometry%%+*}
+        place=${geometry#*+}
+        as_wl_user env DBUS_SESSION_BUS_ADDRESS="$kwin_bus" "$py" "$here/../support/kwin_screenshot.py" \
+            "$wl_run/shot.png" 1024 768 >"$work/corners" 2>&1 &&
+            "$py" "$here/../support/screenshot_corners.py" "$wl_run/shot.png" "${place%%+*}" "${place#*+}" \
+                "${size%%x*}" >"$work/corners" 2>&1
+    }
+    wait_until 10 corners_cut || fail "the program's window shows no cut corners: $(cat "$work/corners")"
+    [ -z "${VT_KEEP_SHOT:-}" ] || cp "$wl_run/shot.png" "$VT_KEEP_SHOT"
+    echo "the program's own window: its corners cut"
+else
+    echo "SKIP: no session bus or python3-dbus for KWin's screenshots: the window's corners not looked at"
+fi
 kill -TERM "$own_pid"
 wait_exit "$prog" 10 || fail "SIGTERM did not end the program"
 wait_until 5 listed_shown || fail "the hidden window was not shown again when the program ended: $(line)"

@@ -17,8 +17,8 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     setWindowTitle(tr("About"));
     // What this desktop keeps from the program, said once here: without an X display or a portal
     // with global shortcuts no key can be read; a Wayland compositor that lists its windows to no
-    // other program shows only the X programs' windows. Each note after the first makes the
-    // window taller.
+    // other program (or, as KDE Plasma, only to the installed program) shows only the X programs'
+    // windows. Each note after the first makes the window taller.
     const bool keysNote = !platform().keyboard || !platform().keyboard->available();
     const bool windowsNote = platform().desktopWindows && !platform().desktopWindows->seesAllWindows();
     const int extra = keysNote && windowsNote ? 48 : 0;
@@ -59,8 +59,12 @@ TAboutForm::TAboutForm(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Windo
     };
     if (keysNote)
         addNote("quickKeysNote", tr("Quick keys need X11 or a desktop portal with global shortcuts; they do "
-                                 "nothing here."));
-    if (windowsNote)
+                                    "nothing here."));
+    // KDE Plasma lists its windows to the installed program but not to a copy run from elsewhere.
+    if (windowsNote && platform().desktopWindows->whyUnseen() == UnseenWindows::InstalledOnly)
+        addNote("windowsNote", tr("KDE Plasma lists its windows only to the installed Velocitrone: this copy "
+                                  "sees only X programs' windows."));
+    else if (windowsNote)
         addNote("windowsNote",
                 tr("Window features need X11 or a Wayland desktop that lists its windows, such as "
                    "sway."));

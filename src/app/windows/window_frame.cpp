@@ -3,6 +3,7 @@
 #include "app/windows/window_frame.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
@@ -74,8 +75,13 @@ QImage defaultBorderImage(qreal dpr) {
 
 TWindowFrame::TWindowFrame(QWidget* window, const QImage& borderImage)
     : QObject(window), window_(window),
-      border_(borderImage.isNull() ? defaultBorderImage(window->devicePixelRatioF()) : borderImage) {
+      border_(borderImage.isNull() ? defaultBorderImage(window->devicePixelRatioF()) : borderImage),
+      shapedByPixels_(QGuiApplication::platformName() == QLatin1String("wayland")) {
     window_->setWindowFlag(Qt::FramelessWindowHint, true);
+    // A Wayland compositor takes a window's shape from its pixels only: the corners are cut by
+    // making them transparent, which needs a window with an alpha channel.
+    if (shapedByPixels_)
+        window_->setAttribute(Qt::WA_TranslucentBackground);
     window_->installEventFilter(this);
 }
 
@@ -113,6 +119,14 @@ void TWindowFrame::paintFrame(QPainter& p, const QImage& border, int W, int H) {
     drawStretched(p, border, all, W - 1, H - 1, W - 10, H - 13);
 }
 
+void TWindowFrame::clearOutside(QPainter& p, int W, int H) {
+    p.save();
+    p.setClipRegion(QRegion(0, 0, W, H) - outlineRegion(W, H));
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.fillRect(QRect(0, 0, W, H), Qt::transparent);
+    p.restore();
+}
+
 void TWindowFrame::applyOutline() {
     window_->setMask(outlineRegion(window_->width(), window_->height()));
 }
@@ -122,10 +136,17 @@ bool TWindowFrame::eventFilter(QObject* watched, QEvent* e) {
         return false;
     switch (e->type()) {
     case QEvent::Paint: {
-        // The window paints itself first; the frame goes on top of it, under the children.
+        // The window paints itself first; the frame goes on top of it, under the children. A
+        // window with an alpha channel gets no background of its own: it is filled here.
+        if (shapedByPixels_) {
+            QPainter bg(window_);
+            bg.fillRect(window_->rect(), window_->palette().window());
+        }
         static_cast<QObject*>(window_)->event(e);
         QPainter p(window_);
         paintFrame(p, border_, window_->width(), window_->height());
+        if (shapedByPixels_)
+            clearOutside(p, window_->width(), window_->height());
         return true;
     }
     case QEvent::Show:

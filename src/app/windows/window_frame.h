@@ -37,6 +37,9 @@ public:
     static bool onMargin(int W, int H, QPoint p);
     // Paints the frame onto a W x H surface.
     static void paintFrame(QPainter& p, const QImage& border, int W, int H);
+    // Makes the pixels outside the outline transparent: where the desktop shapes a window by its
+    // pixels alone (Wayland, where a mask only limits where the window takes the pointer).
+    static void clearOutside(QPainter& p, int W, int H);
 
     // Sets the window's mask to the outline of its present size.
     void applyOutline();
@@ -49,6 +52,7 @@ protected:
 private:
     QWidget* window_;
     QImage border_;
+    bool shapedByPixels_; // the window has an alpha channel, its corners cut in its pixels
     bool dragging_ = false;
     QPoint dragOrigin_;
 };

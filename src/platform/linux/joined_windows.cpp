@@ -25,8 +25,9 @@ bool sameRect(const WindowRect& a, const WindowRect& b) {
 
 class JoinedWindows : public DesktopWindows {
 public:
-    JoinedWindows(std::unique_ptr<DesktopWindows> compositor, std::unique_ptr<DesktopWindows> x)
-        : compositor_(std::move(compositor)), x_(std::move(x)) {}
+    JoinedWindows(std::unique_ptr<DesktopWindows> compositor, std::unique_ptr<DesktopWindows> x,
+                  SameWindowRule same)
+        : compositor_(std::move(compositor)), x_(std::move(x)), same_(same) {}
 
     std::vector<WindowInfo> EnumWindows() override {
         std::vector<WindowInfo> xs = x_->EnumWindows();
@@ -36,8 +37,8 @@ public:
         for (const WindowInfo& w : xs)
             xHandles_.insert(w.handle);
         for (WindowInfo& w : compositor_->EnumWindows()) {
-            const bool twin = std::any_of(xs.begin(), xs.end(),
-                                          [&](const WindowInfo& x) { return sameJoinedWindow(w, x); });
+            const bool twin =
+                std::any_of(xs.begin(), xs.end(), [&](const WindowInfo& x) { return same_(w, x); });
             // A number both lists use stays the X window's.
             if (twin || xHandles_.count(w.handle))
                 continue;
@@ -75,6 +76,7 @@ private:
     }
 
     std::unique_ptr<DesktopWindows> compositor_, x_;
+    SameWindowRule same_;
     std::set<uint64_t> xHandles_, ownHandles_;
 };
 
@@ -90,7 +92,17 @@ bool sameJoinedWindow(const WindowInfo& listed, const WindowInfo& x) {
     return listed.pid == 0 && sameTitle && samePlace;
 }
 
+bool sameWlrWindow(const WindowInfo& listed, const WindowInfo& x) {
+    if (listed.xWindow)
+        return listed.xWindow == x.handle;
+    if (listed.nativeWayland || listed.title != x.title)
+        return false;
+    if (listed.pid != 0 && x.pid != 0)
+        return listed.pid == x.pid;
+    return !listed.wmClass.empty() && listed.wmClass == x.wmClass;
+}
+
 std::unique_ptr<DesktopWindows> joinWindows(std::unique_ptr<DesktopWindows> compositor,
-                                            std::unique_ptr<DesktopWindows> x) {
-    return std::make_unique<JoinedWindows>(std::move(compositor), std::move(x));
+                                            std::unique_ptr<DesktopWindows> x, SameWindowRule same) {
+    return std::make_unique<JoinedWindows>(std::move(compositor), std::move(x), same);
 }

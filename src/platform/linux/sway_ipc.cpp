@@ -34,6 +34,8 @@ void walk(const QJsonObject& node, const QString& workspace, std::vector<SwayVie
         v.title = node.value("name").toString().toStdString();
         v.workspace = here.toStdString();
         v.floating = type == "floating_con";
+        if (node.value("shell").toString() == "xwayland")
+            v.xWindow = uint32_t(node.value("window").toDouble());
         out.push_back(std::move(v));
     }
     for (const char* list : {"nodes", "floating_nodes"})

@@ -13,6 +13,7 @@ struct SwayView {
     std::string title;
     std::string workspace; // "__i3_scratch" while it is in the scratchpad
     bool floating = false;
+    uint32_t xWindow = 0; // the X window of an X program's view (XWayland), 0 for a Wayland one
 };
 
 // The windows of a get_tree answer, in tree order; none for text that is no such answer.

@@ -15,6 +15,22 @@ bool waylandSession() {
            WindowSession::Wayland;
 }
 
+// The X display's windows on KDE Plasma, whose own list this copy may not have.
+class PlasmaXWindows : public DesktopWindows {
+public:
+    explicit PlasmaXWindows(std::unique_ptr<DesktopWindows> x) : x_(std::move(x)) {}
+    std::vector<WindowInfo> EnumWindows() override { return x_->EnumWindows(); }
+    bool GetSmallIcon(uint64_t h, IconImage& out) override { return x_->GetSmallIcon(h, out); }
+    bool ShowWindow(uint64_t h, int cmd) override { return x_->ShowWindow(h, cmd); }
+    bool PostClose(uint64_t h) override { return x_->PostClose(h); }
+    bool PostCloseRequest(uint64_t h) override { return x_->PostCloseRequest(h); }
+    bool seesAllWindows() override { return x_->seesAllWindows(); }
+    UnseenWindows whyUnseen() override { return UnseenWindows::InstalledOnly; }
+
+private:
+    std::unique_ptr<DesktopWindows> x_;
+};
+
 } // namespace
 
 WindowSession windowSessionOf(const char* waylandDisplay, const char* sessionType) {
@@ -25,17 +41,30 @@ WindowSession windowSessionOf(const char* waylandDisplay, const char* sessionTyp
     return WindowSession::Wayland;
 }
 
-std::unique_ptr<DesktopWindows> makeCompositorWindows() {
-    // Plasma's list tells more (processes, sizes): taken where the compositor offers both.
-    // Its X programs' windows are read from XWayland, which tells what the pop-up blocker and
-    // hiding need of them.
-    if (auto plasma = makePlasmaDesktopWindows()) {
-        const char* x = std::getenv("DISPLAY");
-        if (!x || !*x)
-            return plasma;
-        return joinWindows(std::move(plasma), makeLinuxDesktopWindows(nullptr, true));
+bool plasmaDesktop(const char* currentDesktop) {
+    std::string_view rest = currentDesktop ? currentDesktop : "";
+    while (!rest.empty()) {
+        const size_t colon = rest.find(':');
+        if (rest.substr(0, colon) == "KDE")
+            return true;
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
     }
-    return makeWlrDesktopWindows();
+    return false;
+}
+
+std::unique_ptr<DesktopWindows> makeCompositorWindows() {
+    // Plasma's list tells more (processes, sizes): taken where the compositor offers both. Both
+    // kinds of list hold the X programs' windows too; those are read from XWayland, which tells
+    // what the pop-up blocker and hiding need of them.
+    const char* x = std::getenv("DISPLAY");
+    const bool xwayland = x && *x;
+    if (auto plasma = makePlasmaDesktopWindows())
+        return xwayland ? joinWindows(std::move(plasma), makeLinuxDesktopWindows(nullptr, true))
+                        : std::move(plasma);
+    auto wlr = makeWlrDesktopWindows();
+    if (!wlr || !xwayland)
+        return wlr;
+    return joinWindows(std::move(wlr), makeLinuxDesktopWindows(nullptr, true), sameWlrWindow);
 }
 
 std::unique_ptr<DesktopWindows> makeSessionDesktopWindows() {
@@ -43,7 +72,10 @@ std::unique_ptr<DesktopWindows> makeSessionDesktopWindows() {
         return makeLinuxDesktopWindows();
     if (auto compositor = makeCompositorWindows())
         return compositor;
-    return makeLinuxDesktopWindows(nullptr, true);
+    auto x = makeLinuxDesktopWindows(nullptr, true);
+    if (plasmaDesktop(std::getenv("XDG_CURRENT_DESKTOP")))
+        return std::make_unique<PlasmaXWindows>(std::move(x));
+    return x;
 }
 
 std::unique_ptr<Keyboard> makeSessionKeyboard() {

@@ -13,13 +13,16 @@ enum class WindowSession { X11, Wayland };
 // stands for an unset variable.
 WindowSession windowSessionOf(const char* waylandDisplay, const char* sessionType);
 
-// The window list of the Wayland compositor at WAYLAND_DISPLAY: KDE Plasma's (joined with its X
-// programs' windows where XWayland runs), else a wlroots one; null where it offers none.
+// Whether XDG_CURRENT_DESKTOP (a colon-separated list; null when unset) names KDE Plasma.
+bool plasmaDesktop(const char* currentDesktop);
+
+// The window list of the Wayland compositor at WAYLAND_DISPLAY: KDE Plasma's, else a wlroots
+// one, joined with its X programs' windows where XWayland runs; null where it offers none.
 std::unique_ptr<DesktopWindows> makeCompositorWindows();
 
 // The desktop-windows service of this session: on Wayland a compositor's window list where it
 // offers one (KDE Plasma's before a wlroots one), else the X display (under Wayland: only the X programs'
-// windows).
+// windows; on KDE Plasma because this copy is not the installed program its launcher allows).
 std::unique_ptr<DesktopWindows> makeSessionDesktopWindows();
 
 // The keyboard of this session: on Wayland the desktop portal's global shortcuts (no keyboard at

@@ -53,6 +53,9 @@ struct Toplevel {
     std::string ownerOf;       // the app id pid was found for
     int64_t swayId = 0;        // sway's container, when sway tells which one it is
     bool inScratchpad = false; // hidden in sway's scratchpad
+    // What sway tells of its program: the X window it is (XWayland), or that it is a Wayland one.
+    uint32_t xWindow = 0;
+    bool native = false;
 };
 
 // Where a window hidden in sway's scratchpad goes back to.
@@ -336,6 +339,8 @@ std::vector<WindowInfo> WlrDesktopWindows::EnumWindows() {
         // and the rectangles stay empty, saying their size is unknown.
         w.transientFor = t.parent ? t.parent->handle : 0;
         w.type = WindowType::Unknown;
+        w.xWindow = t.xWindow;
+        w.nativeWayland = t.native;
         out.push_back(std::move(w));
     }
     // A window brought back by someone else is no longer one this service hid.
@@ -411,20 +416,32 @@ void WlrDesktopWindows::readSway() {
     if (!sway_)
         return;
     const std::vector<SwayView> views = sway_->views();
-    for (Toplevel& t : toplevels_) {
-        const SwayView* found = nullptr;
-        bool several = false;
+    // Each window's view: of those with its app id and title, the one of its process where several
+    // are (the process is found from the app id and may be another copy's); a view that several
+    // windows would take is taken by none, so no action lands on a window it was not meant for.
+    std::map<const Toplevel*, const SwayView*> viewOf;
+    std::map<const SwayView*, int> takers;
+    for (const Toplevel& t : toplevels_) {
+        std::vector<const SwayView*> named, ofProcess;
         for (const SwayView& v : views)
-            if (v.appId == t.appId && v.title == t.title && (!t.pid || v.pid == t.pid)) {
-                several = found != nullptr;
-                found = &v;
-                if (several)
-                    break;
+            if (v.appId == t.appId && v.title == t.title) {
+                named.push_back(&v);
+                if (t.pid && v.pid == t.pid)
+                    ofProcess.push_back(&v);
             }
-        if (several)
-            found = nullptr;
+        const SwayView* found = named.size() == 1 ? named[0] : ofProcess.size() == 1 ? ofProcess[0] : nullptr;
+        if (found) {
+            viewOf[&t] = found;
+            ++takers[found];
+        }
+    }
+    for (Toplevel& t : toplevels_) {
+        auto it = viewOf.find(&t);
+        const SwayView* found = it != viewOf.end() && takers[it->second] == 1 ? it->second : nullptr;
         t.swayId = found ? found->id : 0;
         t.inScratchpad = found && found->workspace == swayScratchpad;
+        t.xWindow = found ? found->xWindow : 0;
+        t.native = found && !found->xWindow;
     }
 }
 

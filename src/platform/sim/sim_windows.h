@@ -13,6 +13,7 @@ class SimDesktopWindows : public DesktopWindows {
 public:
     std::vector<WindowInfo> EnumWindows() override { return windows; }
     bool seesAllWindows() override { return allWindows; }
+    UnseenWindows whyUnseen() override { return unseen; }
     // A window that is no longer listed has no icon, as on a real desktop.
     bool GetSmallIcon(uint64_t handle, IconImage& out) override {
         auto it = icons.find(handle);
@@ -70,6 +71,7 @@ public:
 
     std::vector<WindowInfo> windows;
     bool allWindows = true; // false: a Wayland desktop of which only X programs' windows are seen
+    UnseenWindows unseen = UnseenWindows::NoWindowList; // and why
     std::map<uint64_t, IconImage> icons;
     std::vector<std::pair<uint64_t, int>> shows; // every ShowWindow asked for, in order
     std::vector<uint64_t> closes;                // every PostClose asked for, in order
