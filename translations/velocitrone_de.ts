@@ -2,6 +2,69 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>Accessibility</name>
+    <message>
+        <source>Blocked Popups</source>
+        <translation>Blockierte Pop-ups</translation>
+    </message>
+    <message>
+        <source>Spywares Found</source>
+        <translation>Gefundene Spyware</translation>
+    </message>
+    <message>
+        <source>Security Threats Detected</source>
+        <translation>Erkannte Sicherheitsbedrohungen</translation>
+    </message>
+    <message>
+        <source>CPU Usage</source>
+        <translation>CPU-Auslastung</translation>
+    </message>
+    <message>
+        <source>CPU Usage per Minute</source>
+        <translation>CPU-Auslastung pro Minute</translation>
+    </message>
+    <message>
+        <source>RAM Usage</source>
+        <translation>RAM-Belegung</translation>
+    </message>
+    <message>
+        <source>Page File Usage</source>
+        <translation>Belegung der Auslagerung</translation>
+    </message>
+    <message>
+        <source>Network Usage</source>
+        <translation>Netzwerkauslastung</translation>
+    </message>
+    <message>
+        <source>Network Usage per Minute</source>
+        <translation>Netzwerkauslastung pro Minute</translation>
+    </message>
+    <message>
+        <source>Disk Read Load</source>
+        <translation>Lesende Festplattenlast</translation>
+    </message>
+    <message>
+        <source>Disk Write Load</source>
+        <translation>Schreibende Festplattenlast</translation>
+    </message>
+    <message>
+        <source>Disk Load per Minute</source>
+        <translation>Festplattenlast pro Minute</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
+    </message>
+    <message>
+        <source>%1 %2 %, limit %3 %</source>
+        <translation>%1 %2 %, Grenze %3 %</translation>
+    </message>
+    <message>
+        <source>%1 %2 %</source>
+        <translation>%1 %2 %</translation>
+    </message>
+</context>
+<context>
     <name>Columns</name>
     <message>
         <source>Popup Title</source>
@@ -249,6 +312,22 @@
     <message>
         <source>Warning: Page File Usage is %1%</source>
         <translation>Warnung: Die Auslagerung ist zu %1 % belegt</translation>
+    </message>
+    <message>
+        <source>settings not saved: %1</source>
+        <translation>Einstellungen nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Unable to Access Process Database</source>
+        <translation>Kein Zugriff auf die Prozessdatenbank</translation>
+    </message>
+    <message>
+        <source>The process database is missing.</source>
+        <translation>Die Prozessdatenbank fehlt.</translation>
+    </message>
+    <message>
+        <source>the allowed pop-ups were not saved: %1</source>
+        <translation>die erlaubten Pop-ups wurden nicht gespeichert: %1</translation>
     </message>
 </context>
 <context>
@@ -1058,6 +1137,11 @@ Entscheidung, wie Sie seine Leistung verbessern können.</translation>
         <source>Restore Browser Settings</source>
         <translation>Browsereinst. wiederherstellen</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>a threat&apos;s result, then why</comment>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>QuickKeys</name>
@@ -1319,6 +1403,14 @@ Entscheidung, wie Sie seine Leistung verbessern können.</translation>
     <message>
         <source>could not switch on %1</source>
         <translation>%1 konnte nicht eingeschaltet werden</translation>
+    </message>
+    <message>
+        <source>no display found (DISPLAY and WAYLAND_DISPLAY unset or unreachable); without one, use a terminal mode such as --monitor, --processes or restore (see --help)</source>
+        <translation>keine Anzeige gefunden (DISPLAY und WAYLAND_DISPLAY nicht gesetzt oder nicht erreichbar); ohne Anzeige bleiben die Terminalmodi wie --monitor, --processes oder restore (siehe --help)</translation>
+    </message>
+    <message>
+        <source>already running in this session; showing its window</source>
+        <translation>läuft in dieser Sitzung bereits; sein Fenster wird gezeigt</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 // The window in the user's language: with LANGUAGE set, the translations delivered by the build
 // replace the English texts of the pages, menus and windows.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyleOptionFrame>
@@ -9,9 +10,10 @@
 #include <QTranslator>
 #include <QTreeWidget>
 
+#include "app/graph_links.h"
 #include "app/long_operation.h"
-#include "app/pages/list_header.h"
 #include "app/pages/internet_page.h"
+#include "app/pages/list_header.h"
 #include "app/pages/memory_page.h"
 #include "app/pages/overview_page.h"
 #include "app/pages/page_table.h"
@@ -23,7 +25,10 @@
 #include "app/windows/about_form.h"
 #include "app/windows/status_form.h"
 #include "controls/aa_label.h"
+#include "controls/accessible_controls.h"
 #include "controls/htedit.h"
+#include "controls/lgraph.h"
+#include "monitors/os_name.h"
 #include "support/main_form_fixture.h"
 #include "support/scoped_env.h"
 
@@ -333,6 +338,29 @@ TEST_P(TranslatedWindow, NamesTheStartupSwitchesAndTheTrayWindowInTheLanguage) {
     EXPECT_FALSE(qm.translate("Tray", "Velocitrone").isEmpty()) << "the title has no entry";
 }
 
+// A list named by what it holds and a graph's figures, as a screen reader says them.
+TEST_P(TranslatedWindow, NamesTheListsAndGraphsInTheLanguage) {
+    installAccessibleControls();
+    auto* threats = form->findChild<QTreeWidget*>("sec_list");
+    ASSERT_NE(threats, nullptr);
+    EXPECT_EQ(threats->accessibleName(), entry(qm, "Accessibility", "Security Threats Detected"));
+    EXPECT_NE(threats->accessibleName(), "Security Threats Detected");
+    const QString name = entry(qm, "Accessibility", "CPU Usage");
+    EXPECT_NE(name, "CPU Usage");
+    EXPECT_EQ(form->findChild<TLGraph*>("cpu_graph")->accessibleName(), name);
+    // Made after the program's interfaces are installed, as the window's graphs are (Qt keeps
+    // the first interface it made for a control).
+    std::unique_ptr<TLGraph> cpu(newMainGraph("cpu_graph", 100, Qt::red, TScale::Linear, 60, true, 80));
+    cpu->Add(23.f);
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(cpu.get());
+    ASSERT_NE(i, nullptr);
+    const QString described = i->text(QAccessible::Description);
+    EXPECT_EQ(described, entry(qm, "Accessibility", "%1 %2 %, limit %3 %").arg(name, "23", "80"));
+    EXPECT_FALSE(described.contains(", limit ")) << described.toStdString();
+    cpu->setShowLimit(false);
+    EXPECT_EQ(i->text(QAccessible::Description), entry(qm, "Accessibility", "%1 %2 %").arg(name, "23"));
+}
+
 // The Internet page in the language: the optimizer buttons in both their states, each caption
 // between the button's rounded ends in either of its fonts, and the connection types.
 TEST_P(TranslatedWindow, ShowsTheInternetPageInTheLanguage) {
@@ -353,6 +381,24 @@ TEST_P(TranslatedWindow, ShowsTheInternetPageInTheLanguage) {
     inet.con_type->setCurrentIndex(1);
     EXPECT_EQ(form->settings().listText(setting::con_type), "Cable/DSL");
     EXPECT_NE(form->settings().text().find("con_type=1"), std::string::npos) << form->settings().text();
+    // The optimizer's result names the connection as the page shows it; its files stay as they
+    // were.
+    resetOsName();
+    inet.con_speed->setText("512");
+    inet.con_speed_unit->setCurrentIndex(0);
+    press(inet.opt_tcpip);
+    const QString connection = entry(qm, "Lists", "Cable/DSL") + " 512 " + entry(qm, "Lists", "Kbps");
+    const QString result = entry(qm, "Operations", "Your Internet Settings have been Optimized for: %1");
+    EXPECT_NE(result, "Your Internet Settings have been Optimized for: %1");
+    const std::vector<QString> lines = statusLines(*status);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), result.arg(connection)), lines.end())
+        << result.arg(connection).toStdString();
+    for (const QString& l : lines)
+        EXPECT_FALSE(l.contains("Cable/DSL")) << l.toStdString();
+    QFile marker(QString::fromStdString(file("inet_opt.dat")));
+    ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
+    EXPECT_EQ(marker.readAll(), QByteArray());
+    EXPECT_EQ(form->settings().listText(setting::con_speed_unit), "Kbps");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedWindow, ::testing::Values("de", "fr"));
