@@ -829,6 +829,14 @@
         <source>Recommended Actions</source>
         <translation>Empfohlene Maßnahmen</translation>
     </message>
+    <message>
+        <source>Unknown processor</source>
+        <translation>Unbekannter Prozessor</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
 </context>
 <context>
     <name>PageMenu</name>

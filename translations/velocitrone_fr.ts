@@ -829,6 +829,14 @@
         <source>Recommended Actions</source>
         <translation>Actions recommandées</translation>
     </message>
+    <message>
+        <source>Unknown processor</source>
+        <translation>Processeur inconnu</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 Mo</translation>
+    </message>
 </context>
 <context>
     <name>PageMenu</name>

@@ -212,6 +212,14 @@ TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
     for (const char* text : {"System Overview", "Operating System:", "Click Here to Detect Connection"})
         EXPECT_TRUE(report.contains(entry(qm, "Overview", text))) << text << " in " << report.toStdString();
     EXPECT_FALSE(report.contains("Operating System:"));
+    // The simulated processor tells no name: the stand-in is translated, and amounts take the
+    // language's unit.
+    EXPECT_TRUE(report.contains(entry(qm, "Overview", "Unknown processor"))) << report.toStdString();
+    EXPECT_FALSE(report.contains("Unknown processor"));
+    const QString unit = entry(qm, "Overview", "%1 MB").arg("");
+    EXPECT_TRUE(report.contains(unit)) << unit.toStdString();
+    if (unit != " MB")
+        EXPECT_FALSE(report.contains(" MB")) << report.toStdString();
     bool speedTest = false;
     for (const THTEdit::Link& l : overview.system_info->links())
         speedTest = speedTest || (l.key == "speed test" &&
