@@ -17,6 +17,7 @@
 #include "app/pages/memory_page.h"
 #include "app/pages/overview_page.h"
 #include "app/pages/page_table.h"
+#include "app/pages/security_page.h"
 #include "app/pages/spyware_page.h"
 #include "app/pages/startup_page.h"
 #include "app/translations.h"
@@ -367,6 +368,20 @@ TEST_P(TranslatedWindow, NamesTheListsAndGraphsInTheLanguage) {
     EXPECT_FALSE(described.contains(", limit ")) << described.toStdString();
     cpu->setShowLimit(false);
     EXPECT_EQ(i->text(QAccessible::Description), entry(qm, "Accessibility", "%1 %2 %").arg(name, "23"));
+}
+
+// A threat that stays says why in its row: the two result lines joined as the language joins
+// them (French sets a space before the colon).
+TEST_P(TranslatedWindow, JoinsAThreatsResultAndReasonInTheLanguage) {
+    auto& security = form->page<TSecurityPage>();
+    SecurityThreat threat;
+    threat.path = "/opt/demo/agent";
+    security.threatLogged(threat, {{"Removed?", 3}, {"Because.", 2}});
+    ASSERT_GE(security.sec_list->topLevelItemCount(), 1);
+    const QString joined = qm.translate("Pages", "%1: %2", "a threat's result, then why");
+    ASSERT_FALSE(joined.isEmpty()) << "no entry";
+    EXPECT_EQ(security.sec_list->topLevelItem(0)->toolTip(0), joined.arg("Removed?", "Because."));
+    EXPECT_EQ(joined == "%1 : %2", std::string(GetParam()) == "fr") << joined.toStdString();
 }
 
 // The Internet page in the language: the optimizer buttons in both their states, each caption
