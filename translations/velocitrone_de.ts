@@ -190,10 +190,10 @@
                  and print each finished step and &quot;RAM Recovered: N MB&quot;; Ctrl+C stops it
                  early (memory is given back and the result printed), status 1 then
 </source>
-        <translation>  --free-ram     Arbeitsspeicher freigeben wie &quot;Free RAM&quot; im Fenster (drei Durchgänge mit
-                 --deep) und jeden fertigen Schritt und &quot;RAM Recovered: N MB&quot; ausgeben; Strg+C
-                 bricht früher ab (der Speicher wird zurückgegeben und das Ergebnis
-                 ausgegeben), dann mit Status 1
+        <translation>  --free-ram     Arbeitsspeicher freigeben wie &quot;Speicher freigeben&quot; im Fenster (drei Durchgänge
+                 mit --deep) und jeden fertigen Schritt und &quot;Freigegebener Speicher: N MB&quot;
+                 ausgeben; Strg+C bricht früher ab (der Speicher wird zurückgegeben und das
+                 Ergebnis ausgegeben), dann mit Status 1
 </translation>
     </message>
     <message>
@@ -203,8 +203,8 @@
 </source>
         <translation>  --disk-test    eine Datei von 256 MB in DIR schreiben (Vorgabe: der Ordner des Programms),
                  sie aus dem Dateicache verdrängen und wieder lesen; jeden Schritt ausgeben,
-                 dann &quot;Write speed: N MB/s&quot; und &quot;Read speed: N MB/s&quot;; Status 1, wenn der Test
-                 nicht laufen konnte
+                 dann &quot;Schreibgeschwindigkeit: N MB/s&quot; und &quot;Lesegeschwindigkeit: N MB/s&quot;;
+                 Status 1, wenn der Test nicht laufen konnte
 </translation>
     </message>
     <message>
@@ -214,9 +214,9 @@
                  (status 1)
 </source>
         <translation>  --speed-test   die Download-Geschwindigkeit vom Speedtest-Server aus links.ini (oder dem
-                 eingebauten) messen wie &quot;Detect Internet Speed&quot; im Fenster; jeden Schritt
-                 ausgeben, dann &quot;Current Bandwidth: N Kbps&quot; oder &quot;Unable to Connect to Server&quot;
-                 (Status 1)
+                 eingebauten) messen wie &quot;Geschwindigkeit messen&quot; im Fenster; jeden Schritt
+                 ausgeben, dann &quot;Aktuelle Bandbreite: N Kbps&quot; oder &quot;Keine Verbindung zum
+                 Server&quot; (Status 1)
 </translation>
     </message>
     <message>

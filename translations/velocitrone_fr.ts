@@ -190,10 +190,10 @@
                  and print each finished step and &quot;RAM Recovered: N MB&quot;; Ctrl+C stops it
                  early (memory is given back and the result printed), status 1 then
 </source>
-        <translation>  --free-ram     libérer la mémoire vive comme « Free RAM » dans la fenêtre (trois passes avec
-                 --deep) et afficher chaque étape terminée et &quot;RAM Recovered: N MB&quot; ; Ctrl+C
-                 l&apos;arrête plus tôt (la mémoire est rendue et le résultat affiché), avec l&apos;état
-                 1
+        <translation>  --free-ram     libérer la mémoire vive comme « Libérer la mémoire » dans la fenêtre (trois
+                 passes avec --deep) et afficher chaque étape terminée et « Mémoire libérée :
+                 N Mo » ; Ctrl+C l&apos;arrête plus tôt (la mémoire est rendue et le résultat
+                 affiché), avec l&apos;état 1
 </translation>
     </message>
     <message>
@@ -203,8 +203,8 @@
 </source>
         <translation>  --disk-test    écrire un fichier de 256 Mo dans DIR (par défaut : le dossier du programme),
                  le chasser du cache de fichiers et le relire ; afficher chaque étape, puis
-                 &quot;Write speed: N MB/s&quot; et &quot;Read speed: N MB/s&quot; ; état 1 quand le test n&apos;a pas
-                 pu tourner
+                 « Vitesse d’écriture : N Mo/s » et « Vitesse de lecture : N Mo/s » ; état 1
+                 quand le test n&apos;a pas pu tourner
 </translation>
     </message>
     <message>
@@ -214,9 +214,9 @@
                  (status 1)
 </source>
         <translation>  --speed-test   mesurer le débit de téléchargement depuis le serveur de test de links.ini (ou
-                 celui intégré) comme « Detect Internet Speed » dans la fenêtre ; afficher
-                 chaque étape, puis &quot;Current Bandwidth: N Kbps&quot; ou &quot;Unable to Connect to
-                 Server&quot; (état 1)
+                 celui intégré) comme « Mesurer le débit » dans la fenêtre ; afficher chaque
+                 étape, puis « Débit actuel : N Kbps » ou « Connexion au serveur impossible »
+                 (état 1)
 </translation>
     </message>
     <message>
