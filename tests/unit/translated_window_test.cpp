@@ -30,6 +30,7 @@
 #include "controls/htedit.h"
 #include "controls/lgraph.h"
 #include "monitors/os_name.h"
+#include "run/run_context.h"
 #include "support/main_form_fixture.h"
 #include "support/scoped_env.h"
 
@@ -382,6 +383,20 @@ TEST_P(TranslatedWindow, JoinsAThreatsResultAndReasonInTheLanguage) {
     ASSERT_FALSE(joined.isEmpty()) << "no entry";
     EXPECT_EQ(security.sec_list->topLevelItem(0)->toolTip(0), joined.arg("Removed?", "Because."));
     EXPECT_EQ(joined == "%1 : %2", std::string(GetParam()) == "fr") << joined.toStdString();
+}
+
+// Settings that cannot be written when the session ends are told on the terminal in the
+// language, with the system's reason after it.
+TEST_P(TranslatedWindow, TellsUnsavedSettingsInTheLanguage) {
+    form->InitTimerTimer(); // the settings are read, so the end writes them
+    QDir().mkpath(QString::fromStdString(run().SettingsPath + "/taken"));
+    testing::internal::CaptureStderr();
+    form->endSession();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    const QString said = entry(qm, "Messages", "settings not saved: %1");
+    EXPECT_NE(said, "settings not saved: %1");
+    EXPECT_EQ(printed.rfind("velocitrone: " + said.left(said.indexOf("%1")).toStdString(), 0), 0u) << printed;
+    QDir(QString::fromStdString(run().SettingsPath)).removeRecursively();
 }
 
 // The Internet page in the language: the optimizer buttons in both their states, each caption
