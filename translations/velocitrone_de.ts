@@ -215,7 +215,7 @@
 </source>
         <translation>  --speed-test   die Download-Geschwindigkeit vom Speedtest-Server aus links.ini (oder dem
                  eingebauten) messen wie &quot;Geschwindigkeit messen&quot; im Fenster; jeden Schritt
-                 ausgeben, dann &quot;Aktuelle Bandbreite: N Kbps&quot; oder &quot;Keine Verbindung zum
+                 ausgeben, dann &quot;Aktuelle Bandbreite: N kbit/s&quot; oder &quot;Keine Verbindung zum
                  Server&quot; (Status 1)
 </translation>
     </message>

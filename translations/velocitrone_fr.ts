@@ -215,7 +215,7 @@
 </source>
         <translation>  --speed-test   mesurer le débit de téléchargement depuis le serveur de test de links.ini (ou
                  celui intégré) comme « Mesurer le débit » dans la fenêtre ; afficher chaque
-                 étape, puis « Débit actuel : N Kbps » ou « Connexion au serveur impossible »
+                 étape, puis « Débit actuel : N kbit/s » ou « Connexion au serveur impossible »
                  (état 1)
 </translation>
     </message>

@@ -235,6 +235,6 @@ OverviewFacts readOverviewFacts(Samplers& samplers, const CycleSample& latest) {
     f.pageFileLoad = int(pageFileLoad(m));
     f.cpuName = GetCpuName();
     f.cpuClockMhz = GetCpuClockMhz();
-    f.networkConnection = DescribeNetworkConnection();
+    f.networkConnection = DescribeNetworkConnection(translatedText("Lists", "Mbps"));
     return f;
 }

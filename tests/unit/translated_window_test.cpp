@@ -25,6 +25,7 @@
 #include "app/tray/tray_info.h"
 #include "app/windows/about_form.h"
 #include "app/windows/status_form.h"
+#include "benchmarks/internet_speed.h"
 #include "controls/aa_label.h"
 #include "controls/accessible_controls.h"
 #include "controls/htedit.h"
@@ -437,6 +438,13 @@ TEST_P(TranslatedWindow, ShowsTheInternetPageInTheLanguage) {
     ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
     EXPECT_EQ(marker.readAll(), QByteArray());
     EXPECT_EQ(form->settings().listText(setting::con_speed_unit), "Kbps");
+    // A measured speed and the tray's network rate take the language's units.
+    const QString mbps = entry(qm, "Lists", "Mbps"), kbps = entry(qm, "Lists", "Kbps");
+    EXPECT_NE(kbps, "Kbps");
+    EXPECT_TRUE(QString::fromStdString(speedFigures(2e6, "", "").shown).endsWith(" " + mbps));
+    EXPECT_TRUE(QString::fromStdString(speedFigures(5e5, "", "").shown).endsWith(" " + kbps));
+    EXPECT_TRUE(trayDetailsLines({}, {}).at(3).contains("0 " + kbps))
+        << trayDetailsLines({}, {}).at(3).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedWindow, ::testing::Values("de", "fr"));
