@@ -2,6 +2,69 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>Accessibility</name>
+    <message>
+        <source>Blocked Popups</source>
+        <translation>Blockierte Pop-ups</translation>
+    </message>
+    <message>
+        <source>Spywares Found</source>
+        <translation>Gefundene Spyware</translation>
+    </message>
+    <message>
+        <source>Security Threats Detected</source>
+        <translation>Erkannte Sicherheitsbedrohungen</translation>
+    </message>
+    <message>
+        <source>CPU Usage</source>
+        <translation>CPU-Auslastung</translation>
+    </message>
+    <message>
+        <source>CPU Usage per Minute</source>
+        <translation>CPU-Auslastung pro Minute</translation>
+    </message>
+    <message>
+        <source>RAM Usage</source>
+        <translation>RAM-Belegung</translation>
+    </message>
+    <message>
+        <source>Page File Usage</source>
+        <translation>Belegung der Auslagerung</translation>
+    </message>
+    <message>
+        <source>Network Usage</source>
+        <translation>Netzwerkauslastung</translation>
+    </message>
+    <message>
+        <source>Network Usage per Minute</source>
+        <translation>Netzwerkauslastung pro Minute</translation>
+    </message>
+    <message>
+        <source>Disk Read Load</source>
+        <translation>Lesende Festplattenlast</translation>
+    </message>
+    <message>
+        <source>Disk Write Load</source>
+        <translation>Schreibende Festplattenlast</translation>
+    </message>
+    <message>
+        <source>Disk Load per Minute</source>
+        <translation>Festplattenlast pro Minute</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
+    </message>
+    <message>
+        <source>%1 %2 %, limit %3 %</source>
+        <translation>%1 %2 %, Grenze %3 %</translation>
+    </message>
+    <message>
+        <source>%1 %2 %</source>
+        <translation>%1 %2 %</translation>
+    </message>
+</context>
+<context>
     <name>Columns</name>
     <message>
         <source>Popup Title</source>
@@ -127,10 +190,10 @@
                  and print each finished step and &quot;RAM Recovered: N MB&quot;; Ctrl+C stops it
                  early (memory is given back and the result printed), status 1 then
 </source>
-        <translation>  --free-ram     Arbeitsspeicher freigeben wie &quot;Free RAM&quot; im Fenster (drei Durchgänge mit
-                 --deep) und jeden fertigen Schritt und &quot;RAM Recovered: N MB&quot; ausgeben; Strg+C
-                 bricht früher ab (der Speicher wird zurückgegeben und das Ergebnis
-                 ausgegeben), dann mit Status 1
+        <translation>  --free-ram     Arbeitsspeicher freigeben wie &quot;Speicher freigeben&quot; im Fenster (drei Durchgänge
+                 mit --deep) und jeden fertigen Schritt und &quot;Freigegebener Speicher: N MB&quot;
+                 ausgeben; Strg+C bricht früher ab (der Speicher wird zurückgegeben und das
+                 Ergebnis ausgegeben), dann mit Status 1
 </translation>
     </message>
     <message>
@@ -140,8 +203,8 @@
 </source>
         <translation>  --disk-test    eine Datei von 256 MB in DIR schreiben (Vorgabe: der Ordner des Programms),
                  sie aus dem Dateicache verdrängen und wieder lesen; jeden Schritt ausgeben,
-                 dann &quot;Write speed: N MB/s&quot; und &quot;Read speed: N MB/s&quot;; Status 1, wenn der Test
-                 nicht laufen konnte
+                 dann &quot;Schreibgeschwindigkeit: N MB/s&quot; und &quot;Lesegeschwindigkeit: N MB/s&quot;;
+                 Status 1, wenn der Test nicht laufen konnte
 </translation>
     </message>
     <message>
@@ -151,9 +214,9 @@
                  (status 1)
 </source>
         <translation>  --speed-test   die Download-Geschwindigkeit vom Speedtest-Server aus links.ini (oder dem
-                 eingebauten) messen wie &quot;Detect Internet Speed&quot; im Fenster; jeden Schritt
-                 ausgeben, dann &quot;Current Bandwidth: N Kbps&quot; oder &quot;Unable to Connect to Server&quot;
-                 (Status 1)
+                 eingebauten) messen wie &quot;Geschwindigkeit messen&quot; im Fenster; jeden Schritt
+                 ausgeben, dann &quot;Aktuelle Bandbreite: N kbit/s&quot; oder &quot;Keine Verbindung zum
+                 Server&quot; (Status 1)
 </translation>
     </message>
     <message>
@@ -249,6 +312,22 @@
     <message>
         <source>Warning: Page File Usage is %1%</source>
         <translation>Warnung: Die Auslagerung ist zu %1 % belegt</translation>
+    </message>
+    <message>
+        <source>settings not saved: %1</source>
+        <translation>Einstellungen nicht gespeichert: %1</translation>
+    </message>
+    <message>
+        <source>Unable to Access Process Database</source>
+        <translation>Kein Zugriff auf die Prozessdatenbank</translation>
+    </message>
+    <message>
+        <source>The process database is missing.</source>
+        <translation>Die Prozessdatenbank fehlt.</translation>
+    </message>
+    <message>
+        <source>the allowed pop-ups were not saved: %1</source>
+        <translation>die erlaubten Pop-ups wurden nicht gespeichert: %1</translation>
     </message>
 </context>
 <context>
@@ -750,6 +829,14 @@
         <source>Recommended Actions</source>
         <translation>Empfohlene Maßnahmen</translation>
     </message>
+    <message>
+        <source>Unknown processor</source>
+        <translation>Unbekannter Prozessor</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
 </context>
 <context>
     <name>PageMenu</name>
@@ -1058,6 +1145,11 @@ Entscheidung, wie Sie seine Leistung verbessern können.</translation>
         <source>Restore Browser Settings</source>
         <translation>Browsereinst. wiederherstellen</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>a threat&apos;s result, then why</comment>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>QuickKeys</name>
@@ -1343,6 +1435,14 @@ Entscheidung, wie Sie seine Leistung verbessern können.</translation>
     <message>
         <source>hide: the desktop did not hide the window %1</source>
         <translation>hide: der Desktop hat das Fenster %1 nicht ausgeblendet</translation>
+    </message>
+    <message>
+        <source>no display found (DISPLAY and WAYLAND_DISPLAY unset or unreachable); without one, use a terminal mode such as --monitor, --processes or restore (see --help)</source>
+        <translation>keine Anzeige gefunden (DISPLAY und WAYLAND_DISPLAY nicht gesetzt oder nicht erreichbar); ohne Anzeige bleiben die Terminalmodi wie --monitor, --processes oder restore (siehe --help)</translation>
+    </message>
+    <message>
+        <source>already running in this session; showing its window</source>
+        <translation>läuft in dieser Sitzung bereits; sein Fenster wird gezeigt</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,69 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>Accessibility</name>
+    <message>
+        <source>Blocked Popups</source>
+        <translation>Fenêtres pop-up bloquées</translation>
+    </message>
+    <message>
+        <source>Spywares Found</source>
+        <translation>Logiciels espions trouvés</translation>
+    </message>
+    <message>
+        <source>Security Threats Detected</source>
+        <translation>Menaces détectées</translation>
+    </message>
+    <message>
+        <source>CPU Usage</source>
+        <translation>Utilisation du processeur</translation>
+    </message>
+    <message>
+        <source>CPU Usage per Minute</source>
+        <translation>Utilisation du processeur par minute</translation>
+    </message>
+    <message>
+        <source>RAM Usage</source>
+        <translation>Utilisation de la mémoire</translation>
+    </message>
+    <message>
+        <source>Page File Usage</source>
+        <translation>Utilisation de l’espace d’échange</translation>
+    </message>
+    <message>
+        <source>Network Usage</source>
+        <translation>Utilisation du réseau</translation>
+    </message>
+    <message>
+        <source>Network Usage per Minute</source>
+        <translation>Utilisation du réseau par minute</translation>
+    </message>
+    <message>
+        <source>Disk Read Load</source>
+        <translation>Charge du disque en lecture</translation>
+    </message>
+    <message>
+        <source>Disk Write Load</source>
+        <translation>Charge du disque en écriture</translation>
+    </message>
+    <message>
+        <source>Disk Load per Minute</source>
+        <translation>Charge du disque par minute</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Pages</translation>
+    </message>
+    <message>
+        <source>%1 %2 %, limit %3 %</source>
+        <translation>%1 %2 %, limite %3 %</translation>
+    </message>
+    <message>
+        <source>%1 %2 %</source>
+        <translation>%1 %2 %</translation>
+    </message>
+</context>
+<context>
     <name>Columns</name>
     <message>
         <source>Popup Title</source>
@@ -127,10 +190,10 @@
                  and print each finished step and &quot;RAM Recovered: N MB&quot;; Ctrl+C stops it
                  early (memory is given back and the result printed), status 1 then
 </source>
-        <translation>  --free-ram     libérer la mémoire vive comme « Free RAM » dans la fenêtre (trois passes avec
-                 --deep) et afficher chaque étape terminée et &quot;RAM Recovered: N MB&quot; ; Ctrl+C
-                 l&apos;arrête plus tôt (la mémoire est rendue et le résultat affiché), avec l&apos;état
-                 1
+        <translation>  --free-ram     libérer la mémoire vive comme « Libérer la mémoire » dans la fenêtre (trois
+                 passes avec --deep) et afficher chaque étape terminée et « Mémoire libérée :
+                 N Mo » ; Ctrl+C l&apos;arrête plus tôt (la mémoire est rendue et le résultat
+                 affiché), avec l&apos;état 1
 </translation>
     </message>
     <message>
@@ -140,8 +203,8 @@
 </source>
         <translation>  --disk-test    écrire un fichier de 256 Mo dans DIR (par défaut : le dossier du programme),
                  le chasser du cache de fichiers et le relire ; afficher chaque étape, puis
-                 &quot;Write speed: N MB/s&quot; et &quot;Read speed: N MB/s&quot; ; état 1 quand le test n&apos;a pas
-                 pu tourner
+                 « Vitesse d’écriture : N Mo/s » et « Vitesse de lecture : N Mo/s » ; état 1
+                 quand le test n&apos;a pas pu tourner
 </translation>
     </message>
     <message>
@@ -151,9 +214,9 @@
                  (status 1)
 </source>
         <translation>  --speed-test   mesurer le débit de téléchargement depuis le serveur de test de links.ini (ou
-                 celui intégré) comme « Detect Internet Speed » dans la fenêtre ; afficher
-                 chaque étape, puis &quot;Current Bandwidth: N Kbps&quot; ou &quot;Unable to Connect to
-                 Server&quot; (état 1)
+                 celui intégré) comme « Mesurer le débit » dans la fenêtre ; afficher chaque
+                 étape, puis « Débit actuel : N kbit/s » ou « Connexion au serveur impossible »
+                 (état 1)
 </translation>
     </message>
     <message>
@@ -249,6 +312,22 @@
     <message>
         <source>Warning: Page File Usage is %1%</source>
         <translation>Attention : l’espace d’échange est utilisé à %1 %</translation>
+    </message>
+    <message>
+        <source>settings not saved: %1</source>
+        <translation>réglages non enregistrés : %1</translation>
+    </message>
+    <message>
+        <source>Unable to Access Process Database</source>
+        <translation>Base des processus inaccessible</translation>
+    </message>
+    <message>
+        <source>The process database is missing.</source>
+        <translation>La base des processus est absente.</translation>
+    </message>
+    <message>
+        <source>the allowed pop-ups were not saved: %1</source>
+        <translation>les fenêtres pop-up autorisées n’ont pas été enregistrées : %1</translation>
     </message>
 </context>
 <context>
@@ -750,6 +829,14 @@
         <source>Recommended Actions</source>
         <translation>Actions recommandées</translation>
     </message>
+    <message>
+        <source>Unknown processor</source>
+        <translation>Processeur inconnu</translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 Mo</translation>
+    </message>
 </context>
 <context>
     <name>PageMenu</name>
@@ -1058,6 +1145,11 @@ comment améliorer ses performances.</translation>
         <source>Restore Browser Settings</source>
         <translation>Restaurer le navigateur</translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>a threat&apos;s result, then why</comment>
+        <translation>%1 : %2</translation>
+    </message>
 </context>
 <context>
     <name>QuickKeys</name>
@@ -1343,6 +1435,14 @@ comment améliorer ses performances.</translation>
     <message>
         <source>hide: the desktop did not hide the window %1</source>
         <translation>hide : le bureau n’a pas masqué la fenêtre %1</translation>
+    </message>
+    <message>
+        <source>no display found (DISPLAY and WAYLAND_DISPLAY unset or unreachable); without one, use a terminal mode such as --monitor, --processes or restore (see --help)</source>
+        <translation>aucun affichage trouvé (DISPLAY et WAYLAND_DISPLAY absents ou injoignables) ; sans affichage, utilisez un mode terminal comme --monitor, --processes ou restore (voir --help)</translation>
+    </message>
+    <message>
+        <source>already running in this session; showing its window</source>
+        <translation>déjà lancé dans cette session ; sa fenêtre s’affiche</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,7 @@
 #include "app/accessible_names.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QWidget>
 
 #include "app/main_form.h"
@@ -17,9 +18,9 @@ const struct {
     const char* objectName;
     const char* name;
 } listNames[] = {
-    {"pops_log", "Blocked Popups"},
-    {"spy_list", "Spywares Found"},
-    {"sec_list", "Security Threats Detected"},
+    {"pops_log", QT_TRANSLATE_NOOP("Accessibility", "Blocked Popups")},
+    {"spy_list", QT_TRANSLATE_NOOP("Accessibility", "Spywares Found")},
+    {"sec_list", QT_TRANSLATE_NOOP("Accessibility", "Security Threats Detected")},
 };
 } // namespace
 
@@ -47,6 +48,6 @@ void nameWindowControls(QWidget* root) {
     for (const auto& n : listNames)
         for (QWidget* w : root->findChildren<QWidget*>(QString::fromUtf8(n.objectName)))
             if (w->accessibleName().isEmpty())
-                w->setAccessibleName(QString::fromUtf8(n.name));
+                w->setAccessibleName(QCoreApplication::translate("Accessibility", n.name));
     nameFieldsFromCaptions(root);
 }

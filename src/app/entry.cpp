@@ -128,10 +128,13 @@ int runWindowProgram(int argc, char** argv, const std::string& first) {
     if (!displayAvailable()) {
         if (first == "restore")
             return restoreMain();
-        std::fputs(
-            "velocitrone: no display found (DISPLAY and WAYLAND_DISPLAY unset or unreachable); "
-            "without one, use a terminal mode such as --monitor, --processes or restore (see --help)\n",
-            stderr);
+        installTerminalTranslations();
+        std::fprintf(stderr, "velocitrone: %s\n",
+                     translatedText("Terminal",
+                                    "no display found (DISPLAY and WAYLAND_DISPLAY unset or unreachable); "
+                                    "without one, use a terminal mode such as --monitor, --processes or "
+                                    "restore (see --help)")
+                         .c_str());
         return 1;
     }
 
@@ -142,8 +145,12 @@ int runWindowProgram(int argc, char** argv, const std::string& first) {
         if (exists) {
             // Another instance runs in this session: ask it to show itself and leave without a
             // window, saying so to a person who started this one from a terminal.
-            if (isatty(STDERR_FILENO))
-                std::fputs("velocitrone: already running in this session; showing its window\n", stderr);
+            if (isatty(STDERR_FILENO)) {
+                installTerminalTranslations();
+                std::fprintf(stderr, "velocitrone: %s\n",
+                             translatedText("Terminal", "already running in this session; showing its window")
+                                 .c_str());
+            }
             bool ignored = false;
             platform().mutexes->CreateMutexA(ShowRequestMutexName, ignored);
             platform().clock->Sleep(1000);

@@ -1,6 +1,7 @@
 #include "app/graph_links.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 
 #include "text/text_values.h"
@@ -12,15 +13,15 @@ const char* graphTitle(const char* name) {
         const char* name;
         const char* title;
     } titles[] = {
-        {"cpu_graph", "CPU Usage"},
-        {"cpu_graph2", "CPU Usage per Minute"},
-        {"ram_graph", "RAM Usage"},
-        {"page_graph", "Page File Usage"},
-        {"net_graph", "Network Usage"},
-        {"net_graph2", "Network Usage per Minute"},
-        {"disk_read_graph", "Disk Read Load"},
-        {"disk_write_graph", "Disk Write Load"},
-        {"disk_rw_graph", "Disk Load per Minute"},
+        {"cpu_graph", QT_TRANSLATE_NOOP("Accessibility", "CPU Usage")},
+        {"cpu_graph2", QT_TRANSLATE_NOOP("Accessibility", "CPU Usage per Minute")},
+        {"ram_graph", QT_TRANSLATE_NOOP("Accessibility", "RAM Usage")},
+        {"page_graph", QT_TRANSLATE_NOOP("Accessibility", "Page File Usage")},
+        {"net_graph", QT_TRANSLATE_NOOP("Accessibility", "Network Usage")},
+        {"net_graph2", QT_TRANSLATE_NOOP("Accessibility", "Network Usage per Minute")},
+        {"disk_read_graph", QT_TRANSLATE_NOOP("Accessibility", "Disk Read Load")},
+        {"disk_write_graph", QT_TRANSLATE_NOOP("Accessibility", "Disk Write Load")},
+        {"disk_rw_graph", QT_TRANSLATE_NOOP("Accessibility", "Disk Load per Minute")},
     };
     for (const auto& t : titles)
         if (qstrcmp(t.name, name) == 0)
@@ -33,7 +34,7 @@ TLGraph* newMainGraph(const char* name, int height, QColor graphColor, TScale sc
                       bool showLimit, int limit) {
     auto* g = new TLGraph;
     g->setObjectName(name);
-    g->setAccessibleName(QString::fromUtf8(graphTitle(name)));
+    g->setAccessibleName(QCoreApplication::translate("Accessibility", graphTitle(name)));
     g->setFixedSize(457, height);
     QFont f(QStringList{"Arial", "Liberation Sans"});
     f.setPixelSize(11);

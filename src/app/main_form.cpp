@@ -440,7 +440,11 @@ bool TMainForm::endProgram(bool interactive) {
                 return false;
             }
             // Nobody is there to answer a message box: the old file stays as it was.
-            std::fprintf(stderr, "velocitrone: settings not saved: %s\n", err.what());
+            std::fprintf(stderr, "velocitrone: %s\n",
+                         QCoreApplication::translate("Messages", "settings not saved: %1")
+                             .arg(QString::fromUtf8(err.what()))
+                             .toUtf8()
+                             .constData());
         }
     }
     closing_ = true;

@@ -23,6 +23,7 @@
 #include "protection/store_startup.h"
 #include "run/run_context.h"
 #include "startup/startup_log.h"
+#include "text/translated_text.h"
 #include "watch/watcher.h"
 
 void TMainForm::InitTimerTimer() {
@@ -95,11 +96,14 @@ void TMainForm::openProcessDatabase() {
     const StoreOpening opening = openProgramProcessDatabase(run().CacheDir);
     if (opening.problem.empty())
         return;
-    std::fprintf(stderr, "velocitrone: %s\n", opening.problem.c_str());
-    if (opening.problem == ProcessDatabaseMissing)
+    if (opening.problem == ProcessDatabaseMissing) {
+        std::fprintf(stderr, "velocitrone: %s\n", translatedText("Messages", ProcessDatabaseMissing).c_str());
         return;
-    showErrorMessage(opening.ready ? opening.problem
-                                   : std::string(ProcessDatabaseUnavailable) + "\n" + opening.problem);
+    }
+    std::fprintf(stderr, "velocitrone: %s\n", opening.problem.c_str());
+    showErrorMessage(opening.ready
+                         ? opening.problem
+                         : translatedText("Messages", ProcessDatabaseUnavailable) + "\n" + opening.problem);
 }
 void TMainForm::UpdateStartupShortcut() {
     if (!OptionsForm)

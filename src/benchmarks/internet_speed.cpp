@@ -114,12 +114,12 @@ SpeedFigures speedFigures(double bitsPerSecond, const std::string& connectionTex
         f.conSpeed = mbpsTable(m);
         f.unit = 1;
         f.type = 2;
-        f.shown = roundedText(m, 1) + " Mbps";
+        f.shown = roundedText(m, 1) + " " + translatedText("Lists", "Mbps");
     } else {
         f.conSpeed = kbpsTable(k);
         f.unit = 0;
         f.type = k > 150 ? 1 : 0;
-        f.shown = roundedText(k, 1) + " Kbps";
+        f.shown = roundedText(k, 1) + " " + translatedText("Lists", "Kbps");
     }
     return f;
 }

@@ -22,11 +22,16 @@ int runDescribe(const std::vector<std::string>& names, std::FILE* out, std::FILE
     const StoreOpening opening = openProgramProcessDatabase(run().CacheDir);
     int status = 0;
     if (!opening.problem.empty()) {
-        std::fprintf(err, "velocitrone: %s\n", opening.problem.c_str());
+        // The missing store is the program's own message; a failure's reason stays as it came.
+        const std::string problem = opening.problem == ProcessDatabaseMissing
+                                        ? translatedText("Messages", ProcessDatabaseMissing)
+                                        : opening.problem;
+        std::fprintf(err, "velocitrone: %s\n", problem.c_str());
         status = 1;
     }
     if (!opening.ready) {
-        std::fprintf(err, "velocitrone: %s\n", ProcessDatabaseUnavailable);
+        std::fprintf(err, "velocitrone: %s\n",
+                     translatedText("Messages", ProcessDatabaseUnavailable).c_str());
         return 1;
     }
     // The running processes name the files whose own descriptions stand in for unknown names.

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -226,7 +227,8 @@ public:
         return menu()->hasFocus() && menu()->hoverRow() > 0 ? child(menu()->hoverRow() - 1) : nullptr;
     }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? ownName(menu(), QStringLiteral("Pages")) : QAccessibleWidget::text(t);
+        return t == QAccessible::Name ? ownName(menu(), QCoreApplication::translate("Accessibility", "Pages"))
+                                      : QAccessibleWidget::text(t);
     }
 
 private:
@@ -291,10 +293,11 @@ QString columnHeadings(const QAbstractItemView* list) {
 } // namespace
 
 QString describeGraph(const QString& name, int value, bool showLimit, int limit) {
-    QString d = QStringLiteral("%1 %2 %").arg(name).arg(value);
+    // Whole sentences, so a language may put the figures where it needs them.
     if (showLimit)
-        d += QStringLiteral(", limit %1 %").arg(limit);
-    return d;
+        return QCoreApplication::translate("Accessibility", "%1 %2 %, limit %3 %")
+            .arg(name, QString::number(value), QString::number(limit));
+    return QCoreApplication::translate("Accessibility", "%1 %2 %").arg(name, QString::number(value));
 }
 
 void announceNameChange(QWidget* control) {

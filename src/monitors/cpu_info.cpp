@@ -6,6 +6,9 @@
 
 #include "platform/platform.h"
 #include "text/numbers.h"
+#include "text/translated_text.h"
+
+const char* const UnknownProcessorName = VT_TRANSLATE_NOOP("Overview", "Unknown processor");
 
 const char* const kCpuVendors[4] = {"GenuineIntel", "AuthenticAMD", "CyrixInstead", "CentaurHauls"};
 
@@ -134,7 +137,7 @@ std::string modelName(int code, uint32_t featureMask, int type) {
         {401, "IDT WinChip 2"},
         {499, "IDT WinChip"},
     };
-    std::string name = "Unknown processor";
+    std::string name = UnknownProcessorName;
     for (const Entry& e : table)
         if (e.code == code)
             name = e.name;

@@ -10,6 +10,8 @@
 // (or, for old processors, the name its model has) without surrounding blanks. Detected once and
 // kept for the run; empty (and detected again next time) when nothing could be detected.
 std::string GetCpuName();
+// The name given to a processor that tells none.
+extern const char* const UnknownProcessorName;
 // The clock rate of that processor in MHz, truncated; 0 when it could not be measured.
 int GetCpuClockMhz();
 // Forgets what was detected (for tests and a changed affinity).

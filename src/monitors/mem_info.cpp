@@ -48,8 +48,11 @@ double GetPageFileLoad() {
     return pageFileLoad(status());
 }
 
-std::string FormatMegabytes(double bytes) {
+int64_t megabytesShown(double bytes) {
     // Truncated toward zero to a 64-bit count, so amounts of 2 GB and more print right.
-    int64_t count = truncInt64(bytes);
-    return std::to_string(count / 1048576 + 1) + " MB";
+    return truncInt64(bytes) / 1048576 + 1;
+}
+
+std::string FormatMegabytes(double bytes) {
+    return std::to_string(megabytesShown(bytes)) + " MB";
 }

@@ -22,3 +22,5 @@ uint32_t memoryLoadPercent(uint64_t total, uint64_t avail);
 
 // Bytes as "N MB", where N is the whole megabytes plus one.
 std::string FormatMegabytes(double bytes);
+// That N alone, for a text that names the unit in the user's language.
+int64_t megabytesShown(double bytes);

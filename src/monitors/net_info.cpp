@@ -57,7 +57,7 @@ double NetworkSampler::rate() {
     return sum;
 }
 
-std::string DescribeNetworkConnection() {
+std::string DescribeNetworkConnection(const std::string& mbps) {
     std::vector<IfRow> rows;
     if (!platform().networkTable->GetIfTable(rows))
         return "";
@@ -65,13 +65,13 @@ std::string DescribeNetworkConnection() {
     for (const IfRow& row : rows) {
         std::string name = typeName(row.dwType);
         if (name != "Loopback" && (result.empty() || name == "LAN"))
-            result = name + " " + std::to_string(row.dwSpeed / 1000000) + " Mbps ";
+            result = name + " " + std::to_string(row.dwSpeed / 1000000) + " " + mbps + " ";
     }
     return result;
 }
 
-std::string FormatRate(double rate) {
+std::string FormatRate(double rate, const std::string& kbps, const std::string& mbps) {
     if (rate >= 125000)
-        return truncatedText(rate * 8e-6) + " Mbps";
-    return truncatedText(rate * 0.008) + " Kbps";
+        return truncatedText(rate * 8e-6) + " " + mbps;
+    return truncatedText(rate * 0.008) + " " + kbps;
 }

@@ -27,9 +27,10 @@ private:
 };
 
 // The kind and nominal speed of the connection, e.g. "LAN 100 Mbps " (with a trailing blank),
-// or empty. A LAN interface wins over other kinds, the last one among several.
-std::string DescribeNetworkConnection();
+// or empty. A LAN interface wins over other kinds, the last one among several. mbps is the unit
+// as the reader's language writes it.
+std::string DescribeNetworkConnection(const std::string& mbps = "Mbps");
 
 // A rate in bytes per second as "N Mbps" (from 125,000 bytes per second on) or "N Kbps", N the
-// bit rate truncated toward zero.
-std::string FormatRate(double rate);
+// bit rate truncated toward zero. The units as the reader's language writes them.
+std::string FormatRate(double rate, const std::string& kbps = "Kbps", const std::string& mbps = "Mbps");

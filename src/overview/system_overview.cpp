@@ -11,6 +11,11 @@
 
 namespace {
 
+// An amount in megabytes, with the unit as the user's language writes it.
+std::string megabytes(double bytes) {
+    return withArgument(translatedText("Overview", "%1 MB"), std::to_string(megabytesShown(bytes)));
+}
+
 // The operating system as the report names it: Windows versions by their short name, a Linux
 // system by its own product name.
 std::string operatingSystemText(const OverviewFacts& f) {
@@ -117,18 +122,20 @@ std::vector<OverviewRun> composeSystemOverview(const OverviewFacts& f, const Ove
     w.lineEnd(4);
 
     w.label(translatedText("Overview", "Physical Memory:"));
-    w.write(FormatMegabytes(f.totalPhys), 3);
+    w.write(megabytes(f.totalPhys), 3);
     w.write(withArgument(translatedText("Overview", " (Used: %1%)"), std::to_string(f.memoryLoad)), 4);
     w.lineEnd(0);
     w.label(translatedText("Overview", "Page File:"));
-    w.write(FormatMegabytes(f.totalPageFile), 3);
+    w.write(megabytes(f.totalPageFile), 3);
     if (f.osName == "Linux")
         w.write(translatedText("Overview", " of RAM + swap"), 3);
     w.write(withArgument(translatedText("Overview", " (Used: %1%)"), std::to_string(f.pageFileLoad)), 4);
     w.lineEnd(4);
 
     w.label(translatedText("Overview", "CPU Type:"));
-    w.write(f.cpuName, 3);
+    // A processor's own name is shown as it is; only the program's stand-in is translated.
+    w.write(f.cpuName == UnknownProcessorName ? translatedText("Overview", UnknownProcessorName) : f.cpuName,
+            3);
     w.lineEnd(0);
     w.label(translatedText("Overview", "CPU Clock Frequency:"));
     w.write(std::to_string(f.cpuClockMhz) + " MHz", 3);
@@ -228,6 +235,6 @@ OverviewFacts readOverviewFacts(Samplers& samplers, const CycleSample& latest) {
     f.pageFileLoad = int(pageFileLoad(m));
     f.cpuName = GetCpuName();
     f.cpuClockMhz = GetCpuClockMhz();
-    f.networkConnection = DescribeNetworkConnection();
+    f.networkConnection = DescribeNetworkConnection(translatedText("Lists", "Mbps"));
     return f;
 }

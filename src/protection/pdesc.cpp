@@ -13,6 +13,7 @@
 #include "protection/process_store.h"
 #include "run/run_context.h"
 #include "text/text_values.h"
+#include "text/translated_text.h"
 #include "watch/watcher.h"
 
 #ifndef VT_STORE_UNPACK_PHRASE
@@ -22,8 +23,9 @@
 #define VT_STORE_PHRASE "vtp61940285"
 #endif
 
-const char* const ProcessDatabaseUnavailable = "Unable to Access Process Database";
-const char* const ProcessDatabaseMissing = "The process database is missing.";
+const char* const ProcessDatabaseUnavailable =
+    VT_TRANSLATE_NOOP("Messages", "Unable to Access Process Database");
+const char* const ProcessDatabaseMissing = VT_TRANSLATE_NOOP("Messages", "The process database is missing.");
 
 struct ProcessDatabase {
     ProcessStore store;
@@ -163,7 +165,7 @@ StoreOpening OpenProcessDatabase(const std::string& appDir, const std::string& d
 std::string LookupProcessField(const std::string& rawName, const std::string& rawField) {
     ProcessDatabase& d = db();
     if (!d.ready || !d.store.connected())
-        return ProcessDatabaseUnavailable;
+        return translatedText("Messages", ProcessDatabaseUnavailable);
     const std::string name = lowerCase(trimBlanks(rawName));
     const std::string field = trimBlanks(rawField);
     std::string& kept = d.cache[name + field];

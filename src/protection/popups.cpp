@@ -9,6 +9,7 @@
 #include "platform/atomic_file.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "text/translated_text.h"
 
 namespace {
 
@@ -200,7 +201,10 @@ PopupBlocker::~PopupBlocker() {
         if (allowedRead_)
             SaveAllowed();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "velocitrone: the allowed pop-ups were not saved: %s\n", e.what());
+        std::fprintf(
+            stderr, "velocitrone: %s\n",
+            withArgument(translatedText("Messages", "the allowed pop-ups were not saved: %1"), e.what())
+                .c_str());
     }
     for (const auto& [handle, h] : handling_)
         if (h.hidden)

@@ -1,6 +1,7 @@
 // The window in the user's language: with LANGUAGE set, the translations delivered by the build
 // replace the English texts of the pages, menus and windows.
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyleOptionFrame>
@@ -9,12 +10,14 @@
 #include <QTranslator>
 #include <QTreeWidget>
 
+#include "app/graph_links.h"
 #include "app/long_operation.h"
-#include "app/pages/list_header.h"
 #include "app/pages/internet_page.h"
+#include "app/pages/list_header.h"
 #include "app/pages/memory_page.h"
 #include "app/pages/overview_page.h"
 #include "app/pages/page_table.h"
+#include "app/pages/security_page.h"
 #include "app/pages/spyware_page.h"
 #include "app/pages/startup_page.h"
 #include "app/translations.h"
@@ -22,8 +25,13 @@
 #include "app/tray/tray_info.h"
 #include "app/windows/about_form.h"
 #include "app/windows/status_form.h"
+#include "benchmarks/internet_speed.h"
 #include "controls/aa_label.h"
+#include "controls/accessible_controls.h"
 #include "controls/htedit.h"
+#include "controls/lgraph.h"
+#include "monitors/os_name.h"
+#include "run/run_context.h"
 #include "support/main_form_fixture.h"
 #include "support/scoped_env.h"
 
@@ -207,6 +215,14 @@ TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
     for (const char* text : {"System Overview", "Operating System:", "Click Here to Detect Connection"})
         EXPECT_TRUE(report.contains(entry(qm, "Overview", text))) << text << " in " << report.toStdString();
     EXPECT_FALSE(report.contains("Operating System:"));
+    // The simulated processor tells no name: the stand-in is translated, and amounts take the
+    // language's unit.
+    EXPECT_TRUE(report.contains(entry(qm, "Overview", "Unknown processor"))) << report.toStdString();
+    EXPECT_FALSE(report.contains("Unknown processor"));
+    const QString unit = entry(qm, "Overview", "%1 MB").arg("");
+    EXPECT_TRUE(report.contains(unit)) << unit.toStdString();
+    if (unit != " MB")
+        EXPECT_FALSE(report.contains(" MB")) << report.toStdString();
     bool speedTest = false;
     for (const THTEdit::Link& l : overview.system_info->links())
         speedTest = speedTest || (l.key == "speed test" &&
@@ -333,6 +349,57 @@ TEST_P(TranslatedWindow, NamesTheStartupSwitchesAndTheTrayWindowInTheLanguage) {
     EXPECT_FALSE(qm.translate("Tray", "Velocitrone").isEmpty()) << "the title has no entry";
 }
 
+// A list named by what it holds and a graph's figures, as a screen reader says them.
+TEST_P(TranslatedWindow, NamesTheListsAndGraphsInTheLanguage) {
+    installAccessibleControls();
+    auto* threats = form->findChild<QTreeWidget*>("sec_list");
+    ASSERT_NE(threats, nullptr);
+    EXPECT_EQ(threats->accessibleName(), entry(qm, "Accessibility", "Security Threats Detected"));
+    EXPECT_NE(threats->accessibleName(), "Security Threats Detected");
+    const QString name = entry(qm, "Accessibility", "CPU Usage");
+    EXPECT_NE(name, "CPU Usage");
+    EXPECT_EQ(form->findChild<TLGraph*>("cpu_graph")->accessibleName(), name);
+    // Made after the program's interfaces are installed, as the window's graphs are (Qt keeps
+    // the first interface it made for a control).
+    std::unique_ptr<TLGraph> cpu(newMainGraph("cpu_graph", 100, Qt::red, TScale::Linear, 60, true, 80));
+    cpu->Add(23.f);
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(cpu.get());
+    ASSERT_NE(i, nullptr);
+    const QString described = i->text(QAccessible::Description);
+    EXPECT_EQ(described, entry(qm, "Accessibility", "%1 %2 %, limit %3 %").arg(name, "23", "80"));
+    EXPECT_FALSE(described.contains(", limit ")) << described.toStdString();
+    cpu->setShowLimit(false);
+    EXPECT_EQ(i->text(QAccessible::Description), entry(qm, "Accessibility", "%1 %2 %").arg(name, "23"));
+}
+
+// A threat that stays says why in its row: the two result lines joined as the language joins
+// them (French sets a space before the colon).
+TEST_P(TranslatedWindow, JoinsAThreatsResultAndReasonInTheLanguage) {
+    auto& security = form->page<TSecurityPage>();
+    SecurityThreat threat;
+    threat.path = "/opt/demo/agent";
+    security.threatLogged(threat, {{"Removed?", 3}, {"Because.", 2}});
+    ASSERT_GE(security.sec_list->topLevelItemCount(), 1);
+    const QString joined = qm.translate("Pages", "%1: %2", "a threat's result, then why");
+    ASSERT_FALSE(joined.isEmpty()) << "no entry";
+    EXPECT_EQ(security.sec_list->topLevelItem(0)->toolTip(0), joined.arg("Removed?", "Because."));
+    EXPECT_EQ(joined == "%1 : %2", std::string(GetParam()) == "fr") << joined.toStdString();
+}
+
+// Settings that cannot be written when the session ends are told on the terminal in the
+// language, with the system's reason after it.
+TEST_P(TranslatedWindow, TellsUnsavedSettingsInTheLanguage) {
+    form->InitTimerTimer(); // the settings are read, so the end writes them
+    QDir().mkpath(QString::fromStdString(run().SettingsPath + "/taken"));
+    testing::internal::CaptureStderr();
+    form->endSession();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    const QString said = entry(qm, "Messages", "settings not saved: %1");
+    EXPECT_NE(said, "settings not saved: %1");
+    EXPECT_EQ(printed.rfind("velocitrone: " + said.left(said.indexOf("%1")).toStdString(), 0), 0u) << printed;
+    QDir(QString::fromStdString(run().SettingsPath)).removeRecursively();
+}
+
 // The Internet page in the language: the optimizer buttons in both their states, each caption
 // between the button's rounded ends in either of its fonts, and the connection types.
 TEST_P(TranslatedWindow, ShowsTheInternetPageInTheLanguage) {
@@ -353,6 +420,31 @@ TEST_P(TranslatedWindow, ShowsTheInternetPageInTheLanguage) {
     inet.con_type->setCurrentIndex(1);
     EXPECT_EQ(form->settings().listText(setting::con_type), "Cable/DSL");
     EXPECT_NE(form->settings().text().find("con_type=1"), std::string::npos) << form->settings().text();
+    // The optimizer's result names the connection as the page shows it; its files stay as they
+    // were.
+    resetOsName();
+    inet.con_speed->setText("512");
+    inet.con_speed_unit->setCurrentIndex(0);
+    press(inet.opt_tcpip);
+    const QString connection = entry(qm, "Lists", "Cable/DSL") + " 512 " + entry(qm, "Lists", "Kbps");
+    const QString result = entry(qm, "Operations", "Your Internet Settings have been Optimized for: %1");
+    EXPECT_NE(result, "Your Internet Settings have been Optimized for: %1");
+    const std::vector<QString> lines = statusLines(*status);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), result.arg(connection)), lines.end())
+        << result.arg(connection).toStdString();
+    for (const QString& l : lines)
+        EXPECT_FALSE(l.contains("Cable/DSL")) << l.toStdString();
+    QFile marker(QString::fromStdString(file("inet_opt.dat")));
+    ASSERT_TRUE(marker.open(QIODevice::ReadOnly));
+    EXPECT_EQ(marker.readAll(), QByteArray());
+    EXPECT_EQ(form->settings().listText(setting::con_speed_unit), "Kbps");
+    // A measured speed and the tray's network rate take the language's units.
+    const QString mbps = entry(qm, "Lists", "Mbps"), kbps = entry(qm, "Lists", "Kbps");
+    EXPECT_NE(kbps, "Kbps");
+    EXPECT_TRUE(QString::fromStdString(speedFigures(2e6, "", "").shown).endsWith(" " + mbps));
+    EXPECT_TRUE(QString::fromStdString(speedFigures(5e5, "", "").shown).endsWith(" " + kbps));
+    EXPECT_TRUE(trayDetailsLines({}, {}).at(3).contains("0 " + kbps))
+        << trayDetailsLines({}, {}).at(3).toStdString();
 }
 
 // The About window's notes of what the desktop keeps from the program, whole in the language.

@@ -104,7 +104,9 @@ void TSecurityPage::threatLogged(const SecurityThreat& threat, const ResultLines
     row->setIcon(0, icon);
     // A threat that is still there says why in its row.
     if (results.size() > 1) {
-        const QString why = QString::fromStdString(results[0].text + ": " + results[1].text);
+        const QString why =
+            QCoreApplication::translate("Pages", "%1: %2", "a threat's result, then why")
+                .arg(QString::fromStdString(results[0].text), QString::fromStdString(results[1].text));
         for (int c = 0; c < 3; ++c)
             row->setToolTip(c, why);
     }

@@ -102,8 +102,10 @@ QStringList trayDetailsLines(const TrayLoads& l, const TrayFigures& f) {
         QCoreApplication::translate("Tray", "Page: %1% (%2/%3)")
             .arg(roundedText(l.page), mb(pageUsed), mb(pageTotal)),
         QCoreApplication::translate("Tray", "Net: %1% (%2)")
-            .arg(roundedText(l.net),
-                 QString::fromStdString(FormatRate(l.net * f.connectionSpeed * 0.01 / 8))),
+            .arg(roundedText(l.net), QString::fromStdString(FormatRate(
+                                         l.net * f.connectionSpeed * 0.01 / 8,
+                                         QCoreApplication::translate("Lists", "Kbps").toStdString(),
+                                         QCoreApplication::translate("Lists", "Mbps").toStdString()))),
         QCoreApplication::translate("Tray", "Disk: %1% (%2MB/s)")
             .arg(roundedText(l.disk), QString::number(diskBytes / 1048576)),
     };
