@@ -9,6 +9,7 @@
 #include "plasma-window-management-client-protocol.h"
 #include "platform/linux/plasma_window_list.h"
 #include "platform/linux/sigpipe_hold.h"
+#include "platform/linux/wayland_wait.h"
 #include "platform/linux/wayland_windows.h"
 
 namespace {
@@ -212,23 +213,7 @@ bool PlasmaDesktopWindows::pump() {
 }
 
 template <class F> bool PlasmaDesktopWindows::waitFor(F ready) {
-    const auto deadline = Clock::now() + stateWait;
-    while (!ready()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || !display_)
-            return false;
-        while (wl_display_prepare_read(display_) != 0)
-            wl_display_dispatch_pending(display_);
-        wl_display_flush(display_);
-        pollfd fd{wl_display_get_fd(display_), POLLIN, 0};
-        if (::poll(&fd, 1, int(left.count())) > 0)
-            wl_display_read_events(display_);
-        else
-            wl_display_cancel_read(display_);
-        if (wl_display_dispatch_pending(display_) < 0 || !pump())
-            return false;
-    }
-    return true;
+    return dispatchUntil(display_, Clock::now() + stateWait, ready, [this] { return pump(); });
 }
 
 void PlasmaDesktopWindows::setState(const PlasmaWindow& w, uint32_t flags, uint32_t state) {

@@ -12,6 +12,7 @@
 #include "platform/linux/linux_services.h"
 #include "platform/linux/sigpipe_hold.h"
 #include "platform/linux/sway_ipc.h"
+#include "platform/linux/wayland_wait.h"
 #include "platform/linux/wayland_windows.h"
 #include "platform/linux/window_owner.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
@@ -287,23 +288,7 @@ bool WlrDesktopWindows::pump() {
 }
 
 template <class F> bool WlrDesktopWindows::waitFor(F ready) {
-    const auto deadline = Clock::now() + stateWait;
-    while (!ready()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0 || !display_)
-            return false;
-        while (wl_display_prepare_read(display_) != 0)
-            wl_display_dispatch_pending(display_);
-        wl_display_flush(display_);
-        pollfd fd{wl_display_get_fd(display_), POLLIN, 0};
-        if (::poll(&fd, 1, int(left.count())) > 0)
-            wl_display_read_events(display_);
-        else
-            wl_display_cancel_read(display_);
-        if (wl_display_dispatch_pending(display_) < 0 || !pump())
-            return false;
-    }
-    return true;
+    return dispatchUntil(display_, Clock::now() + stateWait, ready, [this] { return pump(); });
 }
 
 Toplevel* WlrDesktopWindows::find(uint64_t handle) {
