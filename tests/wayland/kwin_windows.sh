@@ -24,22 +24,8 @@ start_kwin xwayland
 # A GTK window as a native Wayland client, with no desktop entry: its process is the one the
 # compositor reports.
 app=org.velocitrone.PlasmaTest
-cat >"$wl_run/gtk_window.py" <<'PY'
-import sys
-import gi
-gi.require_version("Gtk", "3.0")
-from gi.repository import Gio, GLib, Gtk
-# GTK 3 gives its program name as the window's app id.
-GLib.set_prgname(sys.argv[1])
-def activate(a):
-    w = Gtk.ApplicationWindow(application=a, title=sys.argv[2])
-    w.set_default_size(300, 200)
-    w.show_all()
-a = Gtk.Application(application_id=sys.argv[1], flags=Gio.ApplicationFlags.NON_UNIQUE)
-a.connect("activate", activate)
-a.run([])
-PY
-chmod 644 "$wl_run/gtk_window.py"
+# A copy the compositor's user may read.
+install -m 644 "$here/../support/gtk_window.py" "$wl_run/gtk_window.py"
 as_wl_user env GDK_BACKEND=wayland NO_AT_BRIDGE=1 "$py" "$wl_run/gtk_window.py" "$app" "Plasma test window" \
     >"$work/gtk.log" 2>&1 &
 gtk=$!

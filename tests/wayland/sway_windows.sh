@@ -19,22 +19,8 @@ start_sway xwayland
 # A GTK window as a native Wayland client, under an app id of its own with a desktop entry, so
 # the program finds its process through the entry's program.
 app=org.velocitrone.WaylandTest
-cat >"$wl_run/gtk_window.py" <<'PY'
-import sys
-import gi
-gi.require_version("Gtk", "3.0")
-from gi.repository import Gio, GLib, Gtk
-# GTK 3 gives its program name as the window's app id.
-GLib.set_prgname(sys.argv[1])
-def activate(a):
-    w = Gtk.ApplicationWindow(application=a, title=sys.argv[2])
-    w.set_default_size(300, 200)
-    w.show_all()
-a = Gtk.Application(application_id=sys.argv[1], flags=Gio.ApplicationFlags.NON_UNIQUE)
-a.connect("activate", activate)
-a.run([])
-PY
-chmod 644 "$wl_run/gtk_window.py"
+# A copy the compositor's user may read.
+install -m 644 "$here/../support/gtk_window.py" "$wl_run/gtk_window.py"
 # The window's program runs from a copy of Python of its own, so the desktop entry's program is
 # this process alone whatever other Python programs run on the machine.
 python="$wl_run/vt-gtk-python"
