@@ -32,6 +32,18 @@ as_wl_user() {
     fi
 }
 
+# Copies the helpers the compositor's user runs (built tools, scripts) into its runtime folder
+# and sets wl_tools to that folder: the tree may sit in a folder only root may enter, as a fresh
+# clone under mktemp does.
+copy_wl_tools() {
+    wl_tools="$wl_run/tools"
+    mkdir -p "$wl_tools"
+    for f in "$built/tests/vt_wayland_windows" "$built/tests/vt_test_window" "$here"/../support/*.py; do
+        [ -e "$f" ] && install -m 755 "$f" "$wl_tools/"
+    done
+    [ "$(id -u)" != 0 ] || chown -R "$wl_user" "$wl_tools"
+}
+
 # Starts a headless sway of its own (no X server, no input devices, software rendering) and
 # exports WAYLAND_DISPLAY and SWAYSOCK for the program; skipped (77) where sway cannot start.
 # With "xwayland" as $1 sway runs XWayland too, where Debian's Xwayland is installed, and
@@ -45,6 +57,7 @@ start_sway() {
     chmod 711 "$work"
     chmod 700 "$wl_run"
     [ "$(id -u)" != 0 ] || chown "$wl_user" "$wl_run" "$wl_home"
+    copy_wl_tools
     x_display=
     if [ "${1:-}" = xwayland ] && command -v Xwayland >/dev/null; then
         # XWayland at once, and a program sway starts that tells its display. X programs' windows
@@ -127,6 +140,7 @@ start_kwin() {
     cp "$(command -v kwin_wayland)" "$wl_run/kwin_wayland"
     chmod 755 "$wl_run/kwin_wayland"
     [ "$(id -u)" != 0 ] || chown "$wl_user" "$wl_run" "$wl_home"
+    copy_wl_tools
     # A session bus of its own, where KWin offers its screenshots to every program (kwin_bus).
     kwin_bus=
     if command -v dbus-daemon >/dev/null; then
@@ -149,7 +163,7 @@ start_kwin() {
     while [ "$(now_ms)" -lt "$deadline" ]; do
         if [ -S "$wl_run/wayland-vt" ]; then
             # Listening: the window management is offered or it is not.
-            if as_wl_user "$built/tests/vt_wayland_windows" list >/dev/null 2>&1; then
+            if as_wl_user "$wl_tools/vt_wayland_windows" list >/dev/null 2>&1; then
                 [ ${#xwayland[@]} = 0 ] || wait_until 20 test -s "$wl_run/xdisplay" || true
                 [ ! -s "$wl_run/xdisplay" ] || x_display=$(cat "$wl_run/xdisplay")
                 return 0

@@ -10,11 +10,11 @@ source "$here/../support/x11_lib.sh"
 source "$here/../support/wayland_lib.sh"
 isolate_wayland "$0" "$@"
 setup_copy "$1"
-tool="$built/tests/vt_wayland_windows"
 py=/usr/bin/python3
 "$py" -c 'import gi; gi.require_version("Gtk", "3.0"); from gi.repository import Gtk' 2>/dev/null ||
     { echo "SKIP: python3-gi with GTK 3 is not installed"; exit 77; }
 start_kwin xwayland
+tool="$wl_tools/vt_wayland_windows"
 # The session's XWayland, as a Plasma session names it to its programs.
 [ -z "$x_display" ] || export DISPLAY="$x_display"
 # The program runs as the compositor's user: its folder and home are that user's.
@@ -25,7 +25,7 @@ start_kwin xwayland
 # compositor reports.
 app=org.velocitrone.PlasmaTest
 # A copy the compositor's user may read.
-install -m 644 "$here/../support/gtk_window.py" "$wl_run/gtk_window.py"
+cp "$wl_tools/gtk_window.py" "$wl_run/gtk_window.py"
 as_wl_user env GDK_BACKEND=wayland NO_AT_BRIDGE=1 "$py" "$wl_run/gtk_window.py" "$app" "Plasma test window" \
     >"$work/gtk.log" 2>&1 &
 gtk=$!
@@ -78,7 +78,7 @@ if [ -n "$kwin_bus" ] && "$py" -c 'import dbus' 2>/dev/null; then
         [ "$geometry" != - ] || { echo "KWin tells no place of the window" >"$work/corners"; return 1; }
         size=${geometry%%+*}
         place=${geometry#*+}
-        as_wl_user env DBUS_SESSION_BUS_ADDRESS="$kwin_bus" "$py" "$here/../support/kwin_screenshot.py" \
+        as_wl_user env DBUS_SESSION_BUS_ADDRESS="$kwin_bus" "$py" "$wl_tools/kwin_screenshot.py" \
             "$wl_run/shot.png" 1024 768 >"$work/corners" 2>&1 &&
             "$py" "$here/../support/screenshot_corners.py" "$wl_run/shot.png" "${place%%+*}" "${place#*+}" \
                 "${size%%x*}" >"$work/corners" 2>&1
@@ -102,7 +102,7 @@ echo "actions: close"
 if [ -z "$x_display" ]; then
     echo "SKIP: no XWayland here (Xwayland is not installed or did not start): X programs' windows not checked"
 else
-    as_wl_user "$built/tests/vt_test_window" --class Chromium --title "Casino - Chromium" --size 400x300 \
+    as_wl_user "$wl_tools/vt_test_window" --class Chromium --title "Casino - Chromium" --size 400x300 \
         --role pop-up >"$work/xwin" 2>"$work/xwin.log" &
     pids+=("$!")
     wait_until 10 test -s "$work/xwin" || fail "the X window was not made: $(cat "$work/xwin.log")"
@@ -157,7 +157,7 @@ PY
     prog=$!
     pids+=("$prog")
     wait_until 15 own >/dev/null || fail "the program's window did not come: $(tail -n5 "$work/gui2.log")"
-    as_wl_user "$built/tests/vt_test_window" --class chromium --title "Win a Free Prize" --size 400x300 \
+    as_wl_user "$wl_tools/vt_test_window" --class chromium --title "Win a Free Prize" --size 400x300 \
         --role pop-up >"$work/xpop" 2>&1 &
     xpop=$!
     pids+=("$xpop")

@@ -9,18 +9,18 @@ source "$here/../support/x11_lib.sh"
 source "$here/../support/wayland_lib.sh"
 isolate_wayland "$0" "$@"
 setup_copy "$1"
-tool="$(dirname "$1")/tests/vt_wayland_windows"
 # Debian's Python, where python3-gi is (a python3 earlier in PATH may be another).
 py=/usr/bin/python3
 "$py" -c 'import gi; gi.require_version("Gtk", "3.0"); from gi.repository import Gtk' 2>/dev/null ||
     { echo "SKIP: python3-gi with GTK 3 is not installed"; exit 77; }
 start_sway xwayland
+tool="$wl_tools/vt_wayland_windows"
 
 # A GTK window as a native Wayland client, under an app id of its own with a desktop entry, so
 # the program finds its process through the entry's program.
 app=org.velocitrone.WaylandTest
 # A copy the compositor's user may read.
-install -m 644 "$here/../support/gtk_window.py" "$wl_run/gtk_window.py"
+cp "$wl_tools/gtk_window.py" "$wl_run/gtk_window.py"
 # The window's program runs from a copy of Python of its own, so the desktop entry's program is
 # this process alone whatever other Python programs run on the machine.
 python="$wl_run/vt-gtk-python"
@@ -129,7 +129,7 @@ else
     # An X window of the native window's title: sway tells which is which. XWayland takes only
     # its compositor's user as a client, so the program runs as that user here.
     xclass=org.velocitrone.XTest
-    as_wl_user env DISPLAY="$x_display" "$built/tests/vt_test_window" --class "$xclass" --title "Wayland test window" \
+    as_wl_user env DISPLAY="$x_display" "$wl_tools/vt_test_window" --class "$xclass" --title "Wayland test window" \
         --size 400x300 >"$work/xwin" 2>"$work/xwin.log" &
     xprog=$!
     pids+=("$xprog")
@@ -143,7 +143,7 @@ else
     xlist | grep -qP "^$xid\t.*\t$xclass\t" || fail "the X window is not listed under its X id $xid: $(xlist)"
     # The program's own processes are children of runuser: the X program's process is the one
     # that made the window.
-    xpid=$(pgrep -f "^$built/tests/vt_test_window --class $xclass" | head -n1)
+    xpid=$(pgrep -f "^$wl_tools/vt_test_window --class $xclass" | head -n1)
     as_x "$exe" --processes --interval 100 >"$work/table" || fail "--processes: exit status $?"
     grep -qP "^$xpid\t.*\t1\t[^\t]+\tWayland test window$" "$work/table" ||
         fail "the X program is not named after its window: $(grep -P "^$xpid\t" "$work/table")"
@@ -176,7 +176,7 @@ else
     pids+=("$prog2")
     own2() { "$tool" list | grep -P "\tVelocitrone$"; }
     wait_until 15 own2 >/dev/null || fail "the program's window did not come: $(tail -n5 "$work/gui2.log")"
-    as_x "$built/tests/vt_test_window" --class chromium --title "Casino - Chromium" --size 400x300 --role pop-up \
+    as_x "$wl_tools/vt_test_window" --class chromium --title "Casino - Chromium" --size 400x300 --role pop-up \
         >"$work/xpop" 2>&1 &
     xpop=$!
     pids+=("$xpop")
