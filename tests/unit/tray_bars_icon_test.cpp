@@ -78,7 +78,8 @@ TEST(TrayBarsIcon, PicturesChangingEveryCycleLeaveThePixmapCacheAlone) {
     // The icon made as before fills the cache: the check can tell.
     for (int i = 0; i < 100; ++i)
         drawLikeTrayHosts(iconOfPixmaps(drawTrayBars(trayBarBackground(), {i % 12, 3, 0, 0})));
-    EXPECT_FALSE(QPixmapCache::find("tray-test-sentinel", &found));
+    EXPECT_FALSE(QPixmapCache::find("tray-test-sentinel", &found))
+        << "Qt's own icon engine no longer fills the cache: this check can no longer tell";
 
     ASSERT_TRUE(QPixmapCache::insert("tray-test-sentinel", sentinel));
     QSystemTrayIcon tray;
