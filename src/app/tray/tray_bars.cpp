@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/tray/tray_bars_icon_engine.h"
 #include "monitors/mem_info.h"
 #include "monitors/net_info.h"
 #include "text/numbers.h"
@@ -76,11 +77,7 @@ QImage drawTrayBars(const QImage& background, const std::array<int, TrayBarCount
 }
 
 QIcon trayBarsIcon(const QImage& bars) {
-    QIcon icon;
-    for (int n : {1, 2, 3, 4})
-        icon.addPixmap(
-            QPixmap::fromImage(bars.scaled(16 * n, 16 * n, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
-    return icon;
+    return QIcon(new TrayBarsIconEngine(bars));
 }
 
 QString trayHint(const TrayLoads& l) {

@@ -33,7 +33,8 @@ QImage trayBarBackground();
 QImage drawTrayBars(const QImage& background, const std::array<int, TrayBarCount>& heights);
 
 // The bar icon as an icon the tray can show: the 16 x 16 picture plus copies enlarged pixel by
-// pixel, so a tray that wants a bigger icon gets sharp bars rather than blurred ones.
+// pixel, so a tray that wants a bigger icon gets sharp bars rather than blurred ones. Its copies
+// for other sizes live and die with the icon (see TrayBarsIconEngine).
 QIcon trayBarsIcon(const QImage& bars);
 
 // The loads the tray shows, in percent, and the figures of the details window.
