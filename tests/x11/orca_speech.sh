@@ -112,13 +112,16 @@ mark=$(spoken)
 xdotool key Down
 wait_said "CPU page tab" 30 "$mark" || { settle && xdotool key KP_Enter && wait_said "CPU page tab" 40 "$mark"; } || fail "after Down Orca said $(last_said "$mark"), not \"CPU page tab\""
 echo "Orca says: CPU page tab"
-# Back to the Options link.
-for expected in "About link" "Help link" "Update link" "Options link"; do
+# Back to the Options link: the links on the way were heard above, so only the last is waited
+# for (each announcement Orca is asked for may cross a stalled query and cost half a minute).
+for _ in 1 2 3; do
     settle
-    mark=$(spoken)
     xdotool key shift+Tab
-    wait_said "$expected" 30 "$mark" || { settle && xdotool key KP_Enter && wait_said "$expected" 40 "$mark"; } || fail "after Shift+Tab Orca said $(last_said "$mark"), not \"$expected\""
 done
+settle
+mark=$(spoken)
+xdotool key shift+Tab
+wait_said "Options link" 30 "$mark" || { settle && xdotool key KP_Enter && wait_said "Options link" 40 "$mark"; } || fail "after Shift+Tab Orca said $(last_said "$mark"), not \"Options link\""
 
 # Enter on the Options link opens the Options window, which Orca announces by its name.
 settle
