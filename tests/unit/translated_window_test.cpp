@@ -221,8 +221,9 @@ TEST_P(TranslatedWindow, ShowsEveryPageAndWindowInTheLanguage) {
     EXPECT_FALSE(report.contains("Unknown processor"));
     const QString unit = entry(qm, "Overview", "%1 MB").arg("");
     EXPECT_TRUE(report.contains(unit)) << unit.toStdString();
-    if (unit != " MB")
+    if (unit != " MB") {
         EXPECT_FALSE(report.contains(" MB")) << report.toStdString();
+    }
     bool speedTest = false;
     for (const THTEdit::Link& l : overview.system_info->links())
         speedTest = speedTest || (l.key == "speed test" &&
